@@ -1,0 +1,71 @@
+#include "Dialogs.h"
+
+#include "ErrorReport.h"
+
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+
+namespace {
+
+QString runFileDialog(QWidget *parent, const FileDialogOptions &options, QFileDialog::AcceptMode mode)
+{
+    QFileDialog dialog(parent);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(QFileDialog::AnyFile); // no must-exist check: a missing file is reported when read
+    // The program asks its own overwrite question where it wants one.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setNameFilter(options.filter);
+    dialog.setDefaultSuffix(options.defaultSuffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+} // namespace
+
+bool QtDialogs::confirm(QWidget *parent, const QString &text)
+{
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Konfirmasi"), text, QMessageBox::Yes | QMessageBox::No, parent);
+    return box.exec() == QMessageBox::Yes;
+}
+
+void QtDialogs::inform(QWidget *parent, const QString &text)
+{
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Informasi"), text, QMessageBox::Ok, parent);
+    box.exec();
+}
+
+std::optional<QString> QtDialogs::inputText(QWidget *parent, const QString &title, const QString &prompt)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(parent, title, prompt, QLineEdit::Normal, QString(), &ok);
+    return ok ? std::optional<QString>(text) : std::nullopt;
+}
+
+QString QtDialogs::openFileName(QWidget *parent, const FileDialogOptions &options)
+{
+    return runFileDialog(parent, options, QFileDialog::AcceptOpen);
+}
+
+QString QtDialogs::saveFileName(QWidget *parent, const FileDialogOptions &options)
+{
+    return runFileDialog(parent, options, QFileDialog::AcceptSave);
+}
+
+std::optional<QString> QtDialogs::choosePrinter(QWidget *parent, const QString &current)
+{
+    QPrinter printer;
+    printer.setPrinterName(current);
+    QPrintDialog dialog(&printer, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return printer.printerName();
+}
+
+void QtDialogs::reportError(const QString &message)
+{
+    ErrorReport::show(message);
+}

@@ -1,0 +1,29 @@
+#include "ErrorReport.h"
+
+#include <QMessageBox>
+#include <cstdlib>
+
+namespace ErrorReport {
+
+QString title()
+{
+    return QStringLiteral("Sigilora 24.0");
+}
+
+QString text(const QString &message)
+{
+    QString first = message;
+    if (!first.endsWith(QLatin1Char('.')))
+        first += QLatin1Char('.');
+    return first + QStringLiteral("\n\nPress OK to ignore and risk data corruption.\nPress Cancel to kill the program.");
+}
+
+void show(const QString &message)
+{
+    QMessageBox box(QMessageBox::Critical, title(), text(message), QMessageBox::Ok | QMessageBox::Cancel);
+    box.setDefaultButton(QMessageBox::Ok);
+    if (box.exec() == QMessageBox::Cancel)
+        std::_Exit(EXIT_FAILURE); // at once: no close question, nothing saved
+}
+
+} // namespace ErrorReport

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "LabelRecord.h"
+#include "RecordNavigator.h"
+
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <functional>
+
+class LabelList;
+class PictureBox;
+class QLineEdit;
+class QTableView;
+
+// Binds plain widgets to the label list: the edit fields, the record's picture, the navigator and
+// the grid show the current record and its state, and forward the user's edits and moves.
+class RecordBinding : public QObject
+{
+    Q_OBJECT
+public:
+    explicit RecordBinding(LabelList &list, QObject *parent = nullptr);
+
+    void bindEdit(QLineEdit *edit, LabelColumn column);
+    void bindPicture(PictureBox *picture);
+    void bindNavigator(RecordNavigator *navigator);
+    void bindGrid(QTableView *grid);
+
+    // Puts the text pending in the edit fields into the record.
+    void updateRecord();
+    // Reports a stored picture that cannot be decoded; the picture then stays empty.
+    void setPictureErrorHandler(std::function<void(const QString &)> handler) { m_pictureError = std::move(handler); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void showRecord();
+    void showPicture();
+    void showState();
+    void syncGrid();
+    void onNavigator(RecordNavigator::Button button);
+    void onGridRowChanged(int row);
+    void updateField(QLineEdit *edit);
+    LabelColumn columnOf(QLineEdit *edit) const;
+
+    LabelList &m_list;
+    QList<QPair<QLineEdit *, LabelColumn>> m_edits;
+    PictureBox *m_picture = nullptr;
+    RecordNavigator *m_navigator = nullptr;
+    QTableView *m_grid = nullptr;
+    bool m_syncingGrid = false;
+    std::function<void(const QString &)> m_pictureError;
+};

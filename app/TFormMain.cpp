@@ -1,0 +1,373 @@
+#include "TFormMain.h"
+
+#include "AboutBox.h"
+#include "AppError.h"
+#include "Icons.h"
+#include "LabelListModel.h"
+#include "PictureBox.h"
+#include "PrinterChoice.h"
+#include "RecordBinding.h"
+#include "RecordNavigator.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDate>
+#include <QFrame>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QTableView>
+
+namespace {
+
+const QString settingsFileName = QStringLiteral("param.txt");
+
+template <typename W>
+W *place(W *widget, const char *name, int left, int top, int width, int height)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    widget->setGeometry(left, top, width, height);
+    return widget;
+}
+
+QLabel *caption(QWidget *parent, const char *name, const QString &text, int left, int top, int width, int height)
+{
+    auto *label = place(new QLabel(text, parent), name, left, top, width, height);
+    // Labels size themselves to their text like the design's, keeping their place.
+    label->resize(std::max(width, label->sizeHint().width()), height);
+    return label;
+}
+
+} // namespace
+
+TFormMain::TFormMain(FormMainContext context, QWidget *parent) : QMainWindow(parent), m_context(std::move(context))
+{
+    setObjectName(QStringLiteral("FormMain"));
+    setWindowTitle(QStringLiteral("Sigilora"));
+    buildMenu();
+    buildControls();
+    resize(DesignWidth, DesignHeight);
+
+    LabelList &list = store.quDataList;
+    m_gridModel = new LabelListModel(list, this);
+    DBGrid1->setModel(m_gridModel);
+    m_binding = new RecordBinding(list, this);
+    m_binding->bindEdit(dledCode, LabelColumn::Code);
+    m_binding->bindEdit(dledJumlah, LabelColumn::Quantity);
+    m_binding->bindEdit(dledInfo1, LabelColumn::Info1);
+    m_binding->bindEdit(dledinfo2, LabelColumn::Info2);
+    m_binding->bindEdit(dledinfo3, LabelColumn::Info3);
+    m_binding->bindEdit(dledinfo4, LabelColumn::Info4);
+    m_binding->bindPicture(DBImage1);
+    m_binding->bindNavigator(DBNavigator1);
+    m_binding->bindGrid(DBGrid1);
+    m_binding->setPictureErrorHandler([this](const QString &message) { dialogs().reportError(message); });
+    list.setHooks({
+        [this] { m_binding->updateRecord(); },
+        [this] { quDataListBeforeInsert(); },
+        [this](LabelRecord &record) { quDataListBeforePost(record); },
+        [this] { quDataListAfterPost(); },
+    });
+}
+
+TFormMain::~TFormMain() = default;
+
+void TFormMain::buildControls()
+{
+    auto *client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
+    setCentralWidget(client);
+
+    Bevel1 = place(new QFrame(client), "Bevel1", 11, 11, 210, 211);
+    Bevel1->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    DBImage1 = place(new PictureBox(client), "DBImage1", 13, 13, 205, 205);
+    DBImage1->setAccessibleName(QStringLiteral("Gambar QR"));
+    Label2 = caption(client, "Label2", QStringLiteral("Kode"), 233, 10, 27, 15);
+    dledCode = place(new QLineEdit(client), "dledCode", 232, 24, 128, 23);
+    Label3 = caption(client, "Label3", QStringLiteral("Jumlah"), 369, 8, 38, 15);
+    dledJumlah = place(new QLineEdit(client), "dledJumlah", 369, 24, 80, 23);
+    Label4 = caption(client, "Label4", QStringLiteral("Informasi"), 233, 56, 50, 15);
+    dledInfo1 = place(new QLineEdit(client), "dledInfo1", 233, 74, 216, 23);
+    dledinfo2 = place(new QLineEdit(client), "dledinfo2", 232, 99, 217, 23);
+    dledinfo3 = place(new QLineEdit(client), "dledinfo3", 232, 124, 217, 23);
+    dledinfo4 = place(new QLineEdit(client), "dledinfo4", 232, 150, 216, 23);
+    DBNavigator1 = place(new RecordNavigator(client), "DBNavigator1", 233, 183, 361, 39);
+    Label1 = caption(client, "Label1", QStringLiteral("List Data"), 11, 231, 45, 15);
+    DBGrid1 = place(new QTableView(client), "DBGrid1", 11, 248, 667, 192);
+    labelNamaFile = caption(client, "labelNamaFile", QStringLiteral("labelNamaFile"), 11, 438, 75, 15);
+
+    dledCode->setAccessibleName(QStringLiteral("Kode"));
+    dledJumlah->setAccessibleName(QStringLiteral("Jumlah"));
+    const QList<QLineEdit *> infos{dledInfo1, dledinfo2, dledinfo3, dledinfo4};
+    for (int i = 0; i < infos.size(); ++i)
+        infos[i]->setAccessibleName(QStringLiteral("Informasi %1").arg(i + 1));
+    DBGrid1->setAccessibleName(QStringLiteral("List Data"));
+
+    // The grid: titles, no indicator column, whole-row selection that stays visible without focus,
+    // resizable columns, no automatic fitting, Tab moving between cells, no cell editing.
+    DBGrid1->verticalHeader()->hide();
+    DBGrid1->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    DBGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    DBGrid1->horizontalHeader()->setStretchLastSection(false);
+    DBGrid1->horizontalHeader()->setMinimumSectionSize(0);
+    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid1->setTabKeyNavigation(true);
+    DBGrid1->setShowGrid(true);
+    DBGrid1->setWordWrap(false);
+    QPalette palette = DBGrid1->palette();
+    palette.setColor(QPalette::Inactive, QPalette::Highlight, palette.color(QPalette::Active, QPalette::Highlight));
+    palette.setColor(QPalette::Inactive, QPalette::HighlightedText, palette.color(QPalette::Active, QPalette::HighlightedText));
+    DBGrid1->setPalette(palette);
+
+    // Hidden working controls.
+    Image1 = place(new PictureBox(client), "Image1", 600, 8, 90, 90);
+    Image1->hide();
+    EdProcess = place(new QLineEdit(QStringLiteral("EdProcess"), client), "EdProcess", 600, 100, 200, 23);
+    EdProcess->hide();
+    cbxprinter = place(new QComboBox(client), "cbxprinter", 600, 130, 210, 23);
+    cbxprinter->setEditable(true);
+    cbxprinter->setFont(QFont(font().family(), 8));
+    cbxprinter->hide();
+
+    setTabOrder(DBGrid1, dledCode);
+    setTabOrder(dledCode, dledJumlah);
+    setTabOrder(dledJumlah, dledInfo1);
+    setTabOrder(dledInfo1, dledinfo2);
+    setTabOrder(dledinfo2, dledinfo3);
+    setTabOrder(dledinfo3, dledinfo4);
+    DBGrid1->setFocus();
+}
+
+QAction *TFormMain::addItem(QMenu *menu, const char *name, const QString &text, void (TFormMain::*handler)())
+{
+    QAction *action = menu->addAction(text);
+    action->setObjectName(QString::fromLatin1(name));
+    if (handler)
+        connect(action, &QAction::triggered, this, handler);
+    return action;
+}
+
+void TFormMain::buildMenu()
+{
+    QMenuBar *bar = menuBar();
+    bar->setObjectName(QStringLiteral("MainMenu1"));
+    auto separator = [](QMenu *menu, const char *name) { menu->addSeparator()->setObjectName(QString::fromLatin1(name)); };
+
+    QMenu *file = bar->addMenu(QStringLiteral("File"));
+    file->menuAction()->setObjectName(QStringLiteral("MenuItem1"));
+    QAction *siapkan = addItem(file, "MenuSiakanBaru", QStringLiteral("Siapkan Baru"), &TFormMain::MenuSiakanBaruClick);
+    siapkan->setIcon(Icons::menu(Icons::Menu::NewSheet));
+    siapkan->setVisible(false);
+    addItem(file, "MenuImporCSV", QStringLiteral("Impor dari File CSV"), &TFormMain::MenuImporCSVClick);
+    addItem(file, "MenuEksporCSV", QStringLiteral("Ekspor ke file CSV"), &TFormMain::MenuEksporCSVClick);
+    addItem(file, "MenuItem23", QStringLiteral("Simpan Sebagai Gambar"), &TFormMain::MenuItem23Click)
+        ->setIcon(Icons::menu(Icons::Menu::SavePicture));
+    addItem(file, "MenuItem24", QStringLiteral("Desain Label"), &TFormMain::MenuItem24Click);
+    MenuItem28 = addItem(file, "MenuItem28", QStringLiteral("File Desain=pre2print.lrf"), &TFormMain::MenuItem28Click);
+    separator(file, "MenuItem21");
+    addItem(file, "MenuCetak", QStringLiteral("Cetak Terpilih"), &TFormMain::MenuCetakClick)->setIcon(Icons::menu(Icons::Menu::Print));
+    addItem(file, "MenuItem2", QStringLiteral("Cetak Semua"), &TFormMain::MenuItem2Click);
+    MenuPrinter = addItem(file, "MenuPrinter", QStringLiteral("Printer = "), &TFormMain::MenuPrinterClick);
+    separator(file, "MenuItem30");
+    addItem(file, "MenuCetakWeb", QStringLiteral("Cetak versi Web/HTML"), &TFormMain::MenuCetakWebClick);
+    addItem(file, "MenuWebParam", QStringLiteral("Paramater.."), &TFormMain::MenuWebParamClick);
+    separator(file, "MenuItem7");
+    addItem(file, "MenuKeluar", QStringLiteral("Keluar"), &TFormMain::MenuKeluarClick)->setIcon(Icons::menu(Icons::Menu::Exit));
+
+    QMenu *data = bar->addMenu(QStringLiteral("Data"));
+    data->menuAction()->setObjectName(QStringLiteral("MenuItem22"));
+    addItem(data, "MenuItem26", QStringLiteral("Filter"), &TFormMain::MenuItem26Click)->setIcon(Icons::menu(Icons::Menu::Filter));
+    separator(data, "MenuItem27");
+    addItem(data, "menuTambah", QStringLiteral("Awal"), &TFormMain::menuTambahClick);
+    addItem(data, "MenuItem6", QStringLiteral("Sebelum"), &TFormMain::MenuItem6Click);
+    addItem(data, "MenuItem8", QStringLiteral("Lanjut"), &TFormMain::MenuItem8Click);
+    addItem(data, "MenuItem10", QStringLiteral("Akhir"), &TFormMain::MenuItem10Click);
+    separator(data, "MenuItem12");
+    addItem(data, "MenuItem13", QStringLiteral("Tambah"), &TFormMain::MenuItem13Click)->setIcon(Icons::menu(Icons::Menu::Add));
+    addItem(data, "MenuItem15", QStringLiteral("Hapus"), &TFormMain::MenuItem15Click)->setIcon(Icons::menu(Icons::Menu::Delete));
+    addItem(data, "MenuItem17", QStringLiteral("Koreksi"), &TFormMain::MenuItem17Click);
+    addItem(data, "MenuItem19", QStringLiteral("Simpan"), &TFormMain::MenuItem19Click)->setIcon(Icons::menu(Icons::Menu::Save));
+    addItem(data, "MenuItem20", QStringLiteral("Batal"), &TFormMain::MenuItem20Click);
+    separator(data, "MenuItem25");
+    addItem(data, "MenuKosongkan", QStringLiteral("Kosongkan"), &TFormMain::MenuKosongkanClick);
+
+    QMenu *help = bar->addMenu(QStringLiteral("Bantuan"));
+    help->menuAction()->setObjectName(QStringLiteral("MenuItem9"));
+    addItem(help, "MenuTentangProgram", QStringLiteral("Tentang Program"), &TFormMain::MenuTentangProgramClick);
+}
+
+// ---- lifecycle ----
+
+void TFormMain::FormCreate()
+{
+    MemoParam = SettingsText();
+    MemoParam = SettingsText::load(settingsFileName);
+}
+
+QString TFormMain::settingsLine2()
+{
+    try {
+        return QString::fromUtf8(MemoParam.line(1));
+    } catch (const AppError &e) {
+        // Without a usable settings file the program still opens its labels.
+        dialogs().reportError(e.message());
+        return {};
+    }
+}
+
+void TFormMain::FormShow()
+{
+    MenuSiakanBaruClick();
+    cbxprinter->clear();
+    cbxprinter->addItems(printers().printers());
+    const QString line2 = settingsLine2();
+    if (cbxprinter->count() > 0)
+        selectPrinter(line2);
+    MenuPrinter->setText(QStringLiteral("Printer=") + line2);
+    store.connect(LabelStore::databaseFileName());
+    OpenTable();
+    AturLebar_DBGrid();
+}
+
+void TFormMain::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    FormShow();
+}
+
+void TFormMain::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    FormResize();
+}
+
+void TFormMain::FormResize()
+{
+    const int W = width();
+    dledJumlah->move(W - dledJumlah->width() - 18, dledJumlah->y());
+    Label3->move(dledJumlah->x(), Label3->y());
+    dledCode->resize(W - dledCode->x() - dledJumlah->width() - 23, dledCode->height());
+    dledInfo1->resize(dledCode->width() + dledJumlah->width() + 5, dledInfo1->height());
+    for (QLineEdit *info : {dledinfo2, dledinfo3, dledinfo4})
+        info->resize(dledInfo1->width(), info->height());
+    cbxprinter->resize(W - cbxprinter->x() - 19, cbxprinter->height());
+    labelNamaFile->move(labelNamaFile->x(), DBGrid1->y() + DBGrid1->height() + fontMetrics().height());
+    AturLebar_DBGrid();
+}
+
+void TFormMain::AturLebar_DBGrid()
+{
+    if (!store.quDataList.isOpen())
+        return;
+    const QFontMetrics metrics = fontMetrics();
+    const int a = metrics.horizontalAdvance(QLatin1Char('A'));
+    const int zero = metrics.horizontalAdvance(QLatin1Char('0'));
+    QHeaderView *header = DBGrid1->horizontalHeader();
+    const int widths[LabelColumnCount] = {20 * a, 5 * zero, 20 * a, 20 * a, 20 * a, 20 * a, 0, 0};
+    for (int i = 0; i < LabelColumnCount; ++i)
+        header->resizeSection(i, widths[i]);
+    DBGrid1->resize(width() - DBGrid1->x() - 18, height() - DBGrid1->y() - 60);
+    int others = 0;
+    for (int i = 0; i < LabelColumnCount; ++i)
+        others += i == 5 ? 0 : header->sectionSize(i);
+    const int rest = DBGrid1->width() - others - 34;
+    header->resizeSection(5, rest >= 0 ? rest : header->defaultSectionSize());
+}
+
+bool TFormMain::FormCloseQuery()
+{
+    return dialogs().confirm(this, QStringLiteral("Akan keluar dari aplikasi?"));
+}
+
+void TFormMain::closeEvent(QCloseEvent *event)
+{
+    if (FormCloseQuery())
+        event->accept();
+    else
+        event->ignore();
+}
+
+void TFormMain::MenuKeluarClick()
+{
+    close();
+}
+
+// ---- settings and printer ----
+
+void TFormMain::selectPrinter(const QString &name)
+{
+    cbxprinter->setCurrentIndex(printerIndexIgnoringCase(printers().printers(), name));
+    cbxprinter->setEditText(name);
+}
+
+void TFormMain::MenuPrinterClick()
+{
+    if (printers().printers().isEmpty())
+        return;
+    const std::optional<QString> chosen = dialogs().choosePrinter(this, printers().currentName());
+    if (!chosen)
+        return;
+    const QString name = *chosen;
+    m_context.printers.setPrinterIndex(int(printers().printers().indexOf(name)));
+    MemoParam.replaceLine(1, name.toUtf8());
+    MemoParam.save(settingsFileName);
+    MenuPrinter->setText(QStringLiteral("Printer=") + name);
+    selectPrinter(name);
+}
+
+// ---- File menu ----
+
+void TFormMain::MenuSiakanBaruClick()
+{
+    Image1->clear();
+    labelNamaFile->setText(QString());
+}
+
+void TFormMain::MenuImporCSVClick() {}
+void TFormMain::MenuEksporCSVClick() {}
+void TFormMain::MenuItem23Click() {}
+void TFormMain::MenuItem24Click() {}
+void TFormMain::MenuItem28Click() {}
+void TFormMain::MenuCetakClick() {}
+void TFormMain::MenuItem2Click() {}
+void TFormMain::MenuCetakWebClick() {}
+void TFormMain::MenuWebParamClick() {}
+
+// ---- Data menu ----
+
+void TFormMain::MenuItem26Click() {}
+void TFormMain::menuTambahClick() {}
+void TFormMain::MenuItem6Click() {}
+void TFormMain::MenuItem8Click() {}
+void TFormMain::MenuItem10Click() {}
+void TFormMain::MenuItem13Click() {}
+void TFormMain::MenuItem15Click() {}
+void TFormMain::MenuItem17Click() {}
+void TFormMain::MenuItem19Click() {}
+void TFormMain::MenuItem20Click() {}
+void TFormMain::MenuKosongkanClick() {}
+
+void TFormMain::quDataListBeforeInsert()
+{
+    dledCode->setFocus();
+}
+
+void TFormMain::quDataListBeforePost(LabelRecord &) {}
+
+void TFormMain::quDataListAfterPost()
+{
+    AturLebar_DBGrid();
+}
+
+// ---- Help menu ----
+
+void TFormMain::MenuTentangProgramClick()
+{
+    dialogs().inform(this, AboutBox::text(QDate::currentDate()));
+}

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QVariant>
+#include <functional>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// Named parameters (":name", value). An invalid QVariant binds NULL, a QByteArray a blob,
+// a QString text, an integer an integer.
+using SqlParams = QList<QPair<QString, QVariant>>;
+
+struct SqlStatement
+{
+    QString text;
+    SqlParams params;
+};
+
+class Database;
+
+// One prepared statement; finalized when it goes out of scope.
+class Statement
+{
+public:
+    Statement(Database &db, const QString &sql);
+    ~Statement();
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+
+    void bind(const QString &name, const QVariant &value);
+    void bindAll(const SqlParams &params);
+    void bind(int index, const QVariant &value); // 1-based
+    // Runs one step; true while a row is available.
+    bool step();
+    void reset();
+
+    bool isNull(int column) const;
+    QString text(int column) const;
+    QByteArray blob(int column) const;
+    qint64 integer(int column) const;
+
+private:
+    Database &m_db;
+    sqlite3_stmt *m_stmt = nullptr;
+};
+
+// The one connection to the label database. Statements start a transaction when none is
+// open; a commit ends it and then closes the data sets that read through it.
+class Database
+{
+public:
+    Database();
+    ~Database();
+    Database(const Database &) = delete;
+    Database &operator=(const Database &) = delete;
+
+    static constexpr int LockWaitMs = 5000;
+
+    void open(const QString &fileName);
+    bool isOpen() const { return m_db != nullptr; }
+    void close();
+
+    void ensureTransaction();
+    bool inTransaction() const;
+    // Commits; only after success are the data sets told that the transaction ended, so a
+    // failed commit leaves them as they were.
+    void commit();
+    void rollback();
+
+    // Runs a statement that returns no rows, inside the transaction.
+    void exec(const QString &sql, const SqlParams &params = {});
+    // Runs without starting a transaction (schema work, pragmas).
+    void execDirect(const QString &sql);
+    bool tableExists(const QString &name);
+    // Rows changed by the last statement.
+    int changes() const;
+
+    using CommitListener = std::function<void()>;
+    void addCommitListener(const void *owner, CommitListener listener);
+    void removeCommitListener(const void *owner);
+
+    [[noreturn]] void raise() const;
+    sqlite3 *handle() const { return m_db; }
+
+private:
+    sqlite3 *m_db = nullptr;
+    QList<QPair<const void *, CommitListener>> m_commitListeners;
+};

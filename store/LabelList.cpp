@@ -1,0 +1,498 @@
+#include "LabelList.h"
+
+#include "AppError.h"
+
+namespace {
+
+const QString selectFrom = QStringLiteral(" from datalist");
+
+QString whereClause(const ListQuery &query, const QString &extra = {})
+{
+    QStringList parts;
+    if (!extra.isEmpty())
+        parts << extra;
+    if (!query.condition.isEmpty())
+        parts << QStringLiteral("(%1)").arg(query.condition);
+    return parts.isEmpty() ? QString() : QStringLiteral(" where ") + parts.join(QStringLiteral(" and "));
+}
+
+SqlParams recordParams(const LabelRecord &record)
+{
+    SqlParams params;
+    for (int i = 0; i < LabelTextColumnCount; ++i) {
+        const TextValue &v = record.text[size_t(i)];
+        params.append({QStringLiteral(":v%1").arg(i), v ? QVariant(*v) : QVariant()});
+    }
+    params.append({QStringLiteral(":v7"), record.picture ? QVariant(*record.picture) : QVariant()});
+    return params;
+}
+
+LabelRecord readText(const Statement &st)
+{
+    LabelRecord record;
+    for (int i = 0; i < LabelTextColumnCount; ++i)
+        record.setValue(LabelColumn(i), st.isNull(i) ? TextValue() : TextValue(st.text(i)));
+    return record;
+}
+
+} // namespace
+
+LabelList::LabelList(Database &db) : m_db(db)
+{
+    m_db.addCommitListener(this, [this] { close(); });
+}
+
+LabelList::~LabelList()
+{
+    m_db.removeCommitListener(this);
+}
+
+void LabelList::open(const ListQuery &query)
+{
+    close();
+    m_query = query;
+    reopen();
+}
+
+void LabelList::reopen()
+{
+    close();
+    QStringList keys = readKeys();
+    emit rowsAboutToReset();
+    m_keys = std::move(keys);
+    ++m_generation;
+    m_current = m_keys.isEmpty() ? -1 : 0;
+    m_bof = true;
+    m_eof = m_keys.isEmpty();
+    m_state = ListState::Browse;
+    emit rowsReset();
+    emit stateChanged();
+    emit currentChanged();
+}
+
+QStringList LabelList::readKeys() const
+{
+    m_db.ensureTransaction();
+    Statement st(m_db, QStringLiteral("select QRCODE") + selectFrom + whereClause(m_query)
+                           + QStringLiteral(" order by QRCODE"));
+    st.bindAll(m_query.params);
+    QStringList keys;
+    while (st.step())
+        keys.append(st.text(0));
+    return keys;
+}
+
+void LabelList::close()
+{
+    const bool wasOpen = isOpen();
+    if (wasOpen)
+        emit rowsAboutToReset();
+    m_state = ListState::Closed;
+    m_keys.clear();
+    m_pages.clear();
+    m_current = -1;
+    m_bof = m_eof = true;
+    m_modified = false;
+    m_buffer = {};
+    m_insertRow = -1;
+    m_pictureFetched = false;
+    m_picture.reset();
+    if (wasOpen) {
+        emit rowsReset();
+        emit stateChanged();
+        emit currentChanged();
+    }
+}
+
+int LabelList::rowCount() const
+{
+    return int(m_keys.size()) + (m_state == ListState::Insert ? 1 : 0);
+}
+
+int LabelList::keyIndexOfRow(int row) const
+{
+    if (m_state == ListState::Insert) {
+        if (row == m_insertRow)
+            return -1;
+        if (row > m_insertRow)
+            return row - 1;
+    }
+    return row;
+}
+
+const LabelRecord &LabelList::fetchRow(int keyIndex) const
+{
+    const int page = keyIndex / PageSize;
+    auto it = m_pages.constFind(page);
+    if (it == m_pages.constEnd()) {
+        const int begin = page * PageSize;
+        const int end = std::min(int(m_keys.size()), begin + PageSize);
+        QVector<LabelRecord> rows(end - begin);
+        m_db.ensureTransaction();
+        Statement st(m_db, QStringLiteral("select ") + labelTextColumnList() + selectFrom
+                               + whereClause(m_query, QStringLiteral("QRCODE >= :pageFirst and QRCODE <= :pageLast"))
+                               + QStringLiteral(" order by QRCODE"));
+        st.bindAll(m_query.params);
+        st.bind(QStringLiteral(":pageFirst"), m_keys[begin]);
+        st.bind(QStringLiteral(":pageLast"), m_keys[end - 1]);
+        int k = begin;
+        while (st.step() && k < end) {
+            const QString code = st.text(0);
+            while (k < end && m_keys[k] != code) {
+                rows[k - begin].setValue(LabelColumn::Code, m_keys[k]); // gone since the list was read
+                ++k;
+            }
+            if (k < end)
+                rows[k++ - begin] = readText(st);
+        }
+        for (; k < end; ++k)
+            rows[k - begin].setValue(LabelColumn::Code, m_keys[k]);
+        if (m_pages.size() >= 64)
+            m_pages.clear();
+        it = m_pages.insert(page, std::move(rows));
+    }
+    return (*it)[keyIndex - page * PageSize];
+}
+
+std::optional<QByteArray> LabelList::fetchPicture(const QString &code) const
+{
+    m_db.ensureTransaction();
+    Statement st(m_db, QStringLiteral("select QRIMAGE from datalist where QRCODE = :code"));
+    st.bind(QStringLiteral(":code"), code);
+    if (st.step() && !st.isNull(0))
+        return st.blob(0);
+    return std::nullopt;
+}
+
+LabelRecord LabelList::rowAt(int row) const
+{
+    if ((m_state == ListState::Insert && row == m_insertRow) || (m_state == ListState::Edit && row == m_current)) {
+        LabelRecord r = m_buffer;
+        r.picture.reset();
+        return r;
+    }
+    const int k = keyIndexOfRow(row);
+    if (k < 0 || k >= m_keys.size())
+        return {};
+    return fetchRow(k);
+}
+
+std::optional<QByteArray> LabelList::currentPicture() const
+{
+    if (isEditing())
+        return m_buffer.picture;
+    if (m_current < 0 || m_current >= m_keys.size())
+        return std::nullopt;
+    const QString &key = m_keys[m_current];
+    if (!m_pictureFetched || m_pictureKey != key) {
+        m_picture = fetchPicture(key);
+        m_pictureKey = key;
+        m_pictureFetched = true;
+    }
+    return m_picture;
+}
+
+LabelRecord LabelList::currentRecord() const
+{
+    if (isEditing())
+        return m_buffer;
+    if (m_current < 0)
+        return {};
+    LabelRecord r = rowAt(m_current);
+    r.picture = currentPicture();
+    return r;
+}
+
+TextValue LabelList::currentValue(LabelColumn column) const
+{
+    if (column == LabelColumn::Picture || m_current < 0)
+        return std::nullopt;
+    return rowAt(m_current).value(column);
+}
+
+void LabelList::setCurrent(int row)
+{
+    m_current = row;
+    emit currentChanged();
+}
+
+void LabelList::first()
+{
+    if (!isOpen())
+        return;
+    completePendingEdit();
+    m_bof = true;
+    m_eof = m_keys.isEmpty();
+    setCurrent(m_keys.isEmpty() ? -1 : 0);
+}
+
+void LabelList::last()
+{
+    if (!isOpen())
+        return;
+    completePendingEdit();
+    m_eof = true;
+    m_bof = m_keys.isEmpty();
+    setCurrent(int(m_keys.size()) - 1);
+}
+
+void LabelList::next()
+{
+    if (!isOpen())
+        return;
+    completePendingEdit();
+    if (m_keys.isEmpty()) {
+        m_bof = m_eof = true;
+        return;
+    }
+    m_bof = false;
+    if (m_current < m_keys.size() - 1)
+        setCurrent(m_current + 1);
+    else
+        m_eof = true;
+    emit stateChanged(); // the flags count as state for the navigator
+}
+
+void LabelList::prior()
+{
+    if (!isOpen())
+        return;
+    completePendingEdit();
+    if (m_keys.isEmpty()) {
+        m_bof = m_eof = true;
+        return;
+    }
+    m_eof = false;
+    if (m_current > 0)
+        setCurrent(m_current - 1);
+    else
+        m_bof = true;
+    emit stateChanged();
+}
+
+void LabelList::moveTo(int row)
+{
+    if (!isOpen() || row < 0 || row >= rowCount())
+        return;
+    if (row == m_current)
+        return;
+    const int keyIndex = keyIndexOfRow(row);
+    if (keyIndex < 0)
+        return;
+    const QString key = m_keys[keyIndex];
+    const quint64 generation = m_generation;
+    completePendingEdit();
+    int target = keyIndex;
+    if (generation != m_generation) {
+        target = int(m_keys.indexOf(key));
+        if (target < 0)
+            return;
+    }
+    if (target == m_current)
+        return;
+    if (target > m_current)
+        m_bof = false;
+    else
+        m_eof = false;
+    setCurrent(target);
+    emit stateChanged();
+}
+
+bool LabelList::locateIgnoringCase(const QString &code)
+{
+    for (int i = 0; i < m_keys.size(); ++i) {
+        if (QString::compare(m_keys[i], code, Qt::CaseInsensitive) == 0) {
+            if (i > 0)
+                m_bof = m_eof = false;
+            setCurrent(i);
+            emit stateChanged();
+            return true;
+        }
+    }
+    return false;
+}
+
+void LabelList::setState(ListState state)
+{
+    m_state = state;
+    emit stateChanged();
+}
+
+void LabelList::beginNewRecord(int row)
+{
+    m_rowBeforeInsert = m_current;
+    m_bofBeforeInsert = m_bof;
+    m_eofBeforeInsert = m_eof;
+    m_buffer = {};
+    m_modified = false;
+    m_insertRow = row;
+    m_bof = m_eof = false;
+    emit rowAboutToBeInserted(row);
+    m_state = ListState::Insert;
+    emit rowInserted(row);
+    m_current = row;
+    emit stateChanged();
+    emit currentChanged();
+}
+
+void LabelList::insert()
+{
+    if (!isOpen())
+        return;
+    completePendingEdit();
+    if (m_hooks.beforeInsert)
+        m_hooks.beforeInsert();
+    beginNewRecord(m_keys.isEmpty() ? 0 : m_current);
+}
+
+void LabelList::append()
+{
+    if (!isOpen())
+        return;
+    completePendingEdit();
+    if (m_hooks.beforeInsert)
+        m_hooks.beforeInsert();
+    beginNewRecord(int(m_keys.size()));
+}
+
+void LabelList::edit()
+{
+    if (!isOpen() || isEditing())
+        return;
+    if (m_keys.isEmpty()) {
+        append();
+        return;
+    }
+    m_buffer = currentRecord();
+    m_originalKey = m_keys[m_current];
+    m_modified = false;
+    setState(ListState::Edit);
+}
+
+void LabelList::cancel()
+{
+    if (m_state == ListState::Edit) {
+        m_buffer = {};
+        m_modified = false;
+        setState(ListState::Browse);
+        emit currentChanged();
+    } else if (m_state == ListState::Insert) {
+        const int row = m_insertRow;
+        emit rowAboutToBeRemoved(row);
+        m_buffer = {};
+        m_modified = false;
+        m_insertRow = -1;
+        m_state = ListState::Browse;
+        emit rowRemoved(row);
+        if (m_keys.isEmpty()) {
+            m_current = -1;
+            m_bof = m_eof = true;
+        } else {
+            m_current = std::min(row, int(m_keys.size()) - 1);
+            if (m_current == m_rowBeforeInsert) {
+                m_bof = m_bofBeforeInsert;
+                m_eof = m_eofBeforeInsert;
+            } else { // an appended record: back on the last one
+                m_bof = false;
+                m_eof = true;
+            }
+        }
+        emit stateChanged();
+        emit currentChanged();
+    }
+}
+
+void LabelList::completePendingEdit()
+{
+    if (!isEditing())
+        return;
+    if (m_hooks.updateRecord)
+        m_hooks.updateRecord();
+    if (m_modified)
+        post();
+    else
+        cancel();
+}
+
+void LabelList::applyAndCommit(const QString &sql, const SqlParams &params)
+{
+    try {
+        m_db.exec(sql, params);
+        if (m_db.changes() == 0)
+            throw AppError(QStringLiteral("The record is no longer in the database"));
+        m_db.commit();
+    } catch (...) {
+        // Nothing of a refused change may stay pending: later writes must not meet it again.
+        try {
+            m_db.rollback();
+        } catch (const AppError &) {
+        }
+        throw;
+    }
+}
+
+void LabelList::post()
+{
+    if (!isEditing())
+        return;
+    if (m_hooks.updateRecord)
+        m_hooks.updateRecord();
+    if (m_buffer.code().isEmpty())
+        throw AppError(QStringLiteral("Kode tidak boleh kosong"));
+    if (m_hooks.beforePost)
+        m_hooks.beforePost(m_buffer);
+
+    const QString columns = labelColumnList();
+    const QString values = QStringLiteral(":v0, :v1, :v2, :v3, :v4, :v5, :v6, :v7");
+    SqlParams params = recordParams(m_buffer);
+    if (m_state == ListState::Insert) {
+        applyAndCommit(QStringLiteral("insert into datalist (%1) values (%2)").arg(columns, values), params);
+    } else {
+        QStringList assignments;
+        for (int i = 0; i < LabelColumnCount; ++i)
+            assignments << QStringLiteral("%1 = :v%2").arg(QString::fromLatin1(labelColumnName(LabelColumn(i)))).arg(i);
+        params.append({QStringLiteral(":originalKey"), m_originalKey});
+        applyAndCommit(QStringLiteral("update datalist set %1 where QRCODE = :originalKey").arg(assignments.join(QStringLiteral(", "))),
+                       params);
+    }
+    reopen();
+    if (m_hooks.afterPost)
+        m_hooks.afterPost();
+}
+
+void LabelList::deleteCurrent()
+{
+    if (!isOpen())
+        return;
+    if (m_state == ListState::Insert) {
+        cancel();
+        return;
+    }
+    if (m_keys.isEmpty())
+        throw AppError(QStringLiteral("Cannot delete: the label list is empty"));
+    const QString key = m_keys[m_current];
+    if (m_state == ListState::Edit)
+        cancel();
+    applyAndCommit(QStringLiteral("delete from datalist where QRCODE = :code"), {{QStringLiteral(":code"), key}});
+    reopen();
+    if (m_hooks.afterPost)
+        m_hooks.afterPost();
+}
+
+void LabelList::setValue(LabelColumn column, const TextValue &value)
+{
+    if (!isEditing() || column == LabelColumn::Picture)
+        return;
+    m_buffer.setValue(column, value);
+    m_modified = true;
+    emit currentValuesChanged();
+}
+
+void LabelList::setPicture(const std::optional<QByteArray> &picture)
+{
+    if (!isEditing())
+        return;
+    m_buffer.picture = picture;
+    m_modified = true;
+    emit currentValuesChanged();
+}

@@ -1,0 +1,131 @@
+#pragma once
+
+#include "DataSet.h"
+#include "Database.h"
+#include "LabelRecord.h"
+
+#include <QHash>
+#include <QObject>
+#include <QStringList>
+#include <functional>
+
+enum class ListState { Closed, Browse, Edit, Insert };
+
+// What the list shows: the datalist rows matching a condition (SQL written by the program,
+// user values only as bound parameters), ordered by QRCODE.
+struct ListQuery
+{
+    QString condition;
+    SqlParams params;
+};
+
+// Steps the owner attaches to the list.
+struct LabelListHooks
+{
+    std::function<void()> updateRecord;             // put text pending in editors into the record
+    std::function<void()> beforeInsert;             // before a new record is made
+    std::function<void(LabelRecord &)> beforePost;  // inside a write, before the record is stored
+    std::function<void()> afterPost;                // after a write or delete was stored and the list reread
+};
+
+// The label list: datalist in code order with a current record, browse / edit / insert states and
+// the begin and end flags. Only the codes are read when it opens; the text columns are fetched a
+// page at a time when a row is shown, and a picture only for the current record.
+class LabelList : public QObject, public DataSet
+{
+    Q_OBJECT
+public:
+    static constexpr int PageSize = 128;
+
+    explicit LabelList(Database &db);
+    ~LabelList() override;
+
+    void setHooks(LabelListHooks hooks) { m_hooks = std::move(hooks); }
+
+    void open(const ListQuery &query);
+    void reopen(); // with the query it had, so a filter stays in force
+    void close() override;
+    bool isOpen() const override { return m_state != ListState::Closed; }
+    const ListQuery &query() const { return m_query; }
+
+    ListState state() const { return m_state; }
+    bool isEditing() const { return m_state == ListState::Edit || m_state == ListState::Insert; }
+    bool bof() const { return m_bof; }
+    bool eof() const { return m_eof; }
+    bool isEmpty() const { return m_bof && m_eof && m_state != ListState::Insert; }
+    bool modified() const { return m_modified; }
+
+    int rowCount() const; // rows shown, a new record included
+    int currentRow() const { return m_current; } // -1 when there is none
+    int storedCount() const { return int(m_keys.size()); }
+
+    // Moves; each first completes a pending edit.
+    void first();
+    void prior();
+    void next();
+    void last();
+    void moveTo(int row);
+    // Makes current the first record whose code equals the text, letter case ignored.
+    bool locateIgnoringCase(const QString &code);
+
+    LabelRecord rowAt(int row) const; // text columns only (the record being edited as edited)
+    LabelRecord currentRecord() const; // with its picture
+    TextValue currentValue(LabelColumn column) const;
+    std::optional<QByteArray> currentPicture() const;
+
+    // Editing.
+    void insert(); // a new record before the current one
+    void append(); // a new record at the end
+    void edit();
+    void post();
+    void cancel();
+    void deleteCurrent();
+    void completePendingEdit();
+    void setValue(LabelColumn column, const TextValue &value);
+    void setPicture(const std::optional<QByteArray> &picture);
+
+signals:
+    void rowsAboutToReset();
+    void rowsReset();
+    void rowAboutToBeInserted(int row);
+    void rowInserted(int row);
+    void rowAboutToBeRemoved(int row);
+    void rowRemoved(int row);
+    void currentChanged();        // another record is current
+    void currentValuesChanged();  // a value of the record being edited changed
+    void stateChanged();
+
+private:
+    QStringList readKeys() const;
+    const LabelRecord &fetchRow(int keyIndex) const;
+    std::optional<QByteArray> fetchPicture(const QString &code) const;
+    void setState(ListState state);
+    void beginNewRecord(int row);
+    void applyAndCommit(const QString &sql, const SqlParams &params);
+    int keyIndexOfRow(int row) const;
+    void setCurrent(int row);
+
+    Database &m_db;
+    LabelListHooks m_hooks;
+    ListQuery m_query;
+    ListState m_state = ListState::Closed;
+    QStringList m_keys;
+    int m_current = -1;
+    bool m_bof = true;
+    bool m_eof = true;
+    bool m_modified = false;
+    quint64 m_generation = 0; // counts rereads of the codes
+
+    // The record in edit or insert state.
+    LabelRecord m_buffer;
+    QString m_originalKey;
+    int m_insertRow = -1;
+    int m_rowBeforeInsert = -1;
+    bool m_bofBeforeInsert = true;
+    bool m_eofBeforeInsert = true;
+
+    mutable QHash<int, QVector<LabelRecord>> m_pages;
+    mutable QString m_pictureKey;
+    mutable std::optional<QByteArray> m_picture;
+    mutable bool m_pictureFetched = false;
+};

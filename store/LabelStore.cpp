@@ -1,0 +1,58 @@
+#include "LabelStore.h"
+
+#include "AppError.h"
+
+namespace {
+
+QString tableDefinition(const QString &name, bool keyed)
+{
+    return QStringLiteral(
+               "create table %1 ("
+               "QRCODE varchar(255)%2, JML varchar(255), INFO1 varchar(255), INFO2 varchar(255), "
+               "INFO3 varchar(255), INFO4 varchar(255), INFO5 varchar(255), QRIMAGE blob)")
+        .arg(name, keyed ? QStringLiteral(" not null primary key") : QString());
+}
+
+} // namespace
+
+void LabelStore::connect(const QString &fileName)
+{
+    m_fileName = fileName;
+    SQLCon.open(fileName);
+    for (const auto &[table, keyed] : {std::pair{QStringLiteral("datalist"), true},
+                                       std::pair{QStringLiteral("datalistprn"), false}}) {
+        if (!SQLCon.tableExists(table))
+            SQLCon.execDirect(tableDefinition(table, keyed));
+    }
+    SQLCon.ensureTransaction();
+}
+
+void LabelStore::OpenQuery(LabelList &query, const ListQuery &statement)
+{
+    query.close();
+    query.open(statement);
+}
+
+void LabelStore::OpenQuery(PrintList &query, const SqlStatement &statement)
+{
+    query.close();
+    query.open(statement);
+}
+
+void LabelStore::ExecQuery(DataSet &query, const SqlStatement &statement)
+{
+    query.close();
+    SQLCon.exec(statement.text, statement.params);
+}
+
+void LabelStore::OpenTable(const QString &condition, const SqlParams &params)
+{
+    if (!SQLCon.isOpen())
+        connect(m_fileName.isEmpty() ? databaseFileName() : m_fileName);
+    OpenQuery(quDataList, ListQuery{condition, params});
+}
+
+void LabelStore::Commit()
+{
+    SQLCon.commit();
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "Database.h"
+#include "LabelList.h"
+#include "PrintList.h"
+
+// The database components of the main window: the connection, the label list and the print
+// list, with the routines through which every statement runs.
+class LabelStore
+{
+public:
+    static QString databaseFileName() { return QStringLiteral("tagsdb.sdb"); }
+    static QString labelListStatement() { return QStringLiteral("select * from datalist order by QRCODE "); }
+
+    // Opens the file (created when missing), creates missing tables and starts the transaction.
+    void connect(const QString &fileName);
+    bool isConnected() const { return SQLCon.isOpen(); }
+
+    void OpenQuery(LabelList &query, const ListQuery &statement);
+    void OpenQuery(PrintList &query, const SqlStatement &statement);
+    void ExecQuery(DataSet &query, const SqlStatement &statement);
+    // Opens the label list on the rows matching the condition (all rows when empty).
+    void OpenTable(const QString &condition = {}, const SqlParams &params = {});
+    // Commits, which closes both queries.
+    void Commit();
+
+    Database SQLCon;
+    LabelList quDataList{SQLCon};
+    PrintList quDataListPrn{SQLCon};
+
+private:
+    QString m_fileName;
+};

@@ -1,0 +1,36 @@
+#include "PrintList.h"
+
+PrintList::PrintList(Database &db) : m_db(db)
+{
+    m_db.addCommitListener(this, [this] { close(); });
+}
+
+PrintList::~PrintList()
+{
+    m_db.removeCommitListener(this);
+}
+
+void PrintList::open(const SqlStatement &statement)
+{
+    close();
+    m_db.ensureTransaction();
+    Statement st(m_db, statement.text);
+    st.bindAll(statement.params);
+    QVector<LabelRecord> rows;
+    while (st.step()) {
+        LabelRecord record;
+        for (int i = 0; i < LabelTextColumnCount; ++i)
+            record.setValue(LabelColumn(i), st.isNull(i) ? TextValue() : TextValue(st.text(i)));
+        if (!st.isNull(LabelTextColumnCount))
+            record.picture = st.blob(LabelTextColumnCount);
+        rows.append(std::move(record));
+    }
+    m_rows = std::move(rows);
+    m_open = true;
+}
+
+void PrintList::close()
+{
+    m_open = false;
+    m_rows.clear();
+}

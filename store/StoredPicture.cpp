@@ -1,0 +1,104 @@
+#include "StoredPicture.h"
+
+#include "AppError.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QtEndian>
+
+namespace StoredPicture {
+namespace {
+
+const QByteArray pngName("png");
+
+struct Header
+{
+    QByteArray format; // lower case, without a leading dot
+    qsizetype dataOffset = 0;
+};
+
+std::optional<Header> parseHeader(const QByteArray &value)
+{
+    if (value.size() < 4)
+        return std::nullopt;
+    const qint32 length = qFromLittleEndian<qint32>(value.constData());
+    if (length <= 0 || value.size() - 4 < length)
+        return std::nullopt;
+    QByteArray name = value.mid(4, length).toLower();
+    if (name.startsWith('.'))
+        name.remove(0, 1);
+    return Header{name, 4 + qsizetype(length)};
+}
+
+bool isKnownFormat(const QByteArray &format)
+{
+    return !format.isEmpty() && QImageReader::supportedImageFormats().contains(format);
+}
+
+QImage decode(const QByteArray &data, const QByteArray &format, QString *error)
+{
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    reader.setDecideFormatFromContent(format.isEmpty());
+    QImage image = reader.read();
+    if (image.isNull() && error)
+        *error = reader.errorString();
+    return image;
+}
+
+} // namespace
+
+QByteArray throughIend(const QByteArray &png)
+{
+    // Chunks follow the 8-byte signature: length (4, big-endian), type (4), data, CRC (4).
+    static const QByteArray signature("\x89PNG\r\n\x1a\n", 8);
+    if (!png.startsWith(signature))
+        return png;
+    qsizetype pos = signature.size();
+    while (pos + 12 <= png.size()) {
+        const quint32 length = qFromBigEndian<quint32>(png.constData() + pos);
+        const qsizetype end = pos + 12 + qsizetype(length);
+        if (length > quint32(png.size()) || end > png.size())
+            break;
+        if (png.mid(pos + 4, 4) == "IEND")
+            return png.left(end);
+        pos = end;
+    }
+    return png;
+}
+
+std::optional<QByteArray> fromPngFile(const QByteArray &fileBytes)
+{
+    if (fileBytes.isEmpty())
+        return std::nullopt;
+    QByteArray value(4, '\0');
+    qToLittleEndian<qint32>(qint32(pngName.size()), value.data());
+    value += pngName;
+    value += throughIend(fileBytes);
+    return value;
+}
+
+QImage read(const QByteArray &value)
+{
+    if (value.isEmpty())
+        return {};
+    if (const auto header = parseHeader(value); header && isKnownFormat(header->format)) {
+        QString error;
+        QImage image = decode(value.mid(header->dataOffset), header->format, &error);
+        if (image.isNull())
+            throw AppError(error);
+        return image;
+    }
+    return decode(value, QByteArray(), nullptr);
+}
+
+QByteArray fileBytes(const QByteArray &value)
+{
+    if (const auto header = parseHeader(value); header && isKnownFormat(header->format))
+        return value.mid(header->dataOffset);
+    return value;
+}
+
+} // namespace StoredPicture

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <optional>
+
+// The QRIMAGE value: a 4-byte little-endian name length N, N bytes of format name ("png"),
+// then the picture file's bytes. NULL (nullopt) stands for no picture.
+namespace StoredPicture {
+
+// The value for a PNG file's bytes: header plus the bytes through the IEND chunk.
+// No bytes means no picture.
+std::optional<QByteArray> fromPngFile(const QByteArray &fileBytes);
+
+// The bytes of a PNG file up to the end of its IEND chunk (all of them when there is none).
+QByteArray throughIend(const QByteArray &png);
+
+// Reads a stored value. Null image: no picture. Throws AppError when the header names a
+// known format whose data do not decode.
+QImage read(const QByteArray &value);
+
+// The picture file bytes inside a value (after a valid header; else the value itself).
+QByteArray fileBytes(const QByteArray &value);
+
+} // namespace StoredPicture

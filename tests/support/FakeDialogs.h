@@ -1,0 +1,57 @@
+#pragma once
+
+#include "Dialogs.h"
+
+#include <QStringList>
+#include <deque>
+
+// Answers every question of the program from queued answers and records what it was asked.
+class FakeDialogs : public Dialogs
+{
+public:
+    bool confirm(QWidget *, const QString &text) override
+    {
+        confirmations << text;
+        return take(confirmAnswers, true);
+    }
+    void inform(QWidget *, const QString &text) override { informations << text; }
+    std::optional<QString> inputText(QWidget *, const QString &title, const QString &prompt) override
+    {
+        inputs << title + QLatin1Char('|') + prompt;
+        return take(inputAnswers, std::optional<QString>());
+    }
+    QString openFileName(QWidget *, const FileDialogOptions &options) override
+    {
+        fileDialogs << options.filter;
+        return take(fileAnswers, QString());
+    }
+    QString saveFileName(QWidget *, const FileDialogOptions &options) override
+    {
+        fileDialogs << options.filter;
+        return take(fileAnswers, QString());
+    }
+    std::optional<QString> choosePrinter(QWidget *, const QString &current) override
+    {
+        printerDialogs << current;
+        return take(printerAnswers, std::optional<QString>());
+    }
+    void reportError(const QString &message) override { errors << message; }
+
+    std::deque<bool> confirmAnswers;
+    std::deque<std::optional<QString>> inputAnswers;
+    std::deque<QString> fileAnswers;
+    std::deque<std::optional<QString>> printerAnswers;
+
+    QStringList confirmations, informations, inputs, fileDialogs, printerDialogs, errors;
+
+private:
+    template <typename T>
+    static T take(std::deque<T> &queue, T fallback)
+    {
+        if (queue.empty())
+            return fallback;
+        T value = queue.front();
+        queue.pop_front();
+        return value;
+    }
+};

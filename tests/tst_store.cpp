@@ -1,0 +1,264 @@
+#include "AppError.h"
+#include "LabelListModel.h"
+#include "LabelStore.h"
+#include "StoredPicture.h"
+#include "support/TestFiles.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <QtEndian>
+#include <sqlite3.h>
+#include <thread>
+
+using namespace TestFiles;
+
+namespace {
+
+QByteArray header(const QByteArray &name)
+{
+    QByteArray h(4, '\0');
+    qToLittleEndian<qint32>(qint32(name.size()), h.data());
+    return h + name;
+}
+
+void insertRecord(Database &db, const QString &code, const QVariant &info1 = {}, const QVariant &picture = {})
+{
+    db.exec(QStringLiteral("insert into datalist (QRCODE, JML, INFO1, QRIMAGE) values (:c, '1', :i, :p)"),
+            {{QStringLiteral(":c"), code}, {QStringLiteral(":i"), info1}, {QStringLiteral(":p"), picture}});
+}
+
+QStringList codesShown(const LabelList &list)
+{
+    QStringList codes;
+    for (int row = 0; row < list.rowCount(); ++row)
+        codes << list.rowAt(row).code();
+    return codes;
+}
+
+} // namespace
+
+class TestStore : public QObject
+{
+    Q_OBJECT
+private slots:
+    void pictureWriteKeepsPngThroughIend();
+    void pictureRead_data();
+    void pictureRead();
+    void missingFileAndTablesAreCreated();
+    void listIsInByteOrderWithAllColumns();
+    void textIsCutTo255Bytes();
+    void pagesAndFilterFetchTheRightRows();
+    void movesSetTheBeginAndEndFlags();
+    void commitClosesBothQueriesAndExecStaysUncommitted();
+    void lockedDatabaseIsWaitedFor();
+};
+
+void TestStore::pictureWriteKeepsPngThroughIend()
+{
+    const QByteArray file = png();
+    const auto value = StoredPicture::fromPngFile(file + QByteArray("trailing bytes"));
+    QVERIFY(value);
+    QCOMPARE(value->size(), file.size() + 7);
+    QCOMPARE(value->left(7), QByteArray("\x03\x00\x00\x00png", 7));
+    QCOMPARE(value->mid(7), file);
+    QVERIFY(!StoredPicture::fromPngFile(QByteArray()));
+}
+
+void TestStore::pictureRead_data()
+{
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<bool>("shown");
+    QTest::addColumn<bool>("reported");
+    const QByteArray file = png();
+    QTest::newRow("png header") << header("png") + file << true << false;
+    QTest::newRow("PNG upper case") << header("PNG") + file << true << false;
+    QTest::newRow("dotted name") << header(".png") + file << true << false;
+    QTest::newRow("bare png") << file << true << false;
+    QTest::newRow("zero bytes") << QByteArray() << false << false;
+    QTest::newRow("length beyond value, not a picture") << QByteArray("\x40\x00\x00\x00pngjunk", 11) << false << false;
+    QTest::newRow("zero length, not a picture") << header("") + file << false << false;
+    QTest::newRow("unknown format") << header("xyz") + file << false << false;
+    QTest::newRow("known format, broken data") << header("png") + QByteArray("not a png") << false << true;
+}
+
+void TestStore::pictureRead()
+{
+    QFETCH(QByteArray, value);
+    QFETCH(bool, shown);
+    QFETCH(bool, reported);
+    bool threw = false;
+    QImage image;
+    try {
+        image = StoredPicture::read(value);
+    } catch (const AppError &) {
+        threw = true;
+    }
+    QCOMPARE(threw, reported);
+    QCOMPARE(!image.isNull(), shown);
+}
+
+void TestStore::missingFileAndTablesAreCreated()
+{
+    WorkingFolder folder;
+    write(folder.file(QStringLiteral("tagsdb.sdb")), QByteArray()); // an empty file: no tables
+    LabelStore store;
+    store.connect(LabelStore::databaseFileName());
+    store.OpenTable();
+    QVERIFY(store.quDataList.isOpen());
+    QVERIFY(store.quDataList.isEmpty());
+
+    Statement info(store.SQLCon, QStringLiteral("pragma table_info(datalist)"));
+    QStringList columns;
+    bool codeIsKey = false;
+    while (info.step()) {
+        columns << info.text(1);
+        codeIsKey |= info.text(1) == QLatin1String("QRCODE") && info.integer(5) == 1;
+    }
+    QCOMPARE(columns.join(QLatin1Char(',')), QStringLiteral("QRCODE,JML,INFO1,INFO2,INFO3,INFO4,INFO5,QRIMAGE"));
+    QVERIFY(codeIsKey);
+    QVERIFY(store.SQLCon.tableExists(QStringLiteral("datalistprn")));
+}
+
+void TestStore::listIsInByteOrderWithAllColumns()
+{
+    WorkingFolder folder;
+    LabelStore store;
+    store.connect(LabelStore::databaseFileName());
+    const QByteArray picture = *StoredPicture::fromPngFile(png());
+    for (const QString &code : {QStringLiteral("b"), QStringLiteral("A9"), QStringLiteral("B"), QStringLiteral("A10"),
+                               QStringLiteral("a"), QStringLiteral("Ä")})
+        insertRecord(store.SQLCon, code, QStringLiteral("info ") + code, picture);
+    store.Commit();
+    store.OpenTable();
+    QCOMPARE(codesShown(store.quDataList), QStringList({"A10", "A9", "B", "a", "b", "Ä"}));
+    QCOMPARE(store.quDataList.currentRow(), 0);
+    const LabelRecord first = store.quDataList.currentRecord();
+    QCOMPARE(first.textOf(LabelColumn::Info1), QStringLiteral("info A10"));
+    QCOMPARE(first.picture, std::optional<QByteArray>(picture));
+
+    LabelListModel model(store.quDataList);
+    QCOMPARE(model.columnCount(), 8);
+    QCOMPARE(model.headerData(7, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("QRIMAGE"));
+    QCOMPARE(model.data(model.index(1, 2), Qt::DisplayRole).toString(), QStringLiteral("info A9"));
+}
+
+void TestStore::textIsCutTo255Bytes()
+{
+    LabelRecord record;
+    record.setValue(LabelColumn::Info1, QString(300, QLatin1Char('x')));
+    QCOMPARE(record.textOf(LabelColumn::Info1).toUtf8().size(), 255);
+    // Two-byte letters: the cut never splits one.
+    record.setValue(LabelColumn::Info2, QString(200, QChar(0xE9)));
+    QCOMPARE(record.textOf(LabelColumn::Info2), QString(127, QChar(0xE9)));
+    record.setValue(LabelColumn::Info3, std::nullopt);
+    QVERIFY(!record.value(LabelColumn::Info3));
+}
+
+void TestStore::pagesAndFilterFetchTheRightRows()
+{
+    WorkingFolder folder;
+    LabelStore store;
+    store.connect(LabelStore::databaseFileName());
+    for (int i = 0; i < 300; ++i)
+        insertRecord(store.SQLCon, QStringLiteral("C%1").arg(i, 4, 10, QLatin1Char('0')),
+                     i % 3 == 0 ? QVariant(QStringLiteral("three")) : QVariant());
+    store.Commit();
+    store.OpenTable();
+    LabelList &list = store.quDataList;
+    QCOMPARE(list.rowCount(), 300);
+    for (int row : {0, 127, 128, 255, 256, 299})
+        QCOMPARE(list.rowAt(row).code(), QStringLiteral("C%1").arg(row, 4, 10, QLatin1Char('0')));
+
+    store.OpenTable(QStringLiteral("INFO1 like :keyword"), {{QStringLiteral(":keyword"), QStringLiteral("%THREE%")}});
+    QCOMPARE(list.rowCount(), 100);
+    QCOMPARE(list.rowAt(99).code(), QStringLiteral("C0297"));
+    QCOMPARE(list.rowAt(50).textOf(LabelColumn::Info1), QStringLiteral("three"));
+    list.reopen(); // the filter stays
+    QCOMPARE(list.rowCount(), 100);
+}
+
+void TestStore::movesSetTheBeginAndEndFlags()
+{
+    WorkingFolder folder;
+    LabelStore store;
+    store.connect(LabelStore::databaseFileName());
+    LabelList &list = store.quDataList;
+    store.OpenTable();
+    QVERIFY(list.bof() && list.eof() && list.isEmpty());
+
+    for (const char *code : {"A", "B", "C"})
+        insertRecord(store.SQLCon, QString::fromLatin1(code));
+    store.Commit();
+    store.OpenTable();
+    struct Step
+    {
+        void (LabelList::*move)();
+        int row;
+        bool bof, eof;
+    };
+    const Step steps[] = {
+        {&LabelList::prior, 0, true, false}, {&LabelList::next, 1, false, false}, {&LabelList::next, 2, false, false},
+        {&LabelList::next, 2, false, true},  {&LabelList::prior, 1, false, false}, {&LabelList::last, 2, false, true},
+        {&LabelList::first, 0, true, false},
+    };
+    QCOMPARE(list.currentRow(), 0);
+    QVERIFY(list.bof() && !list.eof());
+    int i = 0;
+    for (const Step &step : steps) {
+        (list.*step.move)();
+        QVERIFY2(list.currentRow() == step.row && list.bof() == step.bof && list.eof() == step.eof,
+                 qPrintable(QStringLiteral("step %1").arg(i)));
+        ++i;
+    }
+    QVERIFY(!list.isEmpty());
+}
+
+void TestStore::commitClosesBothQueriesAndExecStaysUncommitted()
+{
+    WorkingFolder folder;
+    {
+        LabelStore store;
+        store.connect(LabelStore::databaseFileName());
+        insertRecord(store.SQLCon, QStringLiteral("KEEP"));
+        store.Commit();
+        store.OpenTable();
+        store.OpenQuery(store.quDataListPrn, {QStringLiteral("select * from datalistprn order by QRCODE"), {}});
+        QVERIFY(store.quDataList.isOpen() && store.quDataListPrn.isOpen());
+        store.Commit();
+        QVERIFY(!store.quDataList.isOpen() && !store.quDataListPrn.isOpen());
+
+        store.ExecQuery(store.quDataList, {QStringLiteral("delete from datalist "), {}});
+        store.OpenTable();
+        QVERIFY(store.quDataList.isEmpty()); // gone for the program's own queries
+    } // ends without a commit: the open transaction is rolled back
+    LabelStore store;
+    store.connect(LabelStore::databaseFileName());
+    store.OpenTable();
+    QCOMPARE(codesShown(store.quDataList), QStringList{QStringLiteral("KEEP")});
+}
+
+void TestStore::lockedDatabaseIsWaitedFor()
+{
+    WorkingFolder folder;
+    LabelStore store;
+    store.connect(LabelStore::databaseFileName());
+    store.Commit();
+
+    // Another program holds the write lock for a moment.
+    sqlite3 *other = nullptr;
+    QCOMPARE(sqlite3_open(folder.file(QStringLiteral("tagsdb.sdb")).toUtf8().constData(), &other), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(other, "begin exclusive", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::thread holder([other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        sqlite3_exec(other, "commit", nullptr, nullptr, nullptr);
+    });
+    insertRecord(store.SQLCon, QStringLiteral("AFTER-LOCK"));
+    store.Commit();
+    holder.join();
+    sqlite3_close(other);
+    store.OpenTable();
+    QCOMPARE(codesShown(store.quDataList), QStringList{QStringLiteral("AFTER-LOCK")});
+}
+
+QTEST_GUILESS_MAIN(TestStore)
+#include "tst_store.moc"
