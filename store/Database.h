@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -40,6 +41,7 @@ public:
 
     bool isNull(int column) const;
     QString text(int column) const;
+    QByteArrayView textBytes(int column) const; // valid until the next step
     QByteArray blob(int column) const;
     qint64 integer(int column) const;
 

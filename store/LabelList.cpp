@@ -57,7 +57,7 @@ void LabelList::open(const ListQuery &query)
 void LabelList::reopen()
 {
     close();
-    QStringList keys = readKeys();
+    KeyList keys = readKeys();
     emit rowsAboutToReset();
     m_keys = std::move(keys);
     ++m_generation;
@@ -70,15 +70,17 @@ void LabelList::reopen()
     emit currentChanged();
 }
 
-QStringList LabelList::readKeys() const
+KeyList LabelList::readKeys() const
 {
     m_db.ensureTransaction();
     Statement st(m_db, QStringLiteral("select QRCODE") + selectFrom + whereClause(m_query)
                            + QStringLiteral(" order by QRCODE"));
     st.bindAll(m_query.params);
-    QStringList keys;
-    while (st.step())
-        keys.append(st.text(0));
+    KeyList keys;
+    while (st.step()) {
+        const QByteArrayView code = st.textBytes(0);
+        keys.append(code.data(), code.size());
+    }
     return keys;
 }
 
@@ -133,20 +135,20 @@ const LabelRecord &LabelList::fetchRow(int keyIndex) const
                                + whereClause(m_query, QStringLiteral("QRCODE >= :pageFirst and QRCODE <= :pageLast"))
                                + QStringLiteral(" order by QRCODE"));
         st.bindAll(m_query.params);
-        st.bind(QStringLiteral(":pageFirst"), m_keys[begin]);
-        st.bind(QStringLiteral(":pageLast"), m_keys[end - 1]);
+        st.bind(QStringLiteral(":pageFirst"), m_keys.at(begin));
+        st.bind(QStringLiteral(":pageLast"), m_keys.at(end - 1));
         int k = begin;
         while (st.step() && k < end) {
-            const QString code = st.text(0);
-            while (k < end && m_keys[k] != code) {
-                rows[k - begin].setValue(LabelColumn::Code, m_keys[k]); // gone since the list was read
+            const QByteArrayView code = st.textBytes(0);
+            while (k < end && m_keys.bytesAt(k) != code) {
+                rows[k - begin].setValue(LabelColumn::Code, m_keys.at(k)); // gone since the list was read
                 ++k;
             }
             if (k < end)
                 rows[k++ - begin] = readText(st);
         }
         for (; k < end; ++k)
-            rows[k - begin].setValue(LabelColumn::Code, m_keys[k]);
+            rows[k - begin].setValue(LabelColumn::Code, m_keys.at(k));
         if (m_pages.size() >= 64)
             m_pages.clear();
         it = m_pages.insert(page, std::move(rows));
@@ -183,7 +185,7 @@ std::optional<QByteArray> LabelList::currentPicture() const
         return m_buffer.picture;
     if (m_current < 0 || m_current >= m_keys.size())
         return std::nullopt;
-    const QString &key = m_keys[m_current];
+    const QString key = m_keys.at(m_current);
     if (!m_pictureFetched || m_pictureKey != key) {
         m_picture = fetchPicture(key);
         m_pictureKey = key;
@@ -279,12 +281,12 @@ void LabelList::moveTo(int row)
     const int keyIndex = keyIndexOfRow(row);
     if (keyIndex < 0)
         return;
-    const QString key = m_keys[keyIndex];
+    const QString key = m_keys.at(keyIndex);
     const quint64 generation = m_generation;
     completePendingEdit();
     int target = keyIndex;
     if (generation != m_generation) {
-        target = int(m_keys.indexOf(key));
+        target = m_keys.indexOf(key);
         if (target < 0)
             return;
     }
@@ -301,7 +303,7 @@ void LabelList::moveTo(int row)
 bool LabelList::locateIgnoringCase(const QString &code)
 {
     for (int i = 0; i < m_keys.size(); ++i) {
-        if (QString::compare(m_keys[i], code, Qt::CaseInsensitive) == 0) {
+        if (QString::compare(m_keys.at(i), code, Qt::CaseInsensitive) == 0) {
             if (i > 0)
                 m_bof = m_eof = false;
             setCurrent(i);
@@ -364,7 +366,7 @@ void LabelList::edit()
         return;
     }
     m_buffer = currentRecord();
-    m_originalKey = m_keys[m_current];
+    m_originalKey = m_keys.at(m_current);
     m_modified = false;
     setState(ListState::Edit);
 }
@@ -470,7 +472,7 @@ void LabelList::deleteCurrent()
     }
     if (m_keys.isEmpty())
         throw AppError(QStringLiteral("Cannot delete: the label list is empty"));
-    const QString key = m_keys[m_current];
+    const QString key = m_keys.at(m_current);
     if (m_state == ListState::Edit)
         cancel();
     applyAndCommit(QStringLiteral("delete from datalist where QRCODE = :code"), {{QStringLiteral(":code"), key}});

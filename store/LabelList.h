@@ -2,6 +2,7 @@
 
 #include "DataSet.h"
 #include "Database.h"
+#include "KeyList.h"
 #include "LabelRecord.h"
 
 #include <QHash>
@@ -96,7 +97,7 @@ signals:
     void stateChanged();
 
 private:
-    QStringList readKeys() const;
+    KeyList readKeys() const;
     const LabelRecord &fetchRow(int keyIndex) const;
     std::optional<QByteArray> fetchPicture(const QString &code) const;
     void setState(ListState state);
@@ -109,7 +110,7 @@ private:
     LabelListHooks m_hooks;
     ListQuery m_query;
     ListState m_state = ListState::Closed;
-    QStringList m_keys;
+    KeyList m_keys;
     int m_current = -1;
     bool m_bof = true;
     bool m_eof = true;
