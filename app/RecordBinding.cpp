@@ -164,7 +164,8 @@ void RecordBinding::syncGrid()
 
 void RecordBinding::onGridRowChanged(int row)
 {
-    if (m_syncingGrid || row < 0 || row == m_list.currentRow())
+    // The view moves its current row itself while rows come and go; only the user's moves count.
+    if (m_syncingGrid || m_list.isChangingRows() || row < 0 || row == m_list.currentRow())
         return;
     // Whatever the move does, the grid ends on the list's current record.
     auto resync = qScopeGuard([this] { syncGrid(); });

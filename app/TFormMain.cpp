@@ -5,13 +5,17 @@
 #include "Icons.h"
 #include "LabelListModel.h"
 #include "PictureBox.h"
+#include "PictureFiles.h"
 #include "PrinterChoice.h"
 #include "RecordBinding.h"
 #include "RecordNavigator.h"
+#include "StoredPicture.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDate>
+#include <QFile>
+#include <QKeyEvent>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
@@ -41,7 +45,8 @@ QLabel *caption(QWidget *parent, const char *name, const QString &text, int left
 
 } // namespace
 
-TFormMain::TFormMain(FormMainContext context, QWidget *parent) : QMainWindow(parent), m_context(std::move(context))
+TFormMain::TFormMain(FormMainContext context, QWidget *parent)
+    : QMainWindow(parent), m_context(std::move(context)), m_encoder(m_context.programFolder)
 {
     setObjectName(QStringLiteral("FormMain"));
     setWindowTitle(QStringLiteral("Sigilora"));
@@ -63,6 +68,7 @@ TFormMain::TFormMain(FormMainContext context, QWidget *parent) : QMainWindow(par
     m_binding->bindNavigator(DBNavigator1);
     m_binding->bindGrid(DBGrid1);
     m_binding->setPictureErrorHandler([this](const QString &message) { dialogs().reportError(message); });
+    dledCode->installEventFilter(this);
     list.setHooks({
         [this] { m_binding->updateRecord(); },
         [this] { quDataListBeforeInsert(); },
@@ -293,6 +299,13 @@ void TFormMain::closeEvent(QCloseEvent *event)
         event->ignore();
 }
 
+bool TFormMain::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == dledCode && event->type() == QEvent::KeyRelease)
+        dledCodeKeyUp();
+    return QMainWindow::eventFilter(watched, event);
+}
+
 void TFormMain::MenuKeluarClick()
 {
     close();
@@ -331,7 +344,18 @@ void TFormMain::MenuSiakanBaruClick()
 
 void TFormMain::MenuImporCSVClick() {}
 void TFormMain::MenuEksporCSVClick() {}
-void TFormMain::MenuItem23Click() {}
+void TFormMain::MenuItem23Click()
+{
+    if (!list().isOpen() || list().isEmpty())
+        return;
+    const QString path = dialogs().saveFileName(this, {QStringLiteral("Portable Network Graphic (*.png)"), QStringLiteral("png")});
+    if (path.isEmpty())
+        return;
+    // A record without a picture gives no file rather than an empty one.
+    if (DBImage1->image().isNull())
+        return;
+    PictureFiles::save(DBImage1->image(), path);
+}
 void TFormMain::MenuItem24Click() {}
 void TFormMain::MenuItem28Click() {}
 void TFormMain::MenuCetakClick() {}
@@ -339,26 +363,122 @@ void TFormMain::MenuItem2Click() {}
 void TFormMain::MenuCetakWebClick() {}
 void TFormMain::MenuWebParamClick() {}
 
+// ---- QR pictures ----
+
+void TFormMain::RenderBarcode()
+{
+    const QString code = dledCode->text();
+    if (code.isEmpty())
+        return;
+    EdProcess->setText(m_encoder.run(code));
+    if (QFile::exists(m_encoder.outputPath()))
+        Image1->setImage(PictureFiles::load(m_encoder.outputPath()));
+    else
+        Image1->hide();
+}
+
+void TFormMain::dledCodeKeyUp()
+{
+    RenderBarcode();
+    if (dledCode->text().isEmpty()) {
+        // No code, no symbol: never the picture of an earlier code.
+        DBImage1->clear();
+        list().setPicture(std::nullopt);
+        return;
+    }
+    const std::optional<QByteArray> picture = PictureFiles::loadStored(m_encoder.outputPath());
+    DBImage1->setImage(StoredPicture::read(*picture));
+    list().setPicture(picture);
+}
+
 // ---- Data menu ----
 
-void TFormMain::MenuItem26Click() {}
-void TFormMain::menuTambahClick() {}
-void TFormMain::MenuItem6Click() {}
-void TFormMain::MenuItem8Click() {}
-void TFormMain::MenuItem10Click() {}
-void TFormMain::MenuItem13Click() {}
-void TFormMain::MenuItem15Click() {}
-void TFormMain::MenuItem17Click() {}
-void TFormMain::MenuItem19Click() {}
-void TFormMain::MenuItem20Click() {}
-void TFormMain::MenuKosongkanClick() {}
+void TFormMain::MenuItem26Click()
+{
+    const QString keyword = dialogs().inputText(this, QStringLiteral("Filter.."), QStringLiteral("Masukkan kata kunci..")).value_or(QString());
+    OpenTable(QStringLiteral("QRCODE like :keyword or INFO1 like :keyword or INFO2 like :keyword"),
+              {{QStringLiteral(":keyword"), QStringLiteral("%") + keyword + QStringLiteral("%")}});
+    AturLebar_DBGrid();
+}
+
+void TFormMain::menuTambahClick()
+{
+    if (list().isOpen() && !list().isEmpty() && !list().bof())
+        list().first();
+}
+
+void TFormMain::MenuItem6Click()
+{
+    if (list().isOpen() && !list().isEmpty() && !list().bof())
+        list().prior();
+}
+
+void TFormMain::MenuItem8Click()
+{
+    if (list().isOpen() && !list().isEmpty() && !list().eof())
+        list().next();
+}
+
+void TFormMain::MenuItem10Click()
+{
+    if (list().isOpen() && !list().isEmpty() && !list().eof())
+        list().last();
+}
+
+void TFormMain::MenuItem13Click()
+{
+    if (list().isOpen())
+        list().append();
+}
+
+void TFormMain::MenuItem15Click()
+{
+    if (!list().isOpen())
+        return;
+    if (dialogs().confirm(this, QStringLiteral("Hapus Data?")))
+        list().deleteCurrent();
+}
+
+void TFormMain::MenuItem17Click()
+{
+    if (list().isOpen())
+        list().edit();
+}
+
+void TFormMain::MenuItem19Click()
+{
+    if (list().isOpen() && list().isEditing())
+        list().post();
+}
+
+void TFormMain::MenuItem20Click()
+{
+    if (list().isOpen())
+        list().cancel();
+}
+
+void TFormMain::MenuKosongkanClick()
+{
+    if (!dialogs().confirm(this, QStringLiteral("Akan menghapus seluruh data?")))
+        return;
+    store.clearAll();
+    AturLebar_DBGrid();
+    dialogs().inform(this, QStringLiteral("Database sudah dikosongkan"));
+}
 
 void TFormMain::quDataListBeforeInsert()
 {
     dledCode->setFocus();
 }
 
-void TFormMain::quDataListBeforePost(LabelRecord &) {}
+void TFormMain::quDataListBeforePost(LabelRecord &record)
+{
+    dledCode->setText(record.code());
+    RenderBarcode();
+    record.picture = PictureFiles::loadStored(m_encoder.outputPath());
+    DBImage1->setImage(StoredPicture::read(*record.picture));
+    QFile::remove(m_encoder.outputPath());
+}
 
 void TFormMain::quDataListAfterPost()
 {

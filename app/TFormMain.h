@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Dialogs.h"
+#include "EncoderRunner.h"
 #include "LabelStore.h"
 #include "SettingsText.h"
 #include "SystemPrinter.h"
@@ -80,6 +81,10 @@ public:
     // Help menu.
     void MenuTentangProgramClick();
 
+    // QR pictures.
+    void RenderBarcode();
+    void dledCodeKeyUp();
+
     // Steps of the label list.
     void quDataListBeforeInsert();
     void quDataListBeforePost(LabelRecord &record);
@@ -105,11 +110,13 @@ public:
     QAction *MenuItem28 = nullptr;
 
     const SystemPrinter &printers() const { return m_context.printers; }
+    const EncoderRunner &encoder() const { return m_encoder; }
 
 protected:
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildControls();
@@ -118,8 +125,10 @@ private:
     void selectPrinter(const QString &name);
     QString settingsLine2();
     Dialogs &dialogs() const { return *m_context.dialogs; }
+    LabelList &list() { return store.quDataList; }
 
     FormMainContext m_context;
+    EncoderRunner m_encoder;
     LabelListModel *m_gridModel = nullptr;
     RecordBinding *m_binding = nullptr;
     bool m_shown = false;

@@ -2,6 +2,8 @@
 
 #include "AppError.h"
 
+#include <QScopedValueRollback>
+
 namespace {
 
 const QString selectFrom = QStringLiteral(" from datalist");
@@ -58,6 +60,7 @@ void LabelList::reopen()
 {
     close();
     KeyList keys = readKeys();
+    QScopedValueRollback changing(m_changingRows, true);
     emit rowsAboutToReset();
     m_keys = std::move(keys);
     ++m_generation;
@@ -87,6 +90,7 @@ KeyList LabelList::readKeys() const
 void LabelList::close()
 {
     const bool wasOpen = isOpen();
+    QScopedValueRollback changing(m_changingRows, true);
     if (wasOpen)
         emit rowsAboutToReset();
     m_state = ListState::Closed;
@@ -329,6 +333,7 @@ void LabelList::beginNewRecord(int row)
     m_modified = false;
     m_insertRow = row;
     m_bof = m_eof = false;
+    QScopedValueRollback changing(m_changingRows, true);
     emit rowAboutToBeInserted(row);
     m_state = ListState::Insert;
     emit rowInserted(row);
@@ -380,6 +385,7 @@ void LabelList::cancel()
         emit currentChanged();
     } else if (m_state == ListState::Insert) {
         const int row = m_insertRow;
+        QScopedValueRollback changing(m_changingRows, true);
         emit rowAboutToBeRemoved(row);
         m_buffer = {};
         m_modified = false;

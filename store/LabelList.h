@@ -55,6 +55,8 @@ public:
     bool eof() const { return m_eof; }
     bool isEmpty() const { return m_bof && m_eof && m_state != ListState::Insert; }
     bool modified() const { return m_modified; }
+    // True while rows are being added, removed or reread: views follow, users did not move.
+    bool isChangingRows() const { return m_changingRows; }
 
     int rowCount() const; // rows shown, a new record included
     int currentRow() const { return m_current; } // -1 when there is none
@@ -116,6 +118,7 @@ private:
     bool m_eof = true;
     bool m_modified = false;
     quint64 m_generation = 0; // counts rereads of the codes
+    bool m_changingRows = false;
 
     // The record in edit or insert state.
     LabelRecord m_buffer;

@@ -56,3 +56,18 @@ void LabelStore::Commit()
 {
     SQLCon.commit();
 }
+
+void LabelStore::clearAll()
+{
+    try {
+        ExecQuery(quDataList, {QStringLiteral("delete from datalist "), {}});
+        Commit();
+    } catch (...) {
+        try {
+            SQLCon.rollback();
+        } catch (const AppError &) {
+        }
+        throw;
+    }
+    OpenTable();
+}

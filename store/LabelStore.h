@@ -23,6 +23,9 @@ public:
     void OpenTable(const QString &condition = {}, const SqlParams &params = {});
     // Commits, which closes both queries.
     void Commit();
+    // Deletes every label record (also those a filter hides) and reopens the list without a
+    // filter. A failure rolls the deletion back, so that no later commit stores it by surprise.
+    void clearAll();
 
     Database SQLCon;
     LabelList quDataList{SQLCon};

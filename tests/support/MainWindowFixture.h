@@ -1,20 +1,38 @@
 #pragma once
 
 #include "FakeDialogs.h"
+#include "LabelStore.h"
+#include "ProgramFolder.h"
 #include "TFormMain.h"
 #include "TestFiles.h"
 
 #include <memory>
 
-// A main window started in a fresh working folder, with answered dialogs and a given printer list.
+// A main window started in a fresh folder that is both its working folder and its program
+// folder (with the real encoder), with answered dialogs and a given printer list.
 struct MainWindowFixture
 {
-    explicit MainWindowFixture(const QByteArray &settings = QByteArray("printer settings\r\n\r\n"),
-                               SystemPrinter printers = {}, QString programFolder = QString::fromUtf8(SIGILORA_PROGRAM_DIR))
+    explicit MainWindowFixture(const QByteArray &settings = QByteArray("printer settings\r\n\r\n"), SystemPrinter printers = {})
     {
         if (!settings.isNull())
             TestFiles::write(folder.file(QStringLiteral("param.txt")), settings);
-        window = std::make_unique<TFormMain>(FormMainContext{programFolder, &dialogs, std::move(printers)});
+        ProgramFolder::addEncoder(folder.path());
+        window = std::make_unique<TFormMain>(FormMainContext{folder.path(), &dialogs, std::move(printers)});
+    }
+
+    // Stores records before the window opens the database: code, then INFO1 (and more) if given.
+    void seed(const QList<QStringList> &records)
+    {
+        LabelStore store;
+        store.connect(folder.file(LabelStore::databaseFileName()));
+        for (const QStringList &r : records) {
+            SqlParams params{{QStringLiteral(":c"), r.value(0)}};
+            for (int i = 1; i <= 3; ++i)
+                params.append({QStringLiteral(":i%1").arg(i), r.size() > i ? QVariant(r[i]) : QVariant()});
+            store.SQLCon.exec(QStringLiteral("insert into datalist (QRCODE, JML, INFO1, INFO2, INFO3) values (:c, '1', :i1, :i2, :i3)"),
+                              params);
+        }
+        store.Commit();
     }
 
     // Runs the creation step, then shows the window; errors of the creation step are collected
@@ -28,6 +46,8 @@ struct MainWindowFixture
         }
         window->show();
     }
+
+    QString database() const { return folder.file(LabelStore::databaseFileName()); }
 
     TestFiles::WorkingFolder folder;
     FakeDialogs dialogs;

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The QR encoder contract: `gebzint` of the program folder renders a code into `out.png` of the
+// program folder, which is made the working directory first. The code is one argument, never
+// seen by a shell, so nothing in it can add, end or split an option.
+class EncoderRunner
+{
+public:
+    static constexpr int DefaultTimeLimitMs = 30000;
+
+    explicit EncoderRunner(QString programFolder, int timeLimitMs = DefaultTimeLimitMs);
+
+    static QString encoderFileName();
+    static QStringList arguments(const QString &code);
+    QString encoderPath() const;
+    QString outputPath() const;
+    const QString &programFolder() const { return m_programFolder; }
+
+    // One run. The output file of an earlier run is removed first, so a run that writes nothing
+    // leaves none. Returns the command that was run; throws when the encoder cannot be started
+    // or does not finish in time.
+    QString run(const QString &code) const;
+
+private:
+    QString m_programFolder;
+    int m_timeLimitMs;
+};

@@ -1,0 +1,53 @@
+#include "PictureFiles.h"
+
+#include "AppError.h"
+#include "StoredPicture.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QImageWriter>
+
+namespace PictureFiles {
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw AppError(Msg::unableToOpenFile(path));
+    return file.readAll();
+}
+
+QImage decode(const QByteArray &bytes, const QString &path)
+{
+    QImage image;
+    if (!image.loadFromData(bytes))
+        throw AppError(QStringLiteral("\"%1\" is not a readable picture").arg(path));
+    return image;
+}
+
+} // namespace
+
+QImage load(const QString &path)
+{
+    return decode(readAll(path), path);
+}
+
+std::optional<QByteArray> loadStored(const QString &path)
+{
+    const QByteArray bytes = readAll(path);
+    decode(bytes, path);
+    return StoredPicture::fromPngFile(bytes);
+}
+
+void save(const QImage &image, const QString &path)
+{
+    const QByteArray format = QFileInfo(path).suffix().toLower().toLatin1();
+    if (format.isEmpty() || !QImageWriter::supportedImageFormats().contains(format))
+        throw AppError(Msg::unknownPictureExtension());
+    QImageWriter writer(path, format);
+    if (!writer.write(image))
+        throw AppError(Msg::unableToCreateFile(path));
+}
+
+} // namespace PictureFiles

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+#include <optional>
+
+// Loading and saving the QR pictures as files.
+namespace PictureFiles {
+
+// The picture in a file; throws "Unable to open file" when it cannot be read and a loading
+// error when it holds no picture.
+QImage load(const QString &path);
+
+// The file as a stored picture value (header plus the PNG bytes), checked to be a picture.
+std::optional<QByteArray> loadStored(const QString &path);
+
+// Writes a picture in the format its extension names (letter case ignored).
+void save(const QImage &image, const QString &path);
+
+} // namespace PictureFiles
