@@ -1,5 +1,7 @@
 #include "AppError.h"
 #include "CsvReader.h"
+#include "CsvWriter.h"
+#include "LineBuffer.h"
 #include "support/TestFiles.h"
 
 #include <QJsonArray>
@@ -62,6 +64,14 @@ QByteArray runTool(const QString &program, const QStringList &arguments, const Q
     return process.exitCode() == 0 ? process.readAllStandardOutput() : QByteArray();
 }
 
+LabelRecord record(const QList<TextValue> &values)
+{
+    LabelRecord r;
+    for (int i = 0; i < values.size(); ++i)
+        r.setValue(LabelColumn(i), values[i]);
+    return r;
+}
+
 } // namespace
 
 class TestCsv : public QObject
@@ -77,6 +87,13 @@ private slots:
     void cellAccess();
     void unreadableFile_data();
     void unreadableFile();
+    void writerField_data();
+    void writerField();
+    void writerLines();
+    void exportReadsBackWhole();
+    void lineBufferFileBytes();
+    void lineBufferCreateError_data();
+    void lineBufferCreateError();
 };
 
 void TestCsv::readerRules_data()
@@ -234,6 +251,102 @@ void TestCsv::unreadableFile()
     QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("folder")));
     const QString path = folder.file(name);
     QCOMPARE(errorOf([&] { CsvReader::readFile(path); }), Msg::unableToOpenFile(path));
+}
+
+void TestCsv::writerField_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("field");
+    QTest::newRow("plain") << "A001" << "A001";
+    QTest::newRow("empty") << "" << "";
+    QTest::newRow("blanks and other separators kept") << " a;b\tc " << " a;b\tc ";
+    QTest::newRow("comma") << "Jl. Merdeka, 5" << "\"Jl. Merdeka, 5\"";
+    QTest::newRow("quotes doubled") << "Box \"A\"" << "\"Box \"\"A\"\"\"";
+    QTest::newRow("leading quote") << "\"x" << "\"\"\"x\"";
+    QTest::newRow("carriage return") << "a\rb" << "\"a\rb\"";
+    QTest::newRow("line feed") << "a\nb" << "\"a\nb\"";
+}
+
+void TestCsv::writerField()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, field);
+    QCOMPARE(CsvWriter::field(value), field);
+}
+
+void TestCsv::writerLines()
+{
+    QCOMPARE(CsvWriter::header(), QStringLiteral("NO.,KODE,JML,INFO1,INFO2,INFO3,INFO4"));
+    QCOMPARE(CsvWriter::recordLine(1, record({"A001", "2", "Box 1"})), QStringLiteral("1,A001,2,Box 1,,,"));
+    QCOMPARE(CsvWriter::recordLine(2, record({"A002", "1"})), QStringLiteral("2,A002,1,,,,"));
+    // INFO5 stays out; a value with a comma is quoted inside the line.
+    QCOMPARE(CsvWriter::recordLine(12, record({"C", std::nullopt, "", "a,b", std::nullopt, "d", "five"})),
+             QStringLiteral("12,C,,,\"a,b\",,d"));
+}
+
+void TestCsv::exportReadsBackWhole()
+{
+    const QList<LabelRecord> records{
+        record({"A001", "2", "Jl. Merdeka, 5", "Box \"A\"", "line one\r\nline two", "lf\nonly"}),
+        record({"\"lead", std::nullopt, " blank ", "cr\ronly", "\"", "trail,"}),
+        record({"Ä€😀"}),
+        record({"", "", "  ", "x\"\" ,\"", "  \"q\"  ", ",", "five"}),
+    };
+    LineBuffer buffer;
+    buffer.add(CsvWriter::header());
+    for (int i = 0; i < records.size(); ++i)
+        buffer.add(CsvWriter::recordLine(i + 1, records[i]));
+    WorkingFolder folder;
+    const QString path = folder.file(QStringLiteral("export.csv"));
+    buffer.saveToFile(path);
+
+    Rows expected{{"NO.", "KODE", "JML", "INFO1", "INFO2", "INFO3", "INFO4"}};
+    for (int i = 0; i < records.size(); ++i) {
+        QStringList row{QString::number(i + 1)};
+        for (int column = 0; column < 6; ++column)
+            row << records[i].textOf(LabelColumn(column));
+        expected << row;
+    }
+    compareGrid(CsvReader::readFile(path), expected);
+}
+
+void TestCsv::lineBufferFileBytes()
+{
+    WorkingFolder folder;
+    const QString path = folder.file(QStringLiteral("out.csv"));
+    write(path, QByteArray(200, 'x'));
+
+    LineBuffer buffer;
+    buffer.add(QStringLiteral("NO.,KODE"));
+    buffer.add(QString());
+    buffer.add(QStringLiteral("Ä,€"));
+    QCOMPARE(buffer.lines().size(), 3);
+    buffer.saveToFile(path);
+    QCOMPARE(read(path), bytes("NO.,KODE\r\n\r\n\xC3\x84,\xE2\x82\xAC\r\n"));
+
+    buffer.clear();
+    QVERIFY(buffer.lines().isEmpty());
+    buffer.saveToFile(path);
+    QVERIFY(QFile::exists(path));
+    QCOMPARE(read(path), QByteArray());
+}
+
+void TestCsv::lineBufferCreateError_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("missing folder") << "missing/out.csv";
+    QTest::newRow("path is a folder") << "folder";
+}
+
+void TestCsv::lineBufferCreateError()
+{
+    QFETCH(QString, name);
+    WorkingFolder folder;
+    QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("folder")));
+    const QString path = folder.file(name);
+    LineBuffer buffer;
+    buffer.add(QStringLiteral("line"));
+    QCOMPARE(errorOf([&] { buffer.saveToFile(path); }), Msg::unableToCreateFile(path));
 }
 
 QTEST_GUILESS_MAIN(TestCsv)
