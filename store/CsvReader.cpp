@@ -1,0 +1,205 @@
+#include "CsvReader.h"
+
+#include "AppError.h"
+
+#include <QFile>
+#include <QStringDecoder>
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
+namespace {
+
+QByteArray utf16ToUtf8(QByteArrayView bytes, QStringConverter::Encoding encoding)
+{
+    // The mark, if any, is already cut off; a second one is text.
+    QStringDecoder decoder(encoding, QStringConverter::Flag::ConvertInitialBom);
+    return QString(decoder.decode(bytes)).toUtf8();
+}
+
+// The file's text as UTF-8 without a byte-order mark.
+QByteArray decodedText(QByteArray bytes)
+{
+    if (bytes.size() >= 2) {
+        const uchar first = uchar(bytes[0]);
+        const uchar second = uchar(bytes[1]);
+        if (first == 0xFF && second == 0xFE)
+            return utf16ToUtf8(QByteArrayView(bytes).sliced(2), QStringConverter::Utf16LE);
+        if (first == 0xFE && second == 0xFF)
+            return utf16ToUtf8(QByteArrayView(bytes).sliced(2), QStringConverter::Utf16BE);
+        if (first != 0 && second == 0)
+            return utf16ToUtf8(bytes, QStringConverter::Utf16LE);
+        if (first == 0 && second != 0)
+            return utf16ToUtf8(bytes, QStringConverter::Utf16BE);
+    }
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    return bytes;
+}
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
+
+// One pass over the text. Field values are compacted to the front of the same buffer (the
+// separators, enclosing quotes and doubled quotes that are dropped make sure that writing never
+// overtakes reading), so no field needs an allocation of its own.
+class Parser
+{
+public:
+    Parser(QByteArray &text, std::vector<qsizetype> &fieldEnd, std::vector<qsizetype> &rowFirstField)
+        : m_text(text), m_data(text.data()), m_size(text.size()), m_fieldEnd(fieldEnd),
+          m_rowFirstField(rowFirstField) {}
+
+    // Returns the widest line's field count.
+    qsizetype run()
+    {
+        qsizetype at = 0;
+        while (at < m_size) {
+            if (isLineEnd(m_data[at]))
+                at = afterLineEnd(at); // an empty line leaves no row
+            else
+                at = readLine(at);
+        }
+        m_text.truncate(m_written);
+        return m_widest;
+    }
+
+private:
+    qsizetype readLine(qsizetype at)
+    {
+        const qsizetype firstField = qsizetype(m_fieldEnd.size());
+        for (;;) {
+            const qsizetype opening = skipBlanks(at);
+            at = opening < m_size && m_data[opening] == '"' ? readQuoted(opening + 1) : readUnquoted(at);
+            m_fieldEnd.push_back(m_written);
+            if (at == m_size)
+                break;
+            if (m_data[at] == ',') {
+                ++at;
+                if (at == m_size)
+                    break; // a comma that ends the file adds no field
+                continue;
+            }
+            at = afterLineEnd(at);
+            break;
+        }
+        m_rowFirstField.push_back(qsizetype(m_fieldEnd.size()));
+        m_widest = std::max(m_widest, qsizetype(m_fieldEnd.size()) - firstField);
+        return at;
+    }
+
+    // Every character up to the next comma or line end counts, blanks and quotes included.
+    qsizetype readUnquoted(qsizetype at)
+    {
+        qsizetype end = at;
+        while (end < m_size && m_data[end] != ',' && !isLineEnd(m_data[end]))
+            ++end;
+        keep(at, end);
+        return end;
+    }
+
+    // Returns the position after the closing quote and its trailing blanks, or the end of the
+    // text when the quote is never closed.
+    qsizetype readQuoted(qsizetype at)
+    {
+        for (;;) {
+            const void *found = std::memchr(m_data + at, '"', size_t(m_size - at));
+            if (!found) {
+                keep(at, m_size);
+                return m_size;
+            }
+            const qsizetype quote = static_cast<const char *>(found) - m_data;
+            keep(at, quote);
+            if (quote + 1 < m_size && m_data[quote + 1] == '"') {
+                put('"');
+                at = quote + 2;
+                continue;
+            }
+            const qsizetype after = skipBlanks(quote + 1);
+            if (after == m_size || m_data[after] == ',' || isLineEnd(m_data[after]))
+                return after;
+            put('"'); // a quote inside the value; the search goes on
+            at = quote + 1;
+        }
+    }
+
+    qsizetype skipBlanks(qsizetype at) const
+    {
+        while (at < m_size && isBlank(m_data[at]))
+            ++at;
+        return at;
+    }
+
+    qsizetype afterLineEnd(qsizetype at) const
+    {
+        if (m_data[at] == '\r' && at + 1 < m_size && m_data[at + 1] == '\n')
+            return at + 2;
+        return at + 1;
+    }
+
+    void keep(qsizetype from, qsizetype to)
+    {
+        const qsizetype length = to - from;
+        if (length > 0 && m_written != from)
+            std::memmove(m_data + m_written, m_data + from, size_t(length));
+        m_written += length;
+    }
+
+    void put(char c) { m_data[m_written++] = c; }
+
+    QByteArray &m_text;
+    char *m_data;
+    qsizetype m_size;
+    qsizetype m_written = 0;
+    qsizetype m_widest = 0;
+    std::vector<qsizetype> &m_fieldEnd;
+    std::vector<qsizetype> &m_rowFirstField;
+};
+
+} // namespace
+
+QString CsvGrid::field(qsizetype index) const
+{
+    const qsizetype begin = index > 0 ? m_fieldEnd[size_t(index - 1)] : 0;
+    return QString::fromUtf8(m_values.constData() + begin, m_fieldEnd[size_t(index)] - begin);
+}
+
+QString CsvGrid::cell(int col, int row) const
+{
+    if (col < 0 || row < 0 || col >= m_columnCount || row >= rowCount())
+        throw AppError(Msg::indexOutOfRangeCell(col, row));
+    if (col >= fieldCount(row))
+        return QString();
+    return field(m_rowFirstField[size_t(row)] + col);
+}
+
+QStringList CsvGrid::fields(int row) const
+{
+    if (row < 0 || row >= rowCount())
+        throw AppError(Msg::indexOutOfRangeCell(0, row));
+    QStringList result;
+    const qsizetype first = m_rowFirstField[size_t(row)];
+    for (qsizetype i = first; i < m_rowFirstField[size_t(row) + 1]; ++i)
+        result << field(i);
+    return result;
+}
+
+CsvGrid CsvReader::parse(QByteArray bytes)
+{
+    CsvGrid grid;
+    grid.m_values = decodedText(std::move(bytes));
+    const qsizetype widest = Parser(grid.m_values, grid.m_fieldEnd, grid.m_rowFirstField).run();
+    grid.m_columnCount = int(std::min<qsizetype>(widest, INT_MAX));
+    return grid;
+}
+
+CsvGrid CsvReader::readFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw AppError(Msg::unableToOpenFile(path));
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw AppError(Msg::unableToOpenFile(path));
+    return parse(std::move(bytes));
+}
