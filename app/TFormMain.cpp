@@ -2,6 +2,7 @@
 
 #include "AboutBox.h"
 #include "AppError.h"
+#include "ImageFolder.h"
 #include "Icons.h"
 #include "LabelListModel.h"
 #include "PictureBox.h"
@@ -9,11 +10,15 @@
 #include "PrinterChoice.h"
 #include "RecordBinding.h"
 #include "RecordNavigator.h"
+#include "SheetWriter.h"
+#include "TFormWebParam.h"
 #include "StoredPicture.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDate>
+#include <QFileInfo>
+#include <QProgressDialog>
 #include <QFile>
 #include <QKeyEvent>
 #include <QFrame>
@@ -360,8 +365,62 @@ void TFormMain::MenuItem24Click() {}
 void TFormMain::MenuItem28Click() {}
 void TFormMain::MenuCetakClick() {}
 void TFormMain::MenuItem2Click() {}
-void TFormMain::MenuCetakWebClick() {}
-void TFormMain::MenuWebParamClick() {}
+void TFormMain::MenuCetakWebClick()
+{
+    if (!list().isOpen() || list().isEmpty() || !m_webParam)
+        return;
+    const SheetSettings settings = m_webParam->settings();
+    SheetWriter::columnCount(settings.columns); // refused before anything is written
+    list().first(); // settles a record being edited
+    const int total = list().rowCount();
+    if (total == 0)
+        return;
+
+    QProgressDialog progress(QStringLiteral("Membuat halaman web..."), QStringLiteral("Batal"), 0, total, this);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(500);
+    int current = 0;
+    auto recordAt = [this, &current](int index) {
+        current = index;
+        const LabelRecord r = list().rowAt(index);
+        return SheetRecord{r.code(),
+                           {r.textOf(LabelColumn::Info1), r.textOf(LabelColumn::Info2), r.textOf(LabelColumn::Info3),
+                            r.textOf(LabelColumn::Info4)}};
+    };
+    bool finished = false;
+    try {
+        finished = SheetWriter::write(settings, total, recordAt, [this](const QString &code) { RenderBarcodeWeb(code); }, MemoCSV,
+                                      [&progress](int done, int) {
+                                          progress.setValue(done);
+                                          return !progress.wasCanceled();
+                                      });
+    } catch (...) {
+        list().moveTo(current); // the record whose cell failed
+        throw;
+    }
+    progress.reset();
+    list().last();
+    if (!finished)
+        return;
+    const QString page = QStringLiteral("tagsheet.html");
+    MemoCSV.saveToFile(page);
+    if (m_context.openDocument)
+        m_context.openDocument(QFileInfo(page).absoluteFilePath());
+}
+
+void TFormMain::RenderBarcodeWeb(const QString &code)
+{
+    if (code.isEmpty())
+        return;
+    EdProcess->setText(m_encoder.run(code));
+    ImageFolder(m_context.programFolder).store(m_encoder.outputPath(), code);
+}
+
+void TFormMain::MenuWebParamClick()
+{
+    if (m_webParam)
+        m_webParam->exec();
+}
 
 // ---- QR pictures ----
 

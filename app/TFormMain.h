@@ -3,10 +3,12 @@
 #include "Dialogs.h"
 #include "EncoderRunner.h"
 #include "LabelStore.h"
+#include "LineBuffer.h"
 #include "SettingsText.h"
 #include "SystemPrinter.h"
 
 #include <QMainWindow>
+#include <functional>
 
 class LabelListModel;
 class PictureBox;
@@ -19,6 +21,7 @@ class QMenu;
 class QTableView;
 class RecordBinding;
 class RecordNavigator;
+class TFormWebParam;
 
 // What the main window is given from outside: where the program lives, how it asks the user,
 // and the printing system's printers.
@@ -27,6 +30,8 @@ struct FormMainContext
     QString programFolder;
     Dialogs *dialogs = nullptr; // not owned; outlives the window
     SystemPrinter printers;
+    // The shell's open operation for a document (the HTML sheet).
+    std::function<void(const QString &path)> openDocument;
 };
 
 // The main window. Its handlers are short and call into the subsystems.
@@ -83,7 +88,11 @@ public:
 
     // QR pictures.
     void RenderBarcode();
+    void RenderBarcodeWeb(const QString &code);
     void dledCodeKeyUp();
+
+    // The parameters dialog of the HTML sheet, created after this window.
+    void setWebParam(TFormWebParam *dialog) { m_webParam = dialog; }
 
     // Steps of the label list.
     void quDataListBeforeInsert();
@@ -92,6 +101,7 @@ public:
 
     LabelStore store;
     SettingsText MemoParam;
+    LineBuffer MemoCSV;
 
     // Controls, by their names.
     QFrame *Bevel1 = nullptr;
@@ -131,5 +141,6 @@ private:
     EncoderRunner m_encoder;
     LabelListModel *m_gridModel = nullptr;
     RecordBinding *m_binding = nullptr;
+    TFormWebParam *m_webParam = nullptr;
     bool m_shown = false;
 };

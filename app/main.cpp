@@ -4,17 +4,21 @@
 #include "TFormMain.h"
 #include "TFormWebParam.h"
 
+#include <QDesktopServices>
 #include <QScreen>
+#include <QUrl>
 
 int main(int argc, char **argv)
 {
     SigiloraApplication app(argc, argv);
     QtDialogs dialogs;
 
-    TFormMain FormMain({QCoreApplication::applicationDirPath(), &dialogs, SystemPrinter::fromSystem()});
+    TFormMain FormMain({QCoreApplication::applicationDirPath(), &dialogs, SystemPrinter::fromSystem(),
+                        [](const QString &path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }});
     app.runReported([&] { FormMain.FormCreate(); });
     TFormWebParam FormWebParam(&FormMain);
     app.runReported([&] { FormWebParam.FormCreate(); });
+    FormMain.setWebParam(&FormWebParam);
 
     if (QScreen *screen = FormMain.screen())
         FormMain.move(screen->availableGeometry().center() - FormMain.rect().center());

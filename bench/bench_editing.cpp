@@ -51,7 +51,7 @@ int main(int argc, char **argv)
         generator.write(folder.filePath(QStringLiteral("tagsdb.sdb")));
         QDir::setCurrent(folder.path());
 
-        TFormMain window({folder.path(), &dialogs, {}});
+        TFormMain window({folder.path(), &dialogs, {}, {}});
         window.FormCreate();
         window.show();
 

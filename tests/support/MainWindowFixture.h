@@ -17,7 +17,8 @@ struct MainWindowFixture
         if (!settings.isNull())
             TestFiles::write(folder.file(QStringLiteral("param.txt")), settings);
         ProgramFolder::addEncoder(folder.path());
-        window = std::make_unique<TFormMain>(FormMainContext{folder.path(), &dialogs, std::move(printers)});
+        window = std::make_unique<TFormMain>(FormMainContext{folder.path(), &dialogs, std::move(printers),
+                                                             [this](const QString &path) { openedDocuments << path; }});
     }
 
     // Stores records before the window opens the database: code, then INFO1 (and more) if given.
@@ -52,5 +53,6 @@ struct MainWindowFixture
     TestFiles::WorkingFolder folder;
     FakeDialogs dialogs;
     QStringList createErrors;
+    QStringList openedDocuments;
     std::unique_ptr<TFormMain> window;
 };

@@ -1,0 +1,70 @@
+#include "SheetWriter.h"
+
+#include "AppError.h"
+#include "IntegerText.h"
+#include "LineBuffer.h"
+#include "PictureNames.h"
+
+namespace {
+
+QString esc(const QString &text)
+{
+    return text.toHtmlEscaped();
+}
+
+} // namespace
+
+int SheetWriter::columnCount(const QString &text)
+{
+    const qint32 count = integerFromText(text);
+    // Fewer than one column would skip records without a word.
+    if (count < 1 || count > MaxColumns)
+        throw AppError(QStringLiteral("Jumlah Kolom harus antara 1 dan %1").arg(MaxColumns));
+    return count;
+}
+
+QString SheetWriter::cellContent(const SheetSettings &settings, const SheetRecord &record)
+{
+    const QString height = integerFromText(settings.pictureHeight) >= 1
+                               ? QStringLiteral("height=\"") + esc(settings.pictureHeight) + QStringLiteral("\" ")
+                               : QString();
+    QString info;
+    for (int i = 0; i < 4; ++i)
+        if (settings.info[size_t(i)])
+            info += QStringLiteral("<BR>") + esc(record.info[size_t(i)]);
+    return QStringLiteral("<font size=\"") + esc(settings.fontSize) + QStringLiteral("\" ") + QStringLiteral("face=\"")
+           + esc(settings.fontFace) + QStringLiteral("\">") + esc(record.code) + QStringLiteral("<BR><BR>")
+           + QStringLiteral("<img src=\"") + PictureNames::sourceFor(record.code) + QStringLiteral("\" ") + height
+           + QStringLiteral(">") + info + QStringLiteral("</font>");
+}
+
+bool SheetWriter::write(const SheetSettings &settings, int recordCount, const RecordAt &recordAt,
+                        const RenderPicture &renderPicture, LineBuffer &page, const Progress &progress)
+{
+    const int columns = columnCount(settings.columns);
+    page.clear();
+    page.add(QStringLiteral("<HTML><HEADER><TITLE>SIGILORA</TITLE></HEADER><BODY>"));
+    page.add(QStringLiteral("<TABLE  border=\"") + esc(settings.border) + QStringLiteral("\" ") + QStringLiteral(" cellspacing=\"")
+             + esc(settings.spacing) + QStringLiteral("\" ") + QStringLiteral(" cellpadding=\"") + esc(settings.padding)
+             + QStringLiteral("\" ") + QStringLiteral(">"));
+    int index = 0;
+    while (index < recordCount) {
+        page.add(QStringLiteral("<TR>"));
+        int cells = 0;
+        for (; cells < columns && index < recordCount; ++cells, ++index) {
+            page.add(QStringLiteral("<TD align=\"center\">"));
+            const SheetRecord record = recordAt(index);
+            renderPicture(record.code);
+            page.add(cellContent(settings, record));
+            page.add(QStringLiteral("</TD>"));
+            if (progress && !progress(index + 1, recordCount))
+                return false;
+        }
+        for (; cells < columns; ++cells)
+            page.add(QStringLiteral("<TD>&nbsp;</TD>"));
+        page.add(QStringLiteral("</TR>"));
+    }
+    page.add(QStringLiteral("</TABLE>"));
+    page.add(QStringLiteral("</HTML>"));
+    return true;
+}
