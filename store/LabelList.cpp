@@ -1,6 +1,7 @@
 #include "LabelList.h"
 
 #include "AppError.h"
+#include "LabelRecordSql.h"
 
 #include <QScopedValueRollback>
 
@@ -16,17 +17,6 @@ QString whereClause(const ListQuery &query, const QString &extra = {})
     if (!query.condition.isEmpty())
         parts << QStringLiteral("(%1)").arg(query.condition);
     return parts.isEmpty() ? QString() : QStringLiteral(" where ") + parts.join(QStringLiteral(" and "));
-}
-
-SqlParams recordParams(const LabelRecord &record)
-{
-    SqlParams params;
-    for (int i = 0; i < LabelTextColumnCount; ++i) {
-        const TextValue &v = record.text[size_t(i)];
-        params.append({QStringLiteral(":v%1").arg(i), v ? QVariant(*v) : QVariant()});
-    }
-    params.append({QStringLiteral(":v7"), record.picture ? QVariant(*record.picture) : QVariant()});
-    return params;
 }
 
 LabelRecord readText(const Statement &st)
@@ -422,23 +412,6 @@ void LabelList::completePendingEdit()
         cancel();
 }
 
-void LabelList::applyAndCommit(const QString &sql, const SqlParams &params)
-{
-    try {
-        m_db.exec(sql, params);
-        if (m_db.changes() == 0)
-            throw AppError(QStringLiteral("The record is no longer in the database"));
-        m_db.commit();
-    } catch (...) {
-        // Nothing of a refused change may stay pending: later writes must not meet it again.
-        try {
-            m_db.rollback();
-        } catch (const AppError &) {
-        }
-        throw;
-    }
-}
-
 void LabelList::post()
 {
     if (!isEditing())
@@ -450,19 +423,8 @@ void LabelList::post()
     if (m_hooks.beforePost)
         m_hooks.beforePost(m_buffer);
 
-    const QString columns = labelColumnList();
-    const QString values = QStringLiteral(":v0, :v1, :v2, :v3, :v4, :v5, :v6, :v7");
-    SqlParams params = recordParams(m_buffer);
-    if (m_state == ListState::Insert) {
-        applyAndCommit(QStringLiteral("insert into datalist (%1) values (%2)").arg(columns, values), params);
-    } else {
-        QStringList assignments;
-        for (int i = 0; i < LabelColumnCount; ++i)
-            assignments << QStringLiteral("%1 = :v%2").arg(QString::fromLatin1(labelColumnName(LabelColumn(i)))).arg(i);
-        params.append({QStringLiteral(":originalKey"), m_originalKey});
-        applyAndCommit(QStringLiteral("update datalist set %1 where QRCODE = :originalKey").arg(assignments.join(QStringLiteral(", "))),
-                       params);
-    }
+    LabelRecordSql::applyAndCommit(m_db, {m_state == ListState::Insert ? LabelRecordSql::insert(m_buffer)
+                                                                      : LabelRecordSql::update(m_buffer, m_originalKey)});
     reopen();
     if (m_hooks.afterPost)
         m_hooks.afterPost();
@@ -481,7 +443,7 @@ void LabelList::deleteCurrent()
     const QString key = m_keys.at(m_current);
     if (m_state == ListState::Edit)
         cancel();
-    applyAndCommit(QStringLiteral("delete from datalist where QRCODE = :code"), {{QStringLiteral(":code"), key}});
+    LabelRecordSql::applyAndCommit(m_db, {LabelRecordSql::remove(key)});
     reopen();
     if (m_hooks.afterPost)
         m_hooks.afterPost();

@@ -104,7 +104,6 @@ private:
     std::optional<QByteArray> fetchPicture(const QString &code) const;
     void setState(ListState state);
     void beginNewRecord(int row);
-    void applyAndCommit(const QString &sql, const SqlParams &params);
     int keyIndexOfRow(int row) const;
     void setCurrent(int row);
 

@@ -1,0 +1,63 @@
+#include "LabelRecordSql.h"
+
+#include "AppError.h"
+
+#include <QStringList>
+
+namespace LabelRecordSql {
+namespace {
+
+SqlParams recordParams(const LabelRecord &record)
+{
+    SqlParams params;
+    for (int i = 0; i < LabelTextColumnCount; ++i) {
+        const TextValue &v = record.text[size_t(i)];
+        params.append({QStringLiteral(":v%1").arg(i), v ? QVariant(*v) : QVariant()});
+    }
+    params.append({QStringLiteral(":v7"), record.picture ? QVariant(*record.picture) : QVariant()});
+    return params;
+}
+
+} // namespace
+
+SqlStatement insert(const LabelRecord &record)
+{
+    return {QStringLiteral("insert into datalist (%1) values (:v0, :v1, :v2, :v3, :v4, :v5, :v6, :v7)").arg(labelColumnList()),
+            recordParams(record)};
+}
+
+SqlStatement update(const LabelRecord &record, const QString &originalCode)
+{
+    QStringList assignments;
+    for (int i = 0; i < LabelColumnCount; ++i)
+        assignments << QStringLiteral("%1 = :v%2").arg(QString::fromLatin1(labelColumnName(LabelColumn(i)))).arg(i);
+    SqlParams params = recordParams(record);
+    params.append({QStringLiteral(":originalKey"), originalCode});
+    return {QStringLiteral("update datalist set %1 where QRCODE = :originalKey").arg(assignments.join(QStringLiteral(", "))),
+            params};
+}
+
+SqlStatement remove(const QString &code)
+{
+    return {QStringLiteral("delete from datalist where QRCODE = :code"), {{QStringLiteral(":code"), code}}};
+}
+
+void applyAndCommit(Database &db, const QList<SqlStatement> &change)
+{
+    try {
+        for (const SqlStatement &statement : change) {
+            db.exec(statement.text, statement.params);
+            if (db.changes() == 0)
+                throw AppError(QStringLiteral("The record is no longer in the database"));
+        }
+        db.commit();
+    } catch (...) {
+        try {
+            db.rollback();
+        } catch (const AppError &) {
+        }
+        throw;
+    }
+}
+
+} // namespace LabelRecordSql

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "Database.h"
+#include "LabelRecord.h"
+
+// The statements that store a label record in datalist, all eight columns, by its key.
+namespace LabelRecordSql {
+
+SqlStatement insert(const LabelRecord &record);
+SqlStatement update(const LabelRecord &record, const QString &originalCode);
+SqlStatement remove(const QString &code);
+
+// Runs the statements of one change and commits it. A refused change is rolled back whole, so
+// that it never stays pending for a later commit.
+void applyAndCommit(Database &db, const QList<SqlStatement> &change);
+
+} // namespace LabelRecordSql
