@@ -1,16 +1,20 @@
 #include "AppError.h"
+#include "DesignCanvas.h"
 #include "DesignEditor.h"
 #include "DesignFile.h"
+#include "LabelDesigner.h"
 #include "LabelReport.h"
 #include "LabelStore.h"
 #include "PrintJob.h"
 #include "PrintListDataSet.h"
 #include "ReportOutput.h"
+#include "ReportPreview.h"
 #include "SystemPrinter.h"
 #include "support/QrLabels.h"
 #include "support/TestFiles.h"
 
 #include <QDirIterator>
+#include <QMouseEvent>
 #include <QElapsedTimer>
 #include <QPainter>
 #include <QProcess>
@@ -171,6 +175,8 @@ private slots:
     void printsThroughCupsQueuesAndSwitchesBetweenThem();
 
     void editorStepsUndoAndRedo();
+    void previewPagesZoomsPrintsAndSaves();
+    void designerEditsAndSavesTheDesign();
 };
 
 void TestPrint::quantityParsing_data()
@@ -609,6 +615,151 @@ void TestPrint::editorStepsUndoAndRedo()
     QCOMPARE(page, end);
     editor.markSaved();
     QVERIFY(!editor.isModified());
+}
+
+void TestPrint::previewPagesZoomsPrintsAndSaves()
+{
+    QList<Label> labels;
+    for (int i = 1; i <= 5; ++i)
+        labels.append({QStringLiteral("P%1").arg(i), QStringLiteral("6")}); // 30 labels: 2 pages
+    LabelDb db(labels);
+    QVERIFY(PrintJob(db.store).run(PrintJob::AllRecords));
+    PrintListDataSet data(db.store.quDataListPrn);
+    LabelReport report(data);
+    report.LoadFromFile(starterDesign);
+
+    QString printer; // none chosen
+    ReportPreview preview(report, [&] { return printer; });
+    QStringList answers{QString(), db.folder.file(QStringLiteral("saved.pdf"))};
+    preview.setAskSaveFileName([&](QWidget *, const FileQuestion &q) {
+        [&] { QCOMPARE(q.filter, QStringLiteral("PDF Files (*.pdf)")); }();
+        return answers.takeFirst();
+    });
+    int shown = 0;
+    preview.setRunner([&](PreviewWindow &window) {
+        ++shown;
+        QCOMPARE(window.pageCount(), 2);
+        QCOMPARE(window.pageText(), QStringLiteral("Page 1 of 2  (100%)"));
+        window.previousPage();
+        QCOMPARE(window.currentPage(), 0);
+        window.lastPage();
+        window.nextPage();
+        QCOMPARE(window.currentPage(), 1);
+        for (int i = 0; i < 20; ++i)
+            window.zoomIn();
+        QCOMPARE(window.zoom(), PreviewWindow::MaxZoom);
+        for (int i = 0; i < 20; ++i)
+            window.zoomOut();
+        QCOMPARE(window.zoom(), PreviewWindow::MinZoom);
+
+        // The second page holds 6 labels; the preview shows them where the paper has them.
+        const QImage page = window.renderPage(1, 1.0);
+        QCOMPARE(page.size(), QSize(794, 1123)); // A4 at 96 dpi
+        if (const QString dir = qEnvironmentVariable("SIGILORA_SHOTS_DIR"); !dir.isEmpty()) {
+            window.renderPage(0, 1.0).save(dir + QStringLiteral("/preview-page1.png"));
+            window.setZoom(0.6);
+            window.resize(800, 700);
+            window.grab().save(dir + QStringLiteral("/preview-window.png"));
+        }
+
+        try {
+            window.printReport();
+            QFAIL("printed without a printer");
+        } catch (const AppError &e) {
+            QVERIFY(e.message().startsWith(QLatin1String("No printer is selected")));
+        }
+        QVERIFY(window.savePdf().isEmpty()); // cancelled
+        QCOMPARE(window.savePdf(), db.folder.file(QStringLiteral("saved.pdf")));
+    });
+    report.ShowReport();
+    QCOMPARE(shown, 1);
+    QCOMPARE(QDir(db.folder.path()).entryList({QStringLiteral("*.pdf")}), QStringList{QStringLiteral("saved.pdf")});
+    if (QrLabels::haveTool(QStringLiteral("pdfinfo")))
+        QCOMPARE(QrLabels::pdfPageCount(db.folder.file(QStringLiteral("saved.pdf"))), 2);
+}
+
+void TestPrint::designerEditsAndSavesTheDesign()
+{
+    WorkingFolder folder;
+    write(folder.file(QStringLiteral("mine.lrf")), read(rollDesign));
+    Database noDatabase;
+    PrintList printList(noDatabase);
+    PrintListDataSet data(printList);
+    LabelReport report(data);
+    QVERIFY_THROWS_EXCEPTION(AppError, report.DesignReport()); // no designer component yet
+
+    LabelDesigner designer(report);
+    QString saveAsAnswer = folder.file(QStringLiteral("copy.lrf"));
+    designer.setAskSaveFileName([&](QWidget *, const FileQuestion &q) {
+        [&] { QCOMPARE(q.filter, QStringLiteral("Report and Desain Files (*.lrf)")); }();
+        return saveAsAnswer;
+    });
+    LabelDesign saved;
+    designer.setRunner([&](DesignerWindow &window) {
+        DesignEditor &editor = window.editor();
+        const int before = int(editor.page().objects.size());
+        const int field = window.addField(QStringLiteral("INFO3"));
+        QCOMPARE(editor.page().objects[field].text, QStringLiteral("[INFO3]"));
+        QCOMPARE(window.canvas().selected(), field);
+
+        // Drag the new object 5 mm right and 2 mm down with the mouse, then its corner handle.
+        DesignCanvas &canvas = window.canvas();
+        canvas.resize(700, 500);
+        const auto mouse = [&](QEvent::Type type, const QPointF &mm) {
+            QMouseEvent event(type, canvas.toPx(mm), canvas.mapToGlobal(canvas.toPx(mm)), Qt::LeftButton,
+                              type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(&canvas, &event);
+        };
+        const QRectF start = editor.page().objects[field].rect;
+        mouse(QEvent::MouseButtonPress, start.center());
+        mouse(QEvent::MouseMove, start.center() + QPointF(2, 1));
+        mouse(QEvent::MouseMove, start.center() + QPointF(5, 2));
+        mouse(QEvent::MouseButtonRelease, start.center() + QPointF(5, 2));
+        QCOMPARE(editor.page().objects[field].rect, start.translated(5, 2));
+        mouse(QEvent::MouseButtonPress, editor.page().objects[field].rect.bottomRight());
+        mouse(QEvent::MouseMove, editor.page().objects[field].rect.bottomRight() + QPointF(3, 1));
+        mouse(QEvent::MouseButtonRelease, editor.page().objects[field].rect.bottomRight() + QPointF(3, 1));
+        QCOMPARE(editor.page().objects[field].rect.size(), start.size() + QSizeF(3, 1));
+        editor.undo(); // the resize
+        editor.undo(); // the whole drag
+        QCOMPARE(editor.page().objects[field].rect, start);
+        editor.redo();
+
+        window.addFrame();
+        window.deleteSelected();
+        const int picture = window.addPicture();
+        canvas.select(picture);
+        QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+        QCoreApplication::sendEvent(&canvas, &del);
+        QCOMPARE(editor.page().objects.size(), before + 1);
+
+        SheetLayout sheet = editor.page().sheet;
+        sheet.columns = 2;
+        sheet.gap = QSizeF(3, 0);
+        editor.changeSheet(sheet);
+        if (const QString dir = qEnvironmentVariable("SIGILORA_SHOTS_DIR"); !dir.isEmpty()) {
+            window.resize(1100, 650);
+            window.grab().save(dir + QStringLiteral("/designer-window.png"));
+        }
+        window.save();
+        saved = report.design();
+        window.addText(QStringLiteral("after saving"));
+        QVERIFY(window.saveAs());
+    });
+
+    report.LoadFromFile(QStringLiteral("mine.lrf"));
+    report.DesignReport();
+    QCOMPARE(DesignFile::read(folder.file(QStringLiteral("mine.lrf"))), saved);
+    QCOMPARE(report.fileName(), saveAsAnswer);
+    QCOMPARE(DesignFile::read(saveAsAnswer), report.design());
+    QCOMPARE(report.design().page->objects.last().text, QStringLiteral("after saving"));
+
+    // A design without a page gets an empty one before the designer opens.
+    write(folder.file(QStringLiteral("blank.lrf")), DesignFile::serialize(LabelDesign()));
+    report.LoadFromFile(QStringLiteral("blank.lrf"));
+    designer.setRunner([&](DesignerWindow &window) { QVERIFY(window.editor().page().objects.isEmpty()); });
+    report.DesignReport();
+    QCOMPARE(report.design().page, std::optional(LabelPage()));
 }
 
 QTEST_MAIN(TestPrint)
