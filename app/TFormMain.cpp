@@ -7,6 +7,7 @@
 #include "LabelListModel.h"
 #include "PictureBox.h"
 #include "PictureFiles.h"
+#include "PrintJob.h"
 #include "PrinterChoice.h"
 #include "RecordBinding.h"
 #include "RecordNavigator.h"
@@ -73,6 +74,7 @@ TFormMain::TFormMain(FormMainContext context, QWidget *parent)
     m_binding->bindNavigator(DBNavigator1);
     m_binding->bindGrid(DBGrid1);
     m_binding->setPictureErrorHandler([this](const QString &message) { dialogs().reportError(message); });
+    frReport1.setMessageHook([this](const QString &message) { dialogs().reportError(message); });
     dledCode->installEventFilter(this);
     list.setHooks({
         [this] { m_binding->updateRecord(); },
@@ -361,10 +363,45 @@ void TFormMain::MenuItem23Click()
         return;
     PictureFiles::save(DBImage1->image(), path);
 }
-void TFormMain::MenuItem24Click() {}
-void TFormMain::MenuItem28Click() {}
-void TFormMain::MenuCetakClick() {}
-void TFormMain::MenuItem2Click() {}
+QString TFormMain::designFile() const
+{
+    return MenuItem28->text().remove(QStringLiteral("File Desain="));
+}
+
+void TFormMain::MenuItem24Click()
+{
+    frReport1.LoadFromFile(designFile());
+    frReport1.DesignReport(this);
+}
+
+void TFormMain::MenuItem28Click()
+{
+    const QString path = dialogs().openFileName(this, OpenDialog2);
+    if (!path.isEmpty())
+        MenuItem28->setText(QStringLiteral("File Desain=") + QFileInfo(path).absoluteFilePath());
+}
+
+void TFormMain::Cetak_Label(unsigned char mode)
+{
+    if (!PrintJob(store).run(mode))
+        return;
+    frReport1.LoadFromFile(designFile());
+    if (printers().PrinterIndex() != cbxprinter->currentIndex())
+        frReport1.ChangePrinter(printers().PrinterIndex(), cbxprinter->currentIndex(), m_context.printers);
+    frReport1.ShowReport(this);
+}
+
+void TFormMain::MenuCetakClick()
+{
+    Cetak_Label(PrintJob::CurrentRecord);
+    AturLebar_DBGrid();
+}
+
+void TFormMain::MenuItem2Click()
+{
+    Cetak_Label(PrintJob::AllRecords);
+    AturLebar_DBGrid();
+}
 void TFormMain::MenuCetakWebClick()
 {
     if (!list().isOpen() || list().isEmpty() || !m_webParam)

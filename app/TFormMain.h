@@ -2,8 +2,12 @@
 
 #include "Dialogs.h"
 #include "EncoderRunner.h"
+#include "LabelDesigner.h"
+#include "LabelReport.h"
 #include "LabelStore.h"
 #include "LineBuffer.h"
+#include "PrintListDataSet.h"
+#include "ReportPreview.h"
 #include "SettingsText.h"
 #include "SystemPrinter.h"
 
@@ -86,6 +90,9 @@ public:
     // Help menu.
     void MenuTentangProgramClick();
 
+    // Printing.
+    void Cetak_Label(unsigned char mode);
+
     // QR pictures.
     void RenderBarcode();
     void RenderBarcodeWeb(const QString &code);
@@ -102,6 +109,13 @@ public:
     LabelStore store;
     SettingsText MemoParam;
     LineBuffer MemoCSV;
+
+    // The label engine over the print list.
+    PrintListDataSet frDBDataSet1{store.quDataListPrn};
+    LabelReport frReport1{frDBDataSet1};
+    LabelDesigner frDesigner1{frReport1};
+    ReportPreview frPreview{frReport1, [this] { return m_context.printers.currentName(); }};
+    const FileDialogOptions OpenDialog2{QStringLiteral("Report and Desain Files (*.lrf)"), QStringLiteral("lrf")};
 
     // Controls, by their names.
     QFrame *Bevel1 = nullptr;
@@ -134,6 +148,7 @@ private:
     QAction *addItem(QMenu *menu, const char *name, const QString &caption, void (TFormMain::*handler)());
     void selectPrinter(const QString &name);
     QString settingsLine2();
+    QString designFile() const;
     Dialogs &dialogs() const { return *m_context.dialogs; }
     LabelList &list() { return store.quDataList; }
 

@@ -1,7 +1,7 @@
 # Run at build time: completes the program folder without touching what is there.
 #   -DPROGRAM_DIR=...  -DDIST_DIR=...  -DENCODER=... (path of the zint CLI, may be empty)
 file(MAKE_DIRECTORY "${PROGRAM_DIR}/colimg")
-foreach(name param.txt font.txt pre2print.lrf pre2print-roll.lrf)
+foreach(name param.txt font.txt pre2print.lrf roll-50x30.lrf)
   if(EXISTS "${DIST_DIR}/${name}" AND NOT EXISTS "${PROGRAM_DIR}/${name}")
     file(COPY "${DIST_DIR}/${name}" DESTINATION "${PROGRAM_DIR}")
   endif()

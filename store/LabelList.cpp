@@ -53,7 +53,6 @@ void LabelList::reopen()
     QScopedValueRollback changing(m_changingRows, true);
     emit rowsAboutToReset();
     m_keys = std::move(keys);
-    ++m_generation;
     m_current = m_keys.isEmpty() ? -1 : 0;
     m_bof = true;
     m_eof = m_keys.isEmpty();
@@ -276,14 +275,10 @@ void LabelList::moveTo(int row)
     if (keyIndex < 0)
         return;
     const QString key = m_keys.at(keyIndex);
-    const quint64 generation = m_generation;
-    completePendingEdit();
-    int target = keyIndex;
-    if (generation != m_generation) {
-        target = m_keys.indexOf(key);
-        if (target < 0)
-            return;
-    }
+    // A write rereads the list: the record moved to is found again by its code.
+    const int target = completePendingEdit() ? m_keys.indexOf(key) : keyIndex;
+    if (target < 0)
+        return;
     if (target == m_current)
         return;
     if (target > m_current)
@@ -292,6 +287,18 @@ void LabelList::moveTo(int row)
         m_eof = false;
     setCurrent(target);
     emit stateChanged();
+}
+
+bool LabelList::locate(const QString &code)
+{
+    const int row = m_keys.indexOf(code);
+    if (row < 0)
+        return false;
+    if (row > 0)
+        m_bof = m_eof = false;
+    setCurrent(row);
+    emit stateChanged();
+    return true;
 }
 
 bool LabelList::locateIgnoringCase(const QString &code)
@@ -400,16 +407,18 @@ void LabelList::cancel()
     }
 }
 
-void LabelList::completePendingEdit()
+bool LabelList::completePendingEdit()
 {
     if (!isEditing())
-        return;
+        return false;
     if (m_hooks.updateRecord)
         m_hooks.updateRecord();
-    if (m_modified)
-        post();
-    else
+    if (!m_modified) {
         cancel();
+        return false;
+    }
+    post();
+    return true;
 }
 
 void LabelList::post()
@@ -423,8 +432,11 @@ void LabelList::post()
     if (m_hooks.beforePost)
         m_hooks.beforePost(m_buffer);
 
+    const QString code = m_buffer.code();
+    // The commit closes this list like every query on the transaction; it is read again below.
     LabelRecordSql::applyAndCommit(m_db, {m_state == ListState::Insert ? LabelRecordSql::insert(m_buffer)
                                                                       : LabelRecordSql::update(m_buffer, m_originalKey)});
+    m_lastWrittenCode = code;
     reopen();
     if (m_hooks.afterPost)
         m_hooks.afterPost();

@@ -68,7 +68,9 @@ public:
     void next();
     void last();
     void moveTo(int row);
-    // Makes current the first record whose code equals the text, letter case ignored.
+    // Makes current the record of a code; the second form takes the first whose code equals the
+    // text with letter case ignored.
+    bool locate(const QString &code);
     bool locateIgnoringCase(const QString &code);
 
     LabelRecord rowAt(int row) const; // text columns only (the record being edited as edited)
@@ -83,7 +85,9 @@ public:
     void post();
     void cancel();
     void deleteCurrent();
-    void completePendingEdit();
+    // Writes a changed record being edited, drops an unchanged one; true when one was written.
+    bool completePendingEdit();
+    const QString &lastWrittenCode() const { return m_lastWrittenCode; }
     void setValue(LabelColumn column, const TextValue &value);
     void setPicture(const std::optional<QByteArray> &picture);
 
@@ -116,12 +120,12 @@ private:
     bool m_bof = true;
     bool m_eof = true;
     bool m_modified = false;
-    quint64 m_generation = 0; // counts rereads of the codes
     bool m_changingRows = false;
 
     // The record in edit or insert state.
     LabelRecord m_buffer;
     QString m_originalKey;
+    QString m_lastWrittenCode;
     int m_insertRow = -1;
     int m_rowBeforeInsert = -1;
     bool m_bofBeforeInsert = true;

@@ -80,7 +80,7 @@ void TestRender::encoderThatCannotStart()
 void TestRender::encoderThatHangsIsEnded()
 {
     WorkingFolder program;
-    write(program.file(EncoderRunner::encoderFileName()), "#!/bin/sh\nsleep 30\n");
+    write(program.file(EncoderRunner::encoderFileName()), "#!/bin/sh\nexec sleep 30\n");
     QFile::setPermissions(program.file(EncoderRunner::encoderFileName()), QFile::ReadOwner | QFile::ExeOwner);
     try {
         EncoderRunner(program.path(), 300).run("X");

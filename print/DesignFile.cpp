@@ -1,0 +1,370 @@
+#include "DesignFile.h"
+
+#include "AppError.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QSaveFile>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+namespace DesignFile {
+namespace {
+
+const QString rootName = QStringLiteral("label-design");
+
+QString number(double value)
+{
+    return QString::number(value, 'g', QLocale::FloatingPointShortest);
+}
+
+QString boolText(bool value)
+{
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+QString horizontalName(Qt::Alignment a)
+{
+    if (a & Qt::AlignHCenter)
+        return QStringLiteral("center");
+    if (a & Qt::AlignRight)
+        return QStringLiteral("right");
+    return QStringLiteral("left");
+}
+
+QString verticalName(Qt::Alignment a)
+{
+    if (a & Qt::AlignVCenter)
+        return QStringLiteral("center");
+    if (a & Qt::AlignBottom)
+        return QStringLiteral("bottom");
+    return QStringLiteral("top");
+}
+
+std::optional<QPageSize::PageSizeId> pageSizeByKey(const QString &key)
+{
+    for (int id = 0; id <= int(QPageSize::LastPageSize); ++id) {
+        const auto sizeId = QPageSize::PageSizeId(id);
+        if (sizeId != QPageSize::Custom && QString::compare(QPageSize::key(sizeId), key, Qt::CaseInsensitive) == 0)
+            return sizeId;
+    }
+    return std::nullopt;
+}
+
+void writeRect(QXmlStreamWriter &xml, const QRectF &r)
+{
+    xml.writeAttribute(QStringLiteral("x"), number(r.x()));
+    xml.writeAttribute(QStringLiteral("y"), number(r.y()));
+    xml.writeAttribute(QStringLiteral("width"), number(r.width()));
+    xml.writeAttribute(QStringLiteral("height"), number(r.height()));
+}
+
+void writeObject(QXmlStreamWriter &xml, const DesignObject &o)
+{
+    switch (o.kind) {
+    case DesignObjectKind::Text:
+        xml.writeStartElement(QStringLiteral("text"));
+        writeRect(xml, o.rect);
+        xml.writeAttribute(QStringLiteral("font"), o.fontFamily);
+        xml.writeAttribute(QStringLiteral("size"), number(o.fontSize));
+        xml.writeAttribute(QStringLiteral("bold"), boolText(o.bold));
+        xml.writeAttribute(QStringLiteral("italic"), boolText(o.italic));
+        xml.writeAttribute(QStringLiteral("align"), horizontalName(o.alignment));
+        xml.writeAttribute(QStringLiteral("valign"), verticalName(o.alignment));
+        xml.writeCharacters(o.text);
+        xml.writeEndElement();
+        break;
+    case DesignObjectKind::Picture:
+        xml.writeStartElement(QStringLiteral("picture"));
+        writeRect(xml, o.rect);
+        xml.writeAttribute(QStringLiteral("field"), o.field);
+        xml.writeEndElement();
+        break;
+    case DesignObjectKind::Line:
+        xml.writeStartElement(QStringLiteral("line"));
+        xml.writeAttribute(QStringLiteral("x1"), number(o.rect.left()));
+        xml.writeAttribute(QStringLiteral("y1"), number(o.rect.top()));
+        xml.writeAttribute(QStringLiteral("x2"), number(o.rect.right()));
+        xml.writeAttribute(QStringLiteral("y2"), number(o.rect.bottom()));
+        xml.writeAttribute(QStringLiteral("line-width"), number(o.lineWidth));
+        xml.writeEndElement();
+        break;
+    case DesignObjectKind::Frame:
+        xml.writeStartElement(QStringLiteral("frame"));
+        writeRect(xml, o.rect);
+        xml.writeAttribute(QStringLiteral("line-width"), number(o.lineWidth));
+        xml.writeEndElement();
+        break;
+    }
+}
+
+// Reads one document; every fault ends in fail(), which names the line.
+class Reader
+{
+public:
+    Reader(const QByteArray &bytes, const QString &source) : m_xml(bytes), m_source(source) {}
+
+    LabelDesign read()
+    {
+        if (!m_xml.readNextStartElement())
+            fail(m_xml.hasError() ? m_xml.errorString() : QStringLiteral("the file is empty"));
+        if (m_xml.name() != rootName)
+            fail(QStringLiteral("<%1> is not a label design").arg(m_xml.name()));
+        bool ok = false;
+        const int version = m_xml.attributes().value(QStringLiteral("version")).toInt(&ok);
+        if (!ok || version < 1)
+            fail(QStringLiteral("the design has no valid version"));
+        if (version > CurrentVersion)
+            fail(QStringLiteral("version %1 is newer than this program reads (%2)").arg(version).arg(CurrentVersion));
+
+        LabelDesign design;
+        while (m_xml.readNextStartElement()) {
+            if (m_xml.name() == QLatin1String("page") && !design.page)
+                design.page = readPage();
+            else
+                unexpected();
+        }
+        if (m_xml.hasError())
+            fail(m_xml.errorString());
+        m_xml.readNext();
+        while (!m_xml.atEnd() && !m_xml.hasError())
+            m_xml.readNext();
+        if (m_xml.hasError())
+            fail(m_xml.errorString());
+        return design;
+    }
+
+private:
+    [[noreturn]] void fail(const QString &why) const
+    {
+        throw AppError(QStringLiteral("Error while loading report: %1 is not a valid label design (line %2: %3)")
+                           .arg(m_source)
+                           .arg(m_xml.lineNumber())
+                           .arg(why));
+    }
+
+    [[noreturn]] void unexpected() const { fail(QStringLiteral("unexpected element <%1>").arg(m_xml.name())); }
+
+    QString text(const QString &name, const QString &fallback = {}) const
+    {
+        const auto attributes = m_xml.attributes();
+        return attributes.hasAttribute(name) ? attributes.value(name).toString() : fallback;
+    }
+
+    double real(const QString &name, std::optional<double> fallback = std::nullopt) const
+    {
+        const auto attributes = m_xml.attributes();
+        if (!attributes.hasAttribute(name)) {
+            if (fallback)
+                return *fallback;
+            fail(QStringLiteral("<%1> lacks %2").arg(m_xml.name(), name));
+        }
+        bool ok = false;
+        const double value = attributes.value(name).toDouble(&ok);
+        if (!ok || !std::isfinite(value))
+            fail(QStringLiteral("%1=\"%2\" is not a number").arg(name, attributes.value(name)));
+        return value;
+    }
+
+    int count(const QString &name) const
+    {
+        bool ok = false;
+        const int value = m_xml.attributes().value(name).toInt(&ok);
+        if (!ok || value < 1 || value > 1000)
+            fail(QStringLiteral("%1 must be a whole number from 1 to 1000").arg(name));
+        return value;
+    }
+
+    bool flag(const QString &name) const
+    {
+        const QString value = text(name, QStringLiteral("false"));
+        if (value == QLatin1String("true"))
+            return true;
+        if (value == QLatin1String("false"))
+            return false;
+        fail(QStringLiteral("%1 must be true or false").arg(name));
+    }
+
+    QRectF rect() const
+    {
+        return QRectF(real(QStringLiteral("x")), real(QStringLiteral("y")), real(QStringLiteral("width")),
+                      real(QStringLiteral("height")));
+    }
+
+    LabelPage readPage()
+    {
+        LabelPage page;
+        SheetLayout &sheet = page.sheet;
+        const QString size = text(QStringLiteral("size"), QStringLiteral("A4"));
+        if (size.compare(QLatin1String("custom"), Qt::CaseInsensitive) == 0) {
+            const QSizeF mm(real(QStringLiteral("width")), real(QStringLiteral("height")));
+            if (mm.width() <= 0 || mm.height() <= 0)
+                fail(QStringLiteral("the paper size must be positive"));
+            sheet.pageSize = customPageSize(mm);
+        } else if (const auto id = pageSizeByKey(size)) {
+            sheet.pageSize = QPageSize(*id);
+        } else {
+            fail(QStringLiteral("unknown paper size \"%1\"").arg(size));
+        }
+        const QString orientation = text(QStringLiteral("orientation"), QStringLiteral("portrait"));
+        if (orientation == QLatin1String("landscape"))
+            sheet.orientation = QPageLayout::Landscape;
+        else if (orientation != QLatin1String("portrait"))
+            fail(QStringLiteral("orientation must be portrait or landscape"));
+
+        bool haveLabels = false;
+        while (m_xml.readNextStartElement()) {
+            const auto name = m_xml.name();
+            if (name == QLatin1String("margins")) {
+                sheet.margins = QMarginsF(real(QStringLiteral("left"), 0), real(QStringLiteral("top"), 0),
+                                          real(QStringLiteral("right"), 0), real(QStringLiteral("bottom"), 0));
+                m_xml.skipCurrentElement();
+            } else if (name == QLatin1String("labels")) {
+                sheet.labelSize = QSizeF(real(QStringLiteral("width")), real(QStringLiteral("height")));
+                if (sheet.labelSize.width() <= 0 || sheet.labelSize.height() <= 0)
+                    fail(QStringLiteral("the label size must be positive"));
+                sheet.columns = count(QStringLiteral("columns"));
+                sheet.rows = count(QStringLiteral("rows"));
+                sheet.gap = QSizeF(real(QStringLiteral("gap-across"), 0), real(QStringLiteral("gap-down"), 0));
+                haveLabels = true;
+                m_xml.skipCurrentElement();
+            } else if (name == QLatin1String("text")) {
+                DesignObject o = DesignObject::makeText(rect(), {});
+                o.fontFamily = text(QStringLiteral("font"), o.fontFamily);
+                o.fontSize = real(QStringLiteral("size"), o.fontSize);
+                if (o.fontSize <= 0)
+                    fail(QStringLiteral("the font size must be positive"));
+                o.bold = flag(QStringLiteral("bold"));
+                o.italic = flag(QStringLiteral("italic"));
+                o.alignment = alignment();
+                o.text = m_xml.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
+                page.objects.append(o);
+            } else if (name == QLatin1String("picture")) {
+                page.objects.append(DesignObject::makePicture(rect(), text(QStringLiteral("field"), QStringLiteral("QRIMAGE"))));
+                m_xml.skipCurrentElement();
+            } else if (name == QLatin1String("line")) {
+                DesignObject o = DesignObject::makeLine(QPointF(real(QStringLiteral("x1")), real(QStringLiteral("y1"))),
+                                                    QPointF(real(QStringLiteral("x2")), real(QStringLiteral("y2"))));
+                o.lineWidth = real(QStringLiteral("line-width"), o.lineWidth);
+                page.objects.append(o);
+                m_xml.skipCurrentElement();
+            } else if (name == QLatin1String("frame")) {
+                DesignObject o = DesignObject::makeFrame(rect());
+                o.lineWidth = real(QStringLiteral("line-width"), o.lineWidth);
+                page.objects.append(o);
+                m_xml.skipCurrentElement();
+            } else {
+                unexpected();
+            }
+        }
+        if (m_xml.hasError())
+            fail(m_xml.errorString());
+        if (!haveLabels)
+            fail(QStringLiteral("the page has no <labels> element"));
+        return page;
+    }
+
+    Qt::Alignment alignment() const
+    {
+        Qt::Alignment a;
+        const QString h = text(QStringLiteral("align"), QStringLiteral("left"));
+        const QString v = text(QStringLiteral("valign"), QStringLiteral("top"));
+        if (h == QLatin1String("left"))
+            a |= Qt::AlignLeft;
+        else if (h == QLatin1String("center"))
+            a |= Qt::AlignHCenter;
+        else if (h == QLatin1String("right"))
+            a |= Qt::AlignRight;
+        else
+            fail(QStringLiteral("align must be left, center or right"));
+        if (v == QLatin1String("top"))
+            a |= Qt::AlignTop;
+        else if (v == QLatin1String("center"))
+            a |= Qt::AlignVCenter;
+        else if (v == QLatin1String("bottom"))
+            a |= Qt::AlignBottom;
+        else
+            fail(QStringLiteral("valign must be top, center or bottom"));
+        return a;
+    }
+
+    QXmlStreamReader m_xml;
+    QString m_source;
+};
+
+} // namespace
+
+LabelDesign parse(const QByteArray &xml, const QString &source)
+{
+    return Reader(xml, source).read();
+}
+
+LabelDesign read(const QString &path)
+{
+    QFile file(path);
+    if (!QFileInfo(path).isFile())
+        throw AppError(Msg::reportFileNotFound(path));
+    if (!file.open(QIODevice::ReadOnly))
+        throw AppError(Msg::unableToOpenFile(path));
+    return parse(file.readAll(), path);
+}
+
+QByteArray serialize(const LabelDesign &design)
+{
+    QByteArray bytes;
+    QXmlStreamWriter xml(&bytes);
+    xml.setAutoFormatting(true);
+    xml.setAutoFormattingIndent(2);
+    xml.writeStartDocument();
+    xml.writeStartElement(rootName);
+    xml.writeAttribute(QStringLiteral("version"), QString::number(CurrentVersion));
+    if (design.page) {
+        const SheetLayout &sheet = design.page->sheet;
+        xml.writeStartElement(QStringLiteral("page"));
+        if (sheet.pageSize.id() == QPageSize::Custom) {
+            const QSizeF mm = sheet.pageSize.size(QPageSize::Millimeter);
+            xml.writeAttribute(QStringLiteral("size"), QStringLiteral("custom"));
+            xml.writeAttribute(QStringLiteral("width"), number(mm.width()));
+            xml.writeAttribute(QStringLiteral("height"), number(mm.height()));
+        } else {
+            xml.writeAttribute(QStringLiteral("size"), sheet.pageSize.key());
+        }
+        xml.writeAttribute(QStringLiteral("orientation"), sheet.orientation == QPageLayout::Landscape
+                                                               ? QStringLiteral("landscape")
+                                                               : QStringLiteral("portrait"));
+        xml.writeStartElement(QStringLiteral("margins"));
+        xml.writeAttribute(QStringLiteral("left"), number(sheet.margins.left()));
+        xml.writeAttribute(QStringLiteral("top"), number(sheet.margins.top()));
+        xml.writeAttribute(QStringLiteral("right"), number(sheet.margins.right()));
+        xml.writeAttribute(QStringLiteral("bottom"), number(sheet.margins.bottom()));
+        xml.writeEndElement();
+        xml.writeStartElement(QStringLiteral("labels"));
+        xml.writeAttribute(QStringLiteral("width"), number(sheet.labelSize.width()));
+        xml.writeAttribute(QStringLiteral("height"), number(sheet.labelSize.height()));
+        xml.writeAttribute(QStringLiteral("columns"), QString::number(sheet.columns));
+        xml.writeAttribute(QStringLiteral("rows"), QString::number(sheet.rows));
+        xml.writeAttribute(QStringLiteral("gap-across"), number(sheet.gap.width()));
+        xml.writeAttribute(QStringLiteral("gap-down"), number(sheet.gap.height()));
+        xml.writeEndElement();
+        for (const DesignObject &o : design.page->objects)
+            writeObject(xml, o);
+        xml.writeEndElement();
+    }
+    xml.writeEndElement();
+    xml.writeEndDocument();
+    return bytes;
+}
+
+void write(const LabelDesign &design, const QString &path)
+{
+    // Written whole or not at all: a failed save leaves the old design in place.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw AppError(Msg::unableToCreateFile(path));
+    file.write(serialize(design));
+    if (!file.commit())
+        throw AppError(Msg::unableToCreateFile(path));
+}
+
+} // namespace DesignFile

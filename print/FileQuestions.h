@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+// A save-file question of the preview and the designer, answerable by tests.
+struct FileQuestion
+{
+    QString title;
+    QString filter;        // "PDF Files (*.pdf)"
+    QString defaultSuffix; // added to a name typed without one
+};
+
+// The chosen path, or an empty text when the user cancelled.
+using AskSaveFileName = std::function<QString(QWidget *parent, const FileQuestion &question)>;
+
+QString askSaveFileNameWithDialog(QWidget *parent, const FileQuestion &question);

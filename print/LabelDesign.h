@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QRectF>
+#include <QString>
+#include <QVector>
+#include <optional>
+
+// What a label shows. Positions and sizes are millimetres from the label's top-left corner.
+enum class DesignObjectKind { Text, Picture, Line, Frame };
+
+struct DesignObject
+{
+    DesignObjectKind kind = DesignObjectKind::Text;
+    // A line runs from the rectangle's top-left to its bottom-right corner.
+    QRectF rect;
+    // Text objects: fixed text and field references such as [QRCODE] or [INFO1].
+    QString text;
+    // Picture objects: the column whose stored picture they show.
+    QString field;
+    QString fontFamily = QStringLiteral("DejaVu Sans");
+    double fontSize = 10; // points
+    bool bold = false;
+    bool italic = false;
+    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop;
+    double lineWidth = 0.3; // millimetres, lines and frames
+
+    static DesignObject makeText(const QRectF &rect, const QString &text);
+    static DesignObject makePicture(const QRectF &rect, const QString &field = QStringLiteral("QRIMAGE"));
+    static DesignObject makeLine(const QPointF &from, const QPointF &to);
+    static DesignObject makeFrame(const QRectF &rect);
+
+    bool operator==(const DesignObject &) const = default;
+};
+
+// Paper and the grid of labels on it. The first label's top-left corner lies at the left and
+// top margins; labels fill a row from left to right, then the next row down.
+struct SheetLayout
+{
+    QPageSize pageSize{QPageSize::A4};
+    QPageLayout::Orientation orientation = QPageLayout::Portrait;
+    QMarginsF margins; // millimetres
+    QSizeF labelSize{70, 37}; // millimetres
+    int columns = 1;
+    int rows = 1;
+    QSizeF gap{0, 0}; // millimetres between neighbouring labels, across and down
+
+    int labelsPerPage() const { return columns * rows; }
+    QSizeF paperSizeMm() const; // oriented
+    QPageLayout pageLayout() const; // no margins: we place everything ourselves
+    QRectF labelRect(int cell) const; // cell 0 .. labelsPerPage()-1, in page millimetres
+
+    bool operator==(const SheetLayout &) const = default;
+};
+
+struct LabelPage
+{
+    SheetLayout sheet;
+    QVector<DesignObject> objects;
+
+    bool operator==(const LabelPage &) const = default;
+};
+
+// A label design: one page description that repeats for every print-list row, or none yet.
+struct LabelDesign
+{
+    std::optional<LabelPage> page;
+
+    bool operator==(const LabelDesign &) const = default;
+};
+
+// A custom paper size in millimetres, named the same way every time so that sizes compare equal.
+QPageSize customPageSize(const QSizeF &sizeMm);

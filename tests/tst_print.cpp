@@ -1,0 +1,767 @@
+#include "AppError.h"
+#include "IntegerText.h"
+#include "DesignCanvas.h"
+#include "DesignEditor.h"
+#include "DesignFile.h"
+#include "LabelDesigner.h"
+#include "LabelReport.h"
+#include "LabelStore.h"
+#include "PrintJob.h"
+#include "PrintListDataSet.h"
+#include "ReportOutput.h"
+#include "ReportPreview.h"
+#include "SystemPrinter.h"
+#include "support/QrLabels.h"
+#include "support/TestFiles.h"
+
+#include <QDirIterator>
+#include <QMouseEvent>
+#include <QElapsedTimer>
+#include <QPainter>
+#include <QProcess>
+#include <QTest>
+#include <QThread>
+
+using namespace TestFiles;
+
+namespace {
+
+const QString starterDesign = QStringLiteral(SIGILORA_SOURCE_DIR "/dist/pre2print.lrf");
+const QString rollDesign = QStringLiteral(SIGILORA_SOURCE_DIR "/dist/roll-50x30.lrf");
+
+struct Label
+{
+    QString code;
+    QString quantity;
+    bool withPicture = true;
+};
+
+// A label database in a temporary working folder.
+class LabelDb
+{
+public:
+    explicit LabelDb(const QList<Label> &labels = {})
+    {
+        store.connect(LabelStore::databaseFileName());
+        add(labels);
+        store.OpenTable();
+    }
+
+    void add(const QList<Label> &labels)
+    {
+        for (const Label &l : labels)
+            store.SQLCon.exec(QStringLiteral("insert into datalist (QRCODE, JML, INFO1, INFO2, QRIMAGE) "
+                                             "values (:c, :q, :i1, :i2, :p)"),
+                              {{QStringLiteral(":c"), l.code},
+                               {QStringLiteral(":q"), l.quantity},
+                               {QStringLiteral(":i1"), QStringLiteral("Box ") + l.code},
+                               {QStringLiteral(":i2"), QStringLiteral("Shelf A")},
+                               {QStringLiteral(":p"), l.withPicture ? QVariant(QrLabels::storedPicture(l.code)) : QVariant()}});
+        store.Commit();
+    }
+
+    // The print list as stored, read apart from the program's queries.
+    QStringList printListCodes()
+    {
+        Statement st(store.SQLCon, QStringLiteral("select QRCODE from datalistprn order by rowid"));
+        QStringList codes;
+        while (st.step())
+            codes << st.text(0);
+        return codes;
+    }
+
+    QString currentCode() const { return store.quDataList.rowAt(store.quDataList.currentRow()).code(); }
+
+    WorkingFolder folder;
+    LabelStore store;
+};
+
+QStringList repeated(const QList<QPair<QString, int>> &codes)
+{
+    QStringList out;
+    for (const auto &[code, n] : codes)
+        for (int i = 0; i < n; ++i)
+            out << code;
+    return out;
+}
+
+QList<QRectF> cellsOf(const SheetLayout &sheet)
+{
+    QList<QRectF> cells;
+    for (int i = 0; i < sheet.labelsPerPage(); ++i)
+        cells << sheet.labelRect(i);
+    return cells;
+}
+
+// What a printed sheet should hold: the codes in order, then empty cells to the end of the page.
+QStringList filledPages(QStringList codes, int perPage)
+{
+    while (codes.size() % perPage != 0)
+        codes << QString();
+    return codes;
+}
+
+// A PDF queue of the CUPS server that scripts/test starts; its jobs land in DIR/QUEUE.
+struct PdfQueues
+{
+    QString dir;
+    QStringList names;
+
+    static std::optional<PdfQueues> fromEnvironment()
+    {
+        const QString dir = qEnvironmentVariable("SIGILORA_PDF_QUEUES_DIR");
+        const QStringList names = qEnvironmentVariable("SIGILORA_PDF_QUEUES").split(QLatin1Char(','), Qt::SkipEmptyParts);
+        if (dir.isEmpty() || names.size() < 2)
+            return std::nullopt;
+        return PdfQueues{dir, names};
+    }
+
+    QString outputDir(const QString &queue) const { return dir + QLatin1Char('/') + queue; }
+
+    void clear(const QString &queue) const
+    {
+        QDir out(outputDir(queue));
+        for (const QString &name : out.entryList({QStringLiteral("*.pdf")}, QDir::Files))
+            out.remove(name);
+    }
+
+    // Waits until the queue is idle and one finished PDF lies in its folder.
+    QString waitForPdf(const QString &queue) const
+    {
+        QElapsedTimer timer;
+        timer.start();
+        qint64 lastSize = -1;
+        while (timer.elapsed() < 120000) {
+            QProcess lpstat;
+            lpstat.start(QStringLiteral("lpstat"), {QStringLiteral("-o"), queue});
+            lpstat.waitForFinished(10000);
+            const bool idle = lpstat.readAllStandardOutput().trimmed().isEmpty();
+            const QStringList pdfs = QDir(outputDir(queue)).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+            if (idle && pdfs.size() == 1) {
+                const QString path = outputDir(queue) + QLatin1Char('/') + pdfs.first();
+                const qint64 size = QFileInfo(path).size();
+                if (size > 0 && size == lastSize)
+                    return path;
+                lastSize = size;
+            }
+            QThread::msleep(250);
+        }
+        return {};
+    }
+};
+
+} // namespace
+
+class TestPrint : public QObject
+{
+    Q_OBJECT
+private slots:
+    void quantityParsing_data();
+    void quantityParsing();
+    void printListRepeatsEachRecordByItsQuantity_data();
+    void printListRepeatsEachRecordByItsQuantity();
+    void allRecordsFollowTheFilterAndComeOutInCodeOrder();
+    void badQuantityRollsBackAndStaysOnTheRecord();
+    void changedRecordIsWrittenBeforeTheJob();
+    void emptyListDoesNothing();
+
+    void loadErrors_data();
+    void loadErrors();
+    void designFileRoundTrip();
+
+    void pdfHoldsEveryLabelInGridOrder_data();
+    void pdfHoldsEveryLabelInGridOrder();
+    void showReportNeedsPagesAndReportsBrokenPictures();
+    void printingRefusesUnknownPrinters();
+    void printsThroughCupsQueuesAndSwitchesBetweenThem();
+
+    void editorStepsUndoAndRedo();
+    void previewPagesZoomsPrintsAndSaves();
+    void designerEditsAndSavesTheDesign();
+};
+
+void TestPrint::quantityParsing_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<bool>("valid");
+    QTest::newRow("plain") << "3" << 3 << true;
+    QTest::newRow("zero") << "0" << 0 << true;
+    QTest::newRow("negative") << "-1" << -1 << true;
+    QTest::newRow("plus sign") << "+7" << 7 << true;
+    QTest::newRow("leading zeros") << "007" << 7 << true;
+    QTest::newRow("largest") << "2147483647" << 2147483647 << true;
+    QTest::newRow("smallest") << "-2147483648" << int(-2147483648LL) << true;
+    QTest::newRow("empty") << "" << 0 << false;
+    QTest::newRow("letters") << "abc" << 0 << false;
+    QTest::newRow("one past the largest") << "2147483648" << 0 << false;
+    QTest::newRow("one below the smallest") << "-2147483649" << 0 << false;
+    QTest::newRow("huge") << "99999999999999999999" << 0 << false;
+    QTest::newRow("fraction") << "1.5" << 0 << false;
+    QTest::newRow("sign alone") << "-" << 0 << false;
+    QTest::newRow("blank around") << " 3" << 0 << false;
+    QTest::newRow("arabic-indic digit") << QString(QChar(0x0663)) << 0 << false;
+}
+
+void TestPrint::quantityParsing()
+{
+    QFETCH(QString, text);
+    QFETCH(int, value);
+    QFETCH(bool, valid);
+    try {
+        QCOMPARE(integerFromText(text), value);
+        QVERIFY(valid);
+    } catch (const AppError &e) {
+        QVERIFY(!valid);
+        QCOMPARE(e.message(), QStringLiteral("\"%1\" is an invalid integer").arg(text));
+    }
+}
+
+void TestPrint::printListRepeatsEachRecordByItsQuantity_data()
+{
+    QTest::addColumn<QString>("quantity");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("3") << "3" << 3;
+    QTest::newRow("0") << "0" << 0;
+    QTest::newRow("-1") << "-1" << 0;
+    QTest::newRow("empty") << "" << -1;
+    QTest::newRow("abc") << "abc" << -1;
+    QTest::newRow("2147483648") << "2147483648" << -1;
+}
+
+void TestPrint::printListRepeatsEachRecordByItsQuantity()
+{
+    QFETCH(QString, quantity);
+    QFETCH(int, rows);
+    LabelDb db({{QStringLiteral("A"), QStringLiteral("2")}, {QStringLiteral("B'\"; drop"), quantity}});
+    LabelList &list = db.store.quDataList;
+    // An earlier job left two labels of A.
+    PrintJob(db.store).run(PrintJob::CurrentRecord);
+    QCOMPARE(db.printListCodes(), QStringList({"A", "A"}));
+
+    list.next();
+    try {
+        QVERIFY(PrintJob(db.store).run(PrintJob::CurrentRecord));
+        QVERIFY(rows >= 0);
+    } catch (const AppError &e) {
+        QCOMPARE(rows, -1);
+        QCOMPARE(e.message(), QStringLiteral("\"%1\" is an invalid integer").arg(quantity));
+        QCOMPARE(db.printListCodes(), QStringList({"A", "A"})); // rolled back
+        QVERIFY(!db.store.SQLCon.inTransaction());
+        return;
+    }
+    QCOMPARE(db.printListCodes(), QStringList(rows, QStringLiteral("B'\"; drop")));
+    const QVector<LabelRecord> &printed = db.store.quDataListPrn.rows();
+    QCOMPARE(printed.size(), rows);
+    for (const LabelRecord &r : printed) {
+        QCOMPARE(r.textOf(LabelColumn::Quantity), QStringLiteral("1"));
+        QCOMPARE(r.textOf(LabelColumn::Info1), QStringLiteral("Box B'\"; drop"));
+        QCOMPARE(r.picture, std::optional(QrLabels::storedPicture(QStringLiteral("B'\"; drop"))));
+    }
+    QCOMPARE(db.currentCode(), QStringLiteral("B'\"; drop"));
+}
+
+void TestPrint::allRecordsFollowTheFilterAndComeOutInCodeOrder()
+{
+    LabelDb db({{QStringLiteral("b2"), QStringLiteral("2")},
+                {QStringLiteral("B1"), QStringLiteral("1")},
+                {QStringLiteral("a3"), QStringLiteral("3")},
+                {QStringLiteral("C0"), QStringLiteral("0")},
+                {QStringLiteral("x9"), QStringLiteral("5")}});
+    // The filter leaves x9 out; the list is in byte order, B1 C0 a3 b2.
+    db.store.OpenTable(QStringLiteral("QRCODE <> :hidden"), {{QStringLiteral(":hidden"), QStringLiteral("x9")}});
+    LabelList &list = db.store.quDataList;
+    list.moveTo(2);
+    QCOMPARE(db.currentCode(), QStringLiteral("a3"));
+
+    QVERIFY(PrintJob(db.store).run(PrintJob::AllRecords));
+
+    QStringList printed;
+    for (const LabelRecord &r : db.store.quDataListPrn.rows())
+        printed << r.code();
+    QCOMPARE(printed, repeated({{"B1", 1}, {"a3", 3}, {"b2", 2}}));
+    QVERIFY(db.store.quDataListPrn.isOpen());
+    QCOMPARE(list.rowCount(), 4); // the filter is still in force
+    QCOMPARE(db.currentCode(), QStringLiteral("a3"));
+}
+
+void TestPrint::badQuantityRollsBackAndStaysOnTheRecord()
+{
+    LabelDb db({{QStringLiteral("A"), QStringLiteral("1")},
+                {QStringLiteral("B"), QStringLiteral("1")},
+                {QStringLiteral("C"), QStringLiteral("x")},
+                {QStringLiteral("D"), QStringLiteral("1")}});
+    LabelList &list = db.store.quDataList;
+    list.moveTo(3);
+    db.store.OpenQuery(db.store.quDataListPrn, {PrintJob::printListStatement(), {}});
+    // The previous job's rows survive a failed job.
+    db.store.SQLCon.exec(QStringLiteral("insert into datalistprn (QRCODE, JML) values ('OLD', '1')"));
+    db.store.Commit();
+    db.store.OpenTable();
+    list.moveTo(3);
+
+    QVERIFY_THROWS_EXCEPTION(AppError, PrintJob(db.store).run(PrintJob::AllRecords));
+    QCOMPARE(db.currentCode(), QStringLiteral("C"));
+    QCOMPARE(db.printListCodes(), QStringList{QStringLiteral("OLD")});
+    QVERIFY(list.isOpen());
+}
+
+void TestPrint::changedRecordIsWrittenBeforeTheJob()
+{
+    for (const auto mode : {PrintJob::CurrentRecord, PrintJob::AllRecords}) {
+        LabelDb db({{QStringLiteral("A"), QStringLiteral("1")}, {QStringLiteral("M"), QStringLiteral("1")}});
+        LabelList &list = db.store.quDataList;
+        list.last();
+        list.edit();
+        list.setValue(LabelColumn::Code, QStringLiteral("N"));
+        list.setValue(LabelColumn::Quantity, QStringLiteral("2"));
+
+        QVERIFY(PrintJob(db.store).run(mode));
+
+        const QStringList expected = mode == PrintJob::CurrentRecord ? repeated({{"N", 2}}) : repeated({{"A", 1}, {"N", 2}});
+        QCOMPARE(db.printListCodes(), expected);
+        QCOMPARE(db.currentCode(), QStringLiteral("N"));
+        QCOMPARE(list.state(), ListState::Browse);
+    }
+}
+
+void TestPrint::emptyListDoesNothing()
+{
+    LabelDb db;
+    db.store.SQLCon.exec(QStringLiteral("insert into datalistprn (QRCODE, JML) values ('OLD', '1')"));
+    db.store.Commit();
+    db.store.OpenTable();
+    QVERIFY(!PrintJob(db.store).run(PrintJob::AllRecords));
+    QVERIFY(!PrintJob(db.store).run(PrintJob::CurrentRecord));
+    QCOMPARE(db.printListCodes(), QStringList{QStringLiteral("OLD")});
+}
+
+void TestPrint::loadErrors_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("error"); // empty: loads; a leading '=' asks for the exact text
+    const QByteArray good = read(starterDesign);
+    QTest::newRow("missing file") << "none.lrf" << QByteArray() << "=Error while loading report: File not found (none.lrf)";
+    QTest::newRow("capital extension") << "DESIGN.LRF" << good << "";
+    QTest::newRow("other extension read as XML") << "design.txt" << good << "";
+    QTest::newRow("broken XML") << "broken.lrf" << good.left(good.size() / 2) << "broken.lrf is not a valid label design (line";
+    QTest::newRow("not a design") << "other.lrf" << QByteArray("<html/>") << "<html> is not a label design";
+    QTest::newRow("empty file") << "empty.lrf" << QByteArray() << "empty.lrf is not a valid label design";
+    QTest::newRow("newer version") << "new.lrf" << QByteArray(good).replace("version=\"1\"", "version=\"2\"")
+                                   << "version 2 is newer";
+    QTest::newRow("bad number") << "num.lrf" << QByteArray(good).replace("width=\"70\"", "width=\"seventy\"")
+                                << "width=\"seventy\" is not a number";
+    QTest::newRow("no columns") << "grid.lrf" << QByteArray(good).replace("columns=\"3\"", "columns=\"0\"")
+                                << "columns must be a whole number";
+}
+
+void TestPrint::loadErrors()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, error);
+    WorkingFolder folder;
+    if (name != QLatin1String("none.lrf"))
+        write(folder.file(name), content);
+    Database noDatabase; // loading needs no data
+    PrintList printList(noDatabase);
+    PrintListDataSet data(printList);
+    LabelReport report(data);
+    report.LoadFromFile(rollDesign);
+    const LabelDesign before = report.design();
+    try {
+        report.LoadFromFile(name);
+        QVERIFY2(error.isEmpty(), qPrintable(name));
+        QCOMPARE(report.fileName(), name);
+        QCOMPARE(report.design().page->sheet.labelsPerPage(), 24);
+    } catch (const AppError &e) {
+        QVERIFY2(!error.isEmpty(), qPrintable(e.message()));
+        if (error.startsWith(QLatin1Char('=')))
+            QCOMPARE(e.message(), error.mid(1));
+        else
+            QVERIFY2(e.message().startsWith(QLatin1String("Error while loading report: ")) && e.message().contains(error),
+                     qPrintable(e.message()));
+        QCOMPARE(report.design(), before); // a failed load keeps what was there
+        QCOMPARE(report.fileName(), rollDesign);
+    }
+}
+
+void TestPrint::designFileRoundTrip()
+{
+    LabelDesign design;
+    design.page = LabelPage();
+    SheetLayout &sheet = design.page->sheet;
+    sheet.pageSize = customPageSize(QSizeF(101.6, 152.4));
+    sheet.orientation = QPageLayout::Landscape;
+    sheet.margins = QMarginsF(1.25, 2.5, 0.1, 1.0 / 3);
+    sheet.labelSize = QSizeF(49.7, 33.3);
+    sheet.columns = 3;
+    sheet.rows = 4;
+    sheet.gap = QSizeF(0.7, 1.1);
+    DesignObject text = DesignObject::makeText(QRectF(1.1, 2.2, 30.3, 4.4), QStringLiteral("Kode: [QRCODE] <&> \"é\"\nline 2"));
+    text.fontFamily = QStringLiteral("DejaVu Serif");
+    text.fontSize = 7.5;
+    text.bold = true;
+    text.italic = true;
+    text.alignment = Qt::AlignRight | Qt::AlignBottom;
+    DesignObject line = DesignObject::makeLine(QPointF(0, 30), QPointF(49.7, 30.000000000000004));
+    line.lineWidth = 0.25;
+    design.page->objects = {text, DesignObject::makePicture(QRectF(2, 2, 25, 25)), line,
+                            DesignObject::makeFrame(QRectF(0, 0, 49.7, 33.3)),
+                            DesignObject::makeText(QRectF(0, 0, 10, 10), QString())};
+
+    WorkingFolder folder;
+    DesignFile::write(design, folder.file(QStringLiteral("a.lrf")));
+    QCOMPARE(DesignFile::read(folder.file(QStringLiteral("a.lrf"))), design);
+
+    LabelDesign empty; // a design without a page stays without one
+    DesignFile::write(empty, folder.file(QStringLiteral("empty.lrf")));
+    QCOMPARE(DesignFile::read(folder.file(QStringLiteral("empty.lrf"))), empty);
+
+    // The starter designs read and write back to themselves.
+    for (const QString &path : {starterDesign, rollDesign}) {
+        const LabelDesign starter = DesignFile::read(path);
+        QCOMPARE(DesignFile::parse(DesignFile::serialize(starter), path), starter);
+    }
+    QCOMPARE(DesignFile::read(starterDesign).page->sheet.labelRect(23), QRectF(140, 0.5 + 7 * 37, 70, 37));
+    QCOMPARE(DesignFile::read(rollDesign).page->sheet.paperSizeMm(), QSizeF(50, 30));
+}
+
+void TestPrint::pdfHoldsEveryLabelInGridOrder_data()
+{
+    QTest::addColumn<QString>("designPath");
+    QTest::newRow("A4 sheet of 3 x 8") << starterDesign;
+    QTest::newRow("roll of single labels") << rollDesign;
+}
+
+void TestPrint::pdfHoldsEveryLabelInGridOrder()
+{
+    QFETCH(QString, designPath);
+    if (!QrLabels::haveTool(QStringLiteral("pdftoppm")) || !QrLabels::haveTool(QStringLiteral("zbarimg")))
+        QSKIP("needs pdftoppm and zbarimg (scripts/test installs them)");
+    QList<Label> labels;
+    QList<QPair<QString, int>> expected;
+    for (int i = 1; i <= 9; ++i) {
+        const QString code = QStringLiteral("LBL-%1").arg(i, 6, 10, QLatin1Char('0'));
+        const int quantity = designPath == rollDesign ? i % 2 : (i % 4) + 1; // 26 labels on the sheet
+        labels.append({code, QString::number(quantity)});
+        expected.append({code, quantity});
+    }
+    LabelDb db(labels);
+    QVERIFY(PrintJob(db.store).run(PrintJob::AllRecords));
+
+    PrintListDataSet data(db.store.quDataListPrn);
+    LabelReport report(data);
+    report.LoadFromFile(designPath);
+    const PreparedReport prepared = report.PrepareReport();
+    const int perPage = report.design().page->sheet.labelsPerPage();
+    QCOMPARE(prepared.labelCount(), repeated(expected).size());
+    QCOMPARE(prepared.pageCount(), (prepared.labelCount() + perPage - 1) / perPage);
+    QCOMPARE(prepared.distinctPictureCount(), designPath == rollDesign ? 5 : 9);
+
+    const QString pdf = db.folder.file(QStringLiteral("labels.pdf"));
+    ReportOutput::savePdf(prepared, pdf, QStringLiteral("labels"));
+    QCOMPARE(QrLabels::decodeCells(pdf, cellsOf(report.design().page->sheet)), filledPages(repeated(expected), perPage));
+}
+
+void TestPrint::showReportNeedsPagesAndReportsBrokenPictures()
+{
+    LabelDb db({{QStringLiteral("A"), QStringLiteral("0")}, {QStringLiteral("B"), QStringLiteral("2")}});
+    PrintListDataSet data(db.store.quDataListPrn);
+    LabelReport report(data);
+    QStringList messages;
+    QList<int> previews;
+    report.setMessageHook([&](const QString &m) { messages << m; });
+    report.setPreview([&](const PreparedReport &r, QWidget *) { previews << r.labelCount(); });
+    report.LoadFromFile(starterDesign);
+
+    PrintJob(db.store).run(PrintJob::CurrentRecord); // A: no labels, no page, no preview
+    report.ShowReport();
+    QVERIFY(previews.isEmpty());
+
+    db.store.quDataList.next();
+    PrintJob(db.store).run(PrintJob::CurrentRecord);
+    report.ShowReport();
+    QCOMPARE(previews, QList<int>{2});
+
+    // A picture that claims to be PNG but is not: the engine says why and shows nothing.
+    db.store.SQLCon.exec(QStringLiteral("update datalist set QRIMAGE = :p where QRCODE = 'B'"),
+                         {{QStringLiteral(":p"), QByteArray("\x03\x00\x00\x00pngjunk", 11)}});
+    db.store.Commit();
+    db.store.OpenTable();
+    db.store.quDataList.next();
+    PrintJob(db.store).run(PrintJob::CurrentRecord);
+    report.ShowReport();
+    QCOMPARE(previews.size(), 1);
+    QCOMPARE(messages.size(), 1);
+
+    // A design without a page prints nothing.
+    report.design() = LabelDesign();
+    report.ShowReport();
+    QCOMPARE(previews.size(), 1);
+}
+
+void TestPrint::printingRefusesUnknownPrinters()
+{
+    WorkingFolder folder;
+    const LabelDesign design = DesignFile::read(starterDesign);
+    const PreparedReport prepared(*design.page, {LabelRecord()});
+    for (const QString &name : {QString(), QStringLiteral("no-such-printer-here")}) {
+        try {
+            ReportOutput::print(prepared, name, QStringLiteral("labels"));
+            QFAIL("printed on a printer that does not exist");
+        } catch (const AppError &e) {
+            QCOMPARE(e.message(), QStringLiteral("Selected printer is not valid"));
+        }
+    }
+    QVERIFY(QDir(folder.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files).isEmpty());
+
+    Database noDatabase;
+    PrintList printList(noDatabase);
+    PrintListDataSet data(printList);
+    LabelReport report(data);
+    QStringList messages;
+    report.setMessageHook([&](const QString &m) { messages << m; });
+    SystemPrinter printers({QStringLiteral("listed-but-not-installed")}, -1);
+    QVERIFY(!report.ChangePrinter(-1, 0, printers));
+    QVERIFY(!report.ChangePrinter(-1, 5, printers));
+    QCOMPARE(messages, QStringList(2, QStringLiteral("Selected printer is not valid")));
+    QCOMPARE(printers.PrinterIndex(), -1);
+}
+
+void TestPrint::printsThroughCupsQueuesAndSwitchesBetweenThem()
+{
+    const auto queues = PdfQueues::fromEnvironment();
+    if (!queues)
+        QSKIP("needs the CUPS PDF queues that scripts/test sets up");
+    QVERIFY2(QrLabels::haveTool(QStringLiteral("lpstat")), "scripts/test promised CUPS but lpstat is missing");
+
+    LabelDb db({{QStringLiteral("LBL-000001"), QStringLiteral("2")},
+                {QStringLiteral("LBL-000002"), QStringLiteral("0")},
+                {QStringLiteral("LBL-000003"), QStringLiteral("25")},
+                {QStringLiteral("LBL-000004"), QStringLiteral("1")}});
+    QVERIFY(PrintJob(db.store).run(PrintJob::AllRecords));
+    PrintListDataSet data(db.store.quDataListPrn);
+    LabelReport report(data);
+    QStringList messages;
+    report.setMessageHook([&](const QString &m) { messages << m; });
+    report.LoadFromFile(starterDesign);
+    const PreparedReport prepared = report.PrepareReport();
+    const QStringList expected = filledPages(repeated({{"LBL-000001", 2}, {"LBL-000003", 25}, {"LBL-000004", 1}}), 24);
+
+    SystemPrinter printers = SystemPrinter::fromSystem();
+    const QString a = queues->names[0], b = queues->names[1];
+    const int ia = int(printers.printers().indexOf(a)), ib = int(printers.printers().indexOf(b));
+    QVERIFY2(ia >= 0 && ib >= 0, qPrintable(printers.printers().join(QLatin1Char(','))));
+    printers.setPrinterIndex(ia);
+
+    for (const auto &[from, to, queue] : {std::tuple{ia, ia, a}, std::tuple{ia, ib, b}, std::tuple{ib, ia, a}}) {
+        if (from != to)
+            QVERIFY(report.ChangePrinter(from, to, printers));
+        QCOMPARE(printers.currentName(), queue);
+        queues->clear(a);
+        queues->clear(b);
+        ReportOutput::print(prepared, printers.currentName(), QStringLiteral("sigilora-labels"));
+        const QString pdf = queues->waitForPdf(queue);
+        QVERIFY2(!pdf.isEmpty(), qPrintable(QStringLiteral("no PDF from %1").arg(queue)));
+        QCOMPARE(QrLabels::decodeCells(pdf, cellsOf(report.design().page->sheet)), expected);
+        QVERIFY(QDir(queues->outputDir(queue == a ? b : a)).entryList({QStringLiteral("*.pdf")}).isEmpty());
+    }
+    // A printer that cannot be selected leaves the one chosen before.
+    QVERIFY(!report.ChangePrinter(ia, int(printers.printers().size()), printers));
+    QCOMPARE(printers.currentName(), a);
+    QCOMPARE(messages, QStringList{QStringLiteral("Selected printer is not valid")});
+}
+
+void TestPrint::editorStepsUndoAndRedo()
+{
+    LabelPage page;
+    DesignEditor editor(page);
+    int changes = 0;
+    connect(&editor, &DesignEditor::changed, this, [&] { ++changes; });
+
+    const int text = editor.addObject(DesignObject::makeText(QRectF(1, 1, 20, 5), QStringLiteral("[QRCODE]")));
+    const int picture = editor.addObject(DesignObject::makePicture(QRectF(30, 1, 20, 20)));
+    QCOMPARE(page.objects.size(), 2);
+    // One drag of many small moves is one step; the next drag is another.
+    for (int x = 2; x <= 10; ++x)
+        editor.setObjectRect(text, QRectF(x, 1, 20, 5), 1);
+    editor.setObjectRect(text, QRectF(10, 1, 25, 8), 2); // resize
+    editor.removeObject(picture);
+    SheetLayout sheet = page.sheet;
+    sheet.columns = 3;
+    editor.changeSheet(sheet);
+    QCOMPARE(page.objects.size(), 1);
+    QCOMPARE(page.objects[0].rect, QRectF(10, 1, 25, 8));
+    QCOMPARE(editor.undoStack().count(), 6);
+    QVERIFY(editor.isModified());
+
+    const LabelPage end = page;
+    editor.undo(); // sheet
+    QCOMPARE(page.sheet.columns, 1);
+    editor.undo(); // delete
+    QCOMPARE(page.objects.size(), 2);
+    editor.undo(); // resize
+    QCOMPARE(page.objects[0].rect, QRectF(10, 1, 20, 5));
+    editor.undo(); // the whole drag
+    QCOMPARE(page.objects[0].rect, QRectF(1, 1, 20, 5));
+    for (int i = 0; i < 4; ++i)
+        editor.redo();
+    QCOMPARE(page, end);
+    QVERIFY(changes > 0);
+
+    sheet.rows = 0;
+    QVERIFY_THROWS_EXCEPTION(AppError, editor.changeSheet(sheet));
+    QCOMPARE(page, end);
+    editor.markSaved();
+    QVERIFY(!editor.isModified());
+}
+
+void TestPrint::previewPagesZoomsPrintsAndSaves()
+{
+    QList<Label> labels;
+    for (int i = 1; i <= 5; ++i)
+        labels.append({QStringLiteral("P%1").arg(i), QStringLiteral("6")}); // 30 labels: 2 pages
+    LabelDb db(labels);
+    QVERIFY(PrintJob(db.store).run(PrintJob::AllRecords));
+    PrintListDataSet data(db.store.quDataListPrn);
+    LabelReport report(data);
+    report.LoadFromFile(starterDesign);
+
+    QString printer; // none chosen
+    ReportPreview preview(report, [&] { return printer; });
+    QStringList answers{QString(), db.folder.file(QStringLiteral("saved.pdf"))};
+    preview.setAskSaveFileName([&](QWidget *, const FileQuestion &q) {
+        [&] { QCOMPARE(q.filter, QStringLiteral("PDF Files (*.pdf)")); }();
+        return answers.takeFirst();
+    });
+    int shown = 0;
+    preview.setRunner([&](PreviewWindow &window) {
+        ++shown;
+        QCOMPARE(window.pageCount(), 2);
+        QCOMPARE(window.pageText(), QStringLiteral("Page 1 of 2  (100%)"));
+        window.previousPage();
+        QCOMPARE(window.currentPage(), 0);
+        window.lastPage();
+        window.nextPage();
+        QCOMPARE(window.currentPage(), 1);
+        for (int i = 0; i < 20; ++i)
+            window.zoomIn();
+        QCOMPARE(window.zoom(), PreviewWindow::MaxZoom);
+        for (int i = 0; i < 20; ++i)
+            window.zoomOut();
+        QCOMPARE(window.zoom(), PreviewWindow::MinZoom);
+
+        // The second page holds 6 labels; the preview shows them where the paper has them.
+        const QImage page = window.renderPage(1, 1.0);
+        QCOMPARE(page.size(), QSize(794, 1123)); // A4 at 96 dpi
+        if (const QString dir = qEnvironmentVariable("SIGILORA_SHOTS_DIR"); !dir.isEmpty()) {
+            window.renderPage(0, 1.0).save(dir + QStringLiteral("/preview-page1.png"));
+            window.setZoom(0.6);
+            window.resize(800, 700);
+            window.grab().save(dir + QStringLiteral("/preview-window.png"));
+        }
+
+        try {
+            window.printReport();
+            QFAIL("printed without a printer");
+        } catch (const AppError &e) {
+            QVERIFY(e.message().startsWith(QLatin1String("No printer is selected")));
+        }
+        QVERIFY(window.savePdf().isEmpty()); // cancelled
+        QCOMPARE(window.savePdf(), db.folder.file(QStringLiteral("saved.pdf")));
+    });
+    report.ShowReport();
+    QCOMPARE(shown, 1);
+    QCOMPARE(QDir(db.folder.path()).entryList({QStringLiteral("*.pdf")}), QStringList{QStringLiteral("saved.pdf")});
+    if (QrLabels::haveTool(QStringLiteral("pdfinfo")))
+        QCOMPARE(QrLabels::pdfPageCount(db.folder.file(QStringLiteral("saved.pdf"))), 2);
+}
+
+void TestPrint::designerEditsAndSavesTheDesign()
+{
+    WorkingFolder folder;
+    write(folder.file(QStringLiteral("mine.lrf")), read(rollDesign));
+    Database noDatabase;
+    PrintList printList(noDatabase);
+    PrintListDataSet data(printList);
+    LabelReport report(data);
+    QVERIFY_THROWS_EXCEPTION(AppError, report.DesignReport()); // no designer component yet
+
+    LabelDesigner designer(report);
+    QString saveAsAnswer = folder.file(QStringLiteral("copy.lrf"));
+    designer.setAskSaveFileName([&](QWidget *, const FileQuestion &q) {
+        [&] { QCOMPARE(q.filter, QStringLiteral("Report and Desain Files (*.lrf)")); }();
+        return saveAsAnswer;
+    });
+    LabelDesign saved;
+    designer.setRunner([&](DesignerWindow &window) {
+        DesignEditor &editor = window.editor();
+        const int before = int(editor.page().objects.size());
+        const int field = window.addField(QStringLiteral("INFO3"));
+        QCOMPARE(editor.page().objects[field].text, QStringLiteral("[INFO3]"));
+        QCOMPARE(window.canvas().selected(), field);
+
+        // Drag the new object 5 mm right and 2 mm down with the mouse, then its corner handle.
+        DesignCanvas &canvas = window.canvas();
+        canvas.resize(700, 500);
+        const auto mouse = [&](QEvent::Type type, const QPointF &mm) {
+            QMouseEvent event(type, canvas.toPx(mm), canvas.mapToGlobal(canvas.toPx(mm)), Qt::LeftButton,
+                              type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(&canvas, &event);
+        };
+        const QRectF start = editor.page().objects[field].rect;
+        mouse(QEvent::MouseButtonPress, start.center());
+        mouse(QEvent::MouseMove, start.center() + QPointF(2, 1));
+        mouse(QEvent::MouseMove, start.center() + QPointF(5, 2));
+        mouse(QEvent::MouseButtonRelease, start.center() + QPointF(5, 2));
+        QCOMPARE(editor.page().objects[field].rect, start.translated(5, 2));
+        mouse(QEvent::MouseButtonPress, editor.page().objects[field].rect.bottomRight());
+        mouse(QEvent::MouseMove, editor.page().objects[field].rect.bottomRight() + QPointF(3, 1));
+        mouse(QEvent::MouseButtonRelease, editor.page().objects[field].rect.bottomRight() + QPointF(3, 1));
+        QCOMPARE(editor.page().objects[field].rect.size(), start.size() + QSizeF(3, 1));
+        editor.undo(); // the resize
+        editor.undo(); // the whole drag
+        QCOMPARE(editor.page().objects[field].rect, start);
+        editor.redo();
+
+        window.addFrame();
+        window.deleteSelected();
+        const int picture = window.addPicture();
+        canvas.select(picture);
+        QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+        QCoreApplication::sendEvent(&canvas, &del);
+        QCOMPARE(editor.page().objects.size(), before + 1);
+
+        SheetLayout sheet = editor.page().sheet;
+        sheet.columns = 2;
+        sheet.gap = QSizeF(3, 0);
+        editor.changeSheet(sheet);
+        if (const QString dir = qEnvironmentVariable("SIGILORA_SHOTS_DIR"); !dir.isEmpty()) {
+            window.resize(1100, 650);
+            window.grab().save(dir + QStringLiteral("/designer-window.png"));
+        }
+        window.save();
+        saved = report.design();
+        window.addText(QStringLiteral("after saving"));
+        QVERIFY(window.saveAs());
+    });
+
+    report.LoadFromFile(QStringLiteral("mine.lrf"));
+    report.DesignReport();
+    QCOMPARE(DesignFile::read(folder.file(QStringLiteral("mine.lrf"))), saved);
+    QCOMPARE(report.fileName(), saveAsAnswer);
+    QCOMPARE(DesignFile::read(saveAsAnswer), report.design());
+    QCOMPARE(report.design().page->objects.last().text, QStringLiteral("after saving"));
+
+    // A design without a page gets an empty one before the designer opens.
+    write(folder.file(QStringLiteral("blank.lrf")), DesignFile::serialize(LabelDesign()));
+    report.LoadFromFile(QStringLiteral("blank.lrf"));
+    designer.setRunner([&](DesignerWindow &window) { QVERIFY(window.editor().page().objects.isEmpty()); });
+    report.DesignReport();
+    QCOMPARE(report.design().page, std::optional(LabelPage()));
+}
+
+QTEST_MAIN(TestPrint)
+#include "tst_print.moc"
