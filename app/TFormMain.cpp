@@ -2,6 +2,8 @@
 
 #include "AboutBox.h"
 #include "AppError.h"
+#include "CsvImport.h"
+#include "CsvWriter.h"
 #include "ImageFolder.h"
 #include "Icons.h"
 #include "LabelListModel.h"
@@ -349,8 +351,59 @@ void TFormMain::MenuSiakanBaruClick()
     labelNamaFile->setText(QString());
 }
 
-void TFormMain::MenuImporCSVClick() {}
-void TFormMain::MenuEksporCSVClick() {}
+void TFormMain::MenuImporCSVClick()
+{
+    const QString path = dialogs().openFileName(this, OpenDialog1);
+    if (path.isEmpty())
+        return;
+    if (!dialogs().confirm(this, QStringLiteral("Pastikan file sumber ") + QFileInfo(path).absoluteFilePath()
+                                     + QStringLiteral(" sudah benar, melakukan impor data sekarang?")))
+        return;
+    sgridCSV = CsvReader::readFile(path);
+    if (sgridCSV.dataRowCount() == 0)
+        return;
+    if (!list().isOpen())
+        OpenTable();
+    list().completePendingEdit();
+
+    QProgressDialog progress(QStringLiteral("Mengimpor data..."), QString(), 0, sgridCSV.dataRowCount(), this);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(500);
+    try {
+        CsvImport(store, [this](const QString &code) { return m_encoder.renderStored(code); })
+            .run(sgridCSV, [&progress](int done, int) { progress.setValue(done); });
+    } catch (...) {
+        try { // show the rows stored before the one that failed; the row's own error is the one to report
+            list().reopen();
+            AturLebar_DBGrid();
+        } catch (const AppError &) {
+        }
+        throw;
+    }
+    store.Commit();
+    OpenTable();
+    AturLebar_DBGrid();
+    dialogs().inform(this, QStringLiteral("Proses immpor data selesai"));
+}
+
+void TFormMain::MenuEksporCSVClick()
+{
+    if (!list().isOpen() || list().isEmpty())
+        return;
+    const QString path = dialogs().saveFileName(this, SaveDialog1);
+    if (path.isEmpty())
+        return;
+    if (QFileInfo::exists(path) && !dialogs().confirm(this, QStringLiteral("Tindih file yang sudah ada?")))
+        return;
+    MemoCSV.clear();
+    MemoCSV.add(CsvWriter::header());
+    list().first(); // settles a record being edited
+    for (int row = 0; row < list().rowCount(); ++row)
+        MemoCSV.add(CsvWriter::recordLine(row + 1, list().rowAt(row)));
+    list().last();
+    MemoCSV.saveToFile(path);
+    dialogs().inform(this, QStringLiteral("Proses ekspor data selesai"));
+}
 void TFormMain::MenuItem23Click()
 {
     if (!list().isOpen() || list().isEmpty())

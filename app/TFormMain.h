@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CsvReader.h"
 #include "Dialogs.h"
 #include "EncoderRunner.h"
 #include "LabelDesigner.h"
@@ -109,6 +110,9 @@ public:
     LabelStore store;
     SettingsText MemoParam;
     LineBuffer MemoCSV;
+    CsvGrid sgridCSV;
+    const FileDialogOptions SaveDialog1{QStringLiteral("CSV File (*.csv)"), QStringLiteral("csv")};
+    const FileDialogOptions OpenDialog1{QStringLiteral("CSV File (*.csv)"), QStringLiteral("csv")};
 
     // The label engine over the print list.
     PrintListDataSet frDBDataSet1{store.quDataListPrn};

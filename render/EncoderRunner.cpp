@@ -1,6 +1,7 @@
 #include "EncoderRunner.h"
 
 #include "AppError.h"
+#include "PictureFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -74,4 +75,12 @@ QString EncoderRunner::run(const QString &code) const
         throw AppError(QStringLiteral("The QR encoder did not finish within %1 seconds: %2").arg(m_timeLimitMs / 1000).arg(command));
     }
     return command;
+}
+
+std::optional<QByteArray> EncoderRunner::renderStored(const QString &code) const
+{
+    run(code);
+    const std::optional<QByteArray> picture = PictureFiles::loadStored(outputPath());
+    QFile::remove(outputPath());
+    return picture;
 }

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // The QR encoder contract: `gebzint` of the program folder renders a code into `out.png` of the
 // program folder, which is made the working directory first. The code is one argument, never
@@ -23,6 +24,8 @@ public:
     // leaves none. Returns the command that was run; throws when the encoder cannot be started
     // or does not finish in time.
     QString run(const QString &code) const;
+    // One run whose picture is taken as a stored value; the output file is removed afterwards.
+    std::optional<QByteArray> renderStored(const QString &code) const;
 
 private:
     QString m_programFolder;

@@ -42,14 +42,19 @@ SqlStatement remove(const QString &code)
     return {QStringLiteral("delete from datalist where QRCODE = :code"), {{QStringLiteral(":code"), code}}};
 }
 
+void apply(Database &db, const QList<SqlStatement> &change)
+{
+    for (const SqlStatement &statement : change) {
+        db.exec(statement.text, statement.params);
+        if (db.changes() == 0)
+            throw AppError(QStringLiteral("The record is no longer in the database"));
+    }
+}
+
 void applyAndCommit(Database &db, const QList<SqlStatement> &change)
 {
     try {
-        for (const SqlStatement &statement : change) {
-            db.exec(statement.text, statement.params);
-            if (db.changes() == 0)
-                throw AppError(QStringLiteral("The record is no longer in the database"));
-        }
+        apply(db, change);
         db.commit();
     } catch (...) {
         try {

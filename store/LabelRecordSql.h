@@ -10,6 +10,10 @@ SqlStatement insert(const LabelRecord &record);
 SqlStatement update(const LabelRecord &record, const QString &originalCode);
 SqlStatement remove(const QString &code);
 
+// Runs the statements of one change inside the open transaction; a statement that finds no row
+// to change is refused.
+void apply(Database &db, const QList<SqlStatement> &change);
+
 // Runs the statements of one change and commits it. A refused change is rolled back whole, so
 // that it never stays pending for a later commit.
 void applyAndCommit(Database &db, const QList<SqlStatement> &change);

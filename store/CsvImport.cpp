@@ -1,0 +1,74 @@
+#include "CsvImport.h"
+
+#include "AppError.h"
+#include "CsvReader.h"
+#include "LabelRecordSql.h"
+#include "LabelStore.h"
+
+#include <QElapsedTimer>
+
+namespace {
+
+std::optional<LabelRecord> findStored(Database &db, const QString &code)
+{
+    db.ensureTransaction();
+    Statement st(db, QStringLiteral("select ") + labelTextColumnList() + QStringLiteral(" from datalist where QRCODE = :code"));
+    st.bind(QStringLiteral(":code"), code);
+    if (!st.step())
+        return std::nullopt;
+    LabelRecord record;
+    for (int i = 0; i < LabelTextColumnCount; ++i)
+        record.setValue(LabelColumn(i), st.isNull(i) ? TextValue() : TextValue(st.text(i)));
+    return record;
+}
+
+} // namespace
+
+void CsvImport::run(const CsvGrid &grid, const Progress &progress)
+{
+    Database &db = m_store.SQLCon;
+    const int rows = grid.dataRowCount();
+    QElapsedTimer sinceCommit;
+    sinceCommit.start();
+    try {
+        for (int row = 1; row <= rows; ++row) {
+            writeRow(grid, row);
+            if (sinceCommit.hasExpired(CommitIntervalMs)) {
+                db.commit();
+                sinceCommit.restart();
+            }
+            if (progress)
+                progress(row, rows);
+        }
+        db.commit();
+    } catch (...) {
+        // A row fails before or inside its one statement, which then changed nothing: the rows
+        // before it are whole and are kept.
+        try {
+            db.commit();
+        } catch (const AppError &) {
+            try {
+                db.rollback();
+            } catch (const AppError &) {
+            }
+        }
+        throw;
+    }
+}
+
+void CsvImport::writeRow(const CsvGrid &grid, int row)
+{
+    const QString code = grid.cell(1, row);
+    const std::optional<LabelRecord> stored = findStored(m_store.SQLCon, code);
+    LabelRecord record = stored.value_or(LabelRecord{});
+    record.setValue(LabelColumn::Code, code);
+    const LabelColumn fields[] = {LabelColumn::Quantity, LabelColumn::Info1, LabelColumn::Info2, LabelColumn::Info3,
+                                  LabelColumn::Info4};
+    for (int i = 0; i < 5; ++i)
+        record.setValue(fields[i], grid.cell(2 + i, row));
+    record.setValue(LabelColumn::Info5, QString());
+    if (code.isEmpty())
+        throw AppError(QStringLiteral("Kode tidak boleh kosong"));
+    record.picture = m_render(code);
+    LabelRecordSql::apply(m_store.SQLCon, {stored ? LabelRecordSql::update(record, code) : LabelRecordSql::insert(record)});
+}

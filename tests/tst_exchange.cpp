@@ -1,0 +1,168 @@
+#include "AppError.h"
+#include "LabelList.h"
+#include "support/MainWindowFixture.h"
+#include "support/QrDecode.h"
+#include "support/StoredRows.h"
+
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QTest>
+
+using namespace TestFiles;
+
+namespace {
+
+QString importing(MainWindowFixture &f, const QByteArray &csv)
+{
+    const QString path = f.folder.file("in.csv");
+    write(path, csv);
+    f.dialogs.fileAnswers = {path};
+    try {
+        f.window->MenuImporCSVClick();
+    } catch (const AppError &e) {
+        return e.message();
+    }
+    return {};
+}
+
+} // namespace
+
+class TestExchange : public QObject
+{
+    Q_OBJECT
+private slots:
+    void exportWritesNumberedLines();
+    void exportThenImportChangesNothing();
+    void importMergesByCode_data();
+    void importMergesByCode();
+    void importFindsCodesOutsideTheFilter();
+    void failingRowKeepsEarlierRows_data();
+    void failingRowKeepsEarlierRows();
+};
+
+void TestExchange::exportWritesNumberedLines()
+{
+    MainWindowFixture f;
+    f.seed({{"A002"}, {"A001", "Box 1"}, {"B001", "other"}});
+    f.start();
+    f.window->store.SQLCon.exec("update datalist set JML = '2' where QRCODE = 'A001'");
+    f.window->store.Commit();
+    f.window->OpenTable();
+    f.dialogs.inputAnswers = {QStringLiteral("A0")};
+    f.window->MenuItem26Click(); // only the filtered records, numbered from 1
+    const QString target = f.folder.file("out.csv");
+    f.dialogs.fileAnswers = {target};
+    f.window->MenuEksporCSVClick();
+    QCOMPARE(read(target), QByteArray("NO.,KODE,JML,INFO1,INFO2,INFO3,INFO4\r\n1,A001,2,Box 1,,,\r\n2,A002,1,,,,\r\n"));
+    QCOMPARE(f.dialogs.fileDialogs.last(), QStringLiteral("CSV File (*.csv)"));
+    QCOMPARE(f.dialogs.informations, QStringList{"Proses ekspor data selesai"});
+    QCOMPARE(f.window->dledCode->text(), QStringLiteral("A002")); // on the last record
+
+    f.dialogs.fileAnswers = {target};
+    f.dialogs.confirmAnswers = {false};
+    write(target, "keep");
+    f.window->MenuEksporCSVClick();
+    QCOMPARE(f.dialogs.confirmations.last(), QStringLiteral("Tindih file yang sudah ada?"));
+    QCOMPARE(read(target), QByteArray("keep"));
+}
+
+void TestExchange::exportThenImportChangesNothing()
+{
+    MainWindowFixture f;
+    f.seed({{"PLAIN", "Box 1"}, {"COMMA", "Jl. Merdeka, 5"}, {"QUOTE", "\"quoted\" start", "say \"hi\""}, {"BREAK", "two\r\nlines"}});
+    f.start();
+    const QString file = f.folder.file("round.csv");
+    f.dialogs.fileAnswers = {file};
+    f.window->MenuEksporCSVClick();
+    QVERIFY(read(file).contains("\r\n1,BREAK,1,\"two\r\nlines\",,,\r\n"));
+    auto before = StoredRows::read(f.database());
+
+    f.dialogs.fileAnswers = {file};
+    f.window->MenuImporCSVClick();
+    QCOMPARE(f.dialogs.confirmations.last(),
+             "Pastikan file sumber " + file + " sudah benar, melakukan impor data sekarang?");
+    QCOMPARE(f.dialogs.informations.last(), QStringLiteral("Proses immpor data selesai"));
+    const auto after = StoredRows::read(f.database());
+    QCOMPARE(after.keys(), before.keys());
+    for (const QString &code : after.keys()) {
+        // Empty fields come back as empty text, INFO5 too.
+        before[code].text.replaceInStrings(QRegularExpression("^<null>$"), QString());
+        QCOMPARE(after[code].text, before[code].text);
+        QCOMPARE(QrDecode::stored(after[code].picture), code); // each written again with its picture
+    }
+    QCOMPARE(f.window->store.quDataList.state(), ListState::Browse);
+}
+
+void TestExchange::importMergesByCode_data()
+{
+    QTest::addColumn<QByteArray>("csv");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<QStringList>("stored"); // code=JML/INFO1/INFO2
+    QTest::newRow("update A001, leave A0011")
+        << QByteArray("NO.,KODE\n7,A001,5,Red,,,\n") << "" << QStringList{"A001=5/Red/", "A0011=1/keep/<null>"};
+    QTest::newRow("last row wins") << QByteArray("h\n1,A002,1,first,,,\n\n2,A002,4,second,x,,\n") << ""
+                                   << QStringList{"A0011=1/keep/<null>", "A002=4/second/x"};
+    QTest::newRow("short later line") << QByteArray("h\n1,C1,1,a,b,c,d\n2,C2,3\n") << ""
+                                      << QStringList{"A0011=1/keep/<null>", "C1=1/a/b", "C2=3//"};
+    QTest::newRow("header only") << QByteArray("NO.,KODE,JML,INFO1,INFO2,INFO3,INFO4\r\n") << ""
+                                 << QStringList{"A0011=1/keep/<null>"};
+    QTest::newRow("three fields") << QByteArray("h\n1,A0011,9\n") << "Index Out of range Cell[Col=3 Row=1]"
+                                  << QStringList{"A0011=1/keep/<null>"};
+}
+
+void TestExchange::importMergesByCode()
+{
+    QFETCH(QByteArray, csv);
+    QFETCH(QString, error);
+    QFETCH(QStringList, stored);
+    MainWindowFixture f;
+    f.seed({{"A0011", "keep"}});
+    f.start();
+    QCOMPARE(importing(f, csv), error);
+    QStringList seen;
+    const auto rows = StoredRows::read(f.database());
+    for (const auto &row : rows)
+        seen << row.text[0] + "=" + row.text[1] + "/" + row.text[2] + "/" + row.text[3];
+    QCOMPARE(seen, stored);
+    QCOMPARE(f.window->store.quDataList.state(), ListState::Browse);
+    if (csv.count('\n') < 2) // nothing imported: nothing said
+        QVERIFY(f.dialogs.informations.isEmpty());
+}
+
+void TestExchange::importFindsCodesOutsideTheFilter()
+{
+    MainWindowFixture f;
+    f.seed({{"HIDDEN", "old"}, {"SHOWN"}});
+    f.start();
+    f.dialogs.inputAnswers = {QStringLiteral("SHOWN")};
+    f.window->MenuItem26Click();
+    QCOMPARE(importing(f, "h\n1,HIDDEN,2,new,,,\n"), QString());
+    QCOMPARE(StoredRows::read(f.database())["HIDDEN"].text[2], QStringLiteral("new"));
+    QCOMPARE(f.window->store.quDataList.rowCount(), 2); // reopened without the filter
+}
+
+void TestExchange::failingRowKeepsEarlierRows_data()
+{
+    QTest::addColumn<bool>("encoderMissing");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("empty code") << false << "Kode tidak boleh kosong";
+    QTest::newRow("encoder missing") << true << "Failed to execute ";
+}
+
+void TestExchange::failingRowKeepsEarlierRows()
+{
+    QFETCH(bool, encoderMissing);
+    QFETCH(QString, error);
+    MainWindowFixture f;
+    f.start();
+    const QByteArray csv = encoderMissing ? "h\n1,R1,1,,,,\n" : "h\n1,R1,1,,,,\n2,,1,,,,\n3,R3,1,,,,\n";
+    if (encoderMissing)
+        QFile::remove(f.folder.file(EncoderRunner::encoderFileName()));
+    QVERIFY(importing(f, csv).startsWith(error));
+    QCOMPARE(StoredRows::codes(f.database()), encoderMissing ? QStringList() : QStringList{"R1"});
+    QCOMPARE(f.window->store.quDataList.state(), ListState::Browse);
+    QVERIFY(f.dialogs.informations.isEmpty());
+}
+
+QTEST_MAIN(TestExchange)
+#include "tst_exchange.moc"
