@@ -1,4 +1,5 @@
-// CSV import of N rows against N bare encoder runs in the same program.
+// CSV import of N rows into an empty database against N bare encoder runs. The two are measured
+// twice in turn (A B A B) and added up, so that the load of a shared machine weighs on both alike.
 // usage: bench_import [N]   (default 10000)
 #include "CsvImport.h"
 #include "CsvReader.h"
@@ -26,18 +27,21 @@ int main(int argc, char **argv)
         csv += QStringLiteral("%1,%2,1,Box %1,Shelf A,,\r\n").arg(i).arg(LabelDbGenerator::code(i)).toUtf8();
     const CsvGrid grid = CsvReader::parse(csv);
 
-    QElapsedTimer timer;
-    timer.start();
-    for (int i = 1; i <= n; ++i)
-        runner.run(LabelDbGenerator::code(i));
-    const double bare = timer.nsecsElapsed() / 1e9;
-
-    LabelStore store;
-    store.connect(folder.filePath(QStringLiteral("tagsdb.sdb")));
-    timer.restart();
-    CsvImport(store, [&](const QString &code) { return runner.renderStored(code); }).run(grid);
-    const double import = timer.nsecsElapsed() / 1e9;
-
-    std::printf("%d rows: import %.2f s, %d bare encoder runs %.2f s, ratio %.2f\n", n, import, n, bare, import / bare);
+    double import = 0, bare = 0;
+    for (int round = 0; round < 2; ++round) {
+        const QString file = folder.filePath(QStringLiteral("tagsdb-%1.sdb").arg(round));
+        LabelStore store;
+        store.connect(file);
+        QElapsedTimer timer;
+        timer.start();
+        CsvImport(store, [&](const QString &code) { return runner.renderStored(code); }).run(grid);
+        import += timer.nsecsElapsed() / 1e9;
+        timer.restart();
+        for (int i = 1; i <= n; ++i)
+            runner.run(LabelDbGenerator::code(i));
+        bare += timer.nsecsElapsed() / 1e9;
+    }
+    std::printf("%d rows (2 rounds): import %.2f s, bare encoder runs %.2f s, ratio %.2f\n", n, import / 2, bare / 2,
+                import / bare);
     return 0;
 }

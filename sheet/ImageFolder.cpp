@@ -19,11 +19,13 @@ bool ImageFolder::store(const QString &renderedFile, const QString &code) const
 {
     if (!QFileInfo(m_path).isDir() || !QFile::exists(renderedFile))
         return false;
-    const QString target = pictureFile(code);
-    const QString partial = target + QStringLiteral(".part");
-    QFile::remove(partial);
-    if (!QFile::copy(renderedFile, partial))
+    QFile source(renderedFile);
+    if (!source.open(QIODevice::ReadOnly))
         return false;
-    QFile::remove(target);
-    return QFile::rename(partial, target);
+    const QByteArray picture = source.readAll();
+    // Removed and written anew rather than truncated: some file systems flush a file that is
+    // truncated and rewritten at once, which costs more than the encoder run.
+    QFile target(pictureFile(code));
+    target.remove();
+    return target.open(QIODevice::WriteOnly | QIODevice::NewOnly) && target.write(picture) == picture.size();
 }
