@@ -161,7 +161,13 @@ private:
 QString CsvGrid::field(qsizetype index) const
 {
     const qsizetype begin = index > 0 ? m_fieldEnd[size_t(index - 1)] : 0;
-    return QString::fromUtf8(m_values.constData() + begin, m_fieldEnd[size_t(index)] - begin);
+    const QByteArrayView value = QByteArrayView(m_values).sliced(begin, m_fieldEnd[size_t(index)] - begin);
+    if (!value.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(value);
+    // QString::fromUtf8 drops a byte-order mark that begins the text; in a value it is text.
+    QStringDecoder decoder(QStringConverter::Utf8,
+                           QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    return decoder.decode(value);
 }
 
 QString CsvGrid::cell(int col, int row) const
