@@ -12,8 +12,9 @@ namespace {
 
 QByteArray utf16ToUtf8(QByteArrayView bytes, QStringConverter::Encoding encoding)
 {
-    // The mark, if any, is already cut off; a second one is text.
-    QStringDecoder decoder(encoding, QStringConverter::Flag::ConvertInitialBom);
+    // The mark, if any, is already cut off; a second one is text. Stateless, so that an odd last
+    // byte shows as a replacement character instead of vanishing.
+    QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
     return QString(decoder.decode(bytes)).toUtf8();
 }
 

@@ -137,6 +137,7 @@ void TestCsv::readerRules_data()
     QTest::newRow("UTF-8 text") << bytes("t\n\xC3\x84\xE2\x82\xAC,\xF0\x9F\x98\x80") << Rows{{"t"}, {"Ä€", "😀"}};
     QTest::newRow("UTF-16 LE by zero second byte") << bytes("t\0\n\0a\0,\0b\0") << Rows{{"t"}, {"a", "b"}};
     QTest::newRow("UTF-16 BE by zero first byte") << bytes("\0t\0\n\0a\0,\0b") << Rows{{"t"}, {"a", "b"}};
+    QTest::newRow("UTF-16 odd last byte kept as a replacement") << bytes("\xFF\xFE" "a\0,\0b") << Rows{{"a", "\uFFFD"}};
     QTest::newRow("UTF-16 mark alone") << bytes("\xFF\xFE") << Rows{};
     QTest::newRow("two zero bytes stay UTF-8")
         << bytes("\0\0a,b") << Rows{{QString::fromUtf8(bytes("\0\0a")), "b"}};
