@@ -12,8 +12,9 @@ namespace {
 
 QByteArray utf16ToUtf8(QByteArrayView bytes, QStringConverter::Encoding encoding)
 {
-    // The mark, if any, is already cut off; a second one is text.
-    QStringDecoder decoder(encoding, QStringConverter::Flag::ConvertInitialBom);
+    // The mark, if any, is already cut off; a second one is text. Stateless, so that an odd last
+    // byte shows as a replacement character instead of vanishing.
+    QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
     return QString(decoder.decode(bytes)).toUtf8();
 }
 
@@ -161,7 +162,13 @@ private:
 QString CsvGrid::field(qsizetype index) const
 {
     const qsizetype begin = index > 0 ? m_fieldEnd[size_t(index - 1)] : 0;
-    return QString::fromUtf8(m_values.constData() + begin, m_fieldEnd[size_t(index)] - begin);
+    const QByteArrayView value = QByteArrayView(m_values).sliced(begin, m_fieldEnd[size_t(index)] - begin);
+    if (!value.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(value);
+    // QString::fromUtf8 drops a byte-order mark that begins the text; in a value it is text.
+    QStringDecoder decoder(QStringConverter::Utf8,
+                           QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    return decoder.decode(value);
 }
 
 QString CsvGrid::cell(int col, int row) const

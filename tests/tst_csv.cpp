@@ -128,12 +128,16 @@ void TestCsv::readerRules_data()
         << bytes("t\na,\nb,\r\n\"c\" ,\r,\n") << Rows{{"t"}, {"a", ""}, {"b", ""}, {"c", ""}, {"", ""}};
     QTest::newRow("comma ending the file adds none") << bytes("t\na,b,") << Rows{{"t"}, {"a", "b"}};
     QTest::newRow("lone comma ending the file") << bytes("t\n,") << Rows{{"t"}, {""}};
-    QTest::newRow("UTF-8 mark skipped once")
-        << bytes("\xEF\xBB\xBF" "t,u\n\xEF\xBB\xBF" "1") << Rows{{"t", "u"}, {"\uFEFF" "1"}};
+    const QString mark(QChar(0xFEFF)); // not from a literal: QString drops a leading mark there
+    QTest::newRow("UTF-8 mark skipped once, later marks are text")
+        << bytes("\xEF\xBB\xBF" "t,u\n\xEF\xBB\xBF" "1,\"\xEF\xBB\xBF" "2\"") << Rows{{"t", "u"}, {mark + "1", mark + "2"}};
+    QTest::newRow("UTF-16 second mark is text") << bytes("\xFF\xFE\xFF\xFE" "t\0") << Rows{{mark + "t"}};
+    QTest::newRow("broken UTF-8 ends with its field") << bytes("t\n\xC3,b") << Rows{{"t"}, {"\uFFFD", "b"}};
     QTest::newRow("UTF-8 mark before empty lines") << bytes("\xEF\xBB\xBF\r\n\r\nt") << Rows{{"t"}};
     QTest::newRow("UTF-8 text") << bytes("t\n\xC3\x84\xE2\x82\xAC,\xF0\x9F\x98\x80") << Rows{{"t"}, {"Ä€", "😀"}};
     QTest::newRow("UTF-16 LE by zero second byte") << bytes("t\0\n\0a\0,\0b\0") << Rows{{"t"}, {"a", "b"}};
     QTest::newRow("UTF-16 BE by zero first byte") << bytes("\0t\0\n\0a\0,\0b") << Rows{{"t"}, {"a", "b"}};
+    QTest::newRow("UTF-16 odd last byte kept as a replacement") << bytes("\xFF\xFE" "a\0,\0b") << Rows{{"a", "\uFFFD"}};
     QTest::newRow("UTF-16 mark alone") << bytes("\xFF\xFE") << Rows{};
     QTest::newRow("two zero bytes stay UTF-8")
         << bytes("\0\0a,b") << Rows{{QString::fromUtf8(bytes("\0\0a")), "b"}};
@@ -291,6 +295,7 @@ void TestCsv::exportReadsBackWhole()
         record({"\"lead", std::nullopt, " blank ", "cr\ronly", "\"", "trail,"}),
         record({"Ä€😀"}),
         record({"", "", "  ", "x\"\" ,\"", "  \"q\"  ", ",", "five"}),
+        record({QString(QChar(0xFEFF)) + "mark", QString(QChar(0xFEFF))}),
     };
     LineBuffer buffer;
     buffer.add(CsvWriter::header());
