@@ -1,6 +1,7 @@
 // Times the CSV reader on a generated ~100 MB file, and the export writer on 100,000 records.
 // Usage: bench_csv [megabytes] [runs]
 
+#include "BenchUtil.h"
 #include "CsvReader.h"
 #include "CsvWriter.h"
 #include "LineBuffer.h"
@@ -38,15 +39,7 @@ QByteArray generate(qsizetype targetBytes)
 
 double medianSeconds(int runs, const std::function<void()> &work)
 {
-    std::vector<double> seconds;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        seconds.push_back(double(timer.nsecsElapsed()) / 1e9);
-    }
-    std::sort(seconds.begin(), seconds.end());
-    return seconds[seconds.size() / 2];
+    return Bench::medianMs(runs, work) / 1000.0;
 }
 
 void report(const char *what, qsizetype bytes, double seconds)

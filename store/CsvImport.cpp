@@ -16,10 +16,7 @@ std::optional<LabelRecord> findStored(Database &db, const QString &code)
     st.bind(QStringLiteral(":code"), code);
     if (!st.step())
         return std::nullopt;
-    LabelRecord record;
-    for (int i = 0; i < LabelTextColumnCount; ++i)
-        record.setValue(LabelColumn(i), st.isNull(i) ? TextValue() : TextValue(st.text(i)));
-    return record;
+    return LabelRecordSql::readText(st);
 }
 
 } // namespace

@@ -19,14 +19,6 @@ QString whereClause(const ListQuery &query, const QString &extra = {})
     return parts.isEmpty() ? QString() : QStringLiteral(" where ") + parts.join(QStringLiteral(" and "));
 }
 
-LabelRecord readText(const Statement &st)
-{
-    LabelRecord record;
-    for (int i = 0; i < LabelTextColumnCount; ++i)
-        record.setValue(LabelColumn(i), st.isNull(i) ? TextValue() : TextValue(st.text(i)));
-    return record;
-}
-
 } // namespace
 
 LabelList::LabelList(Database &db) : m_db(db)
@@ -138,7 +130,7 @@ const LabelRecord &LabelList::fetchRow(int keyIndex) const
                 ++k;
             }
             if (k < end)
-                rows[k++ - begin] = readText(st);
+                rows[k++ - begin] = LabelRecordSql::readText(st);
         }
         for (; k < end; ++k)
             rows[k - begin].setValue(LabelColumn::Code, m_keys.at(k));

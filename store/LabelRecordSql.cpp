@@ -20,6 +20,14 @@ SqlParams recordParams(const LabelRecord &record)
 
 } // namespace
 
+LabelRecord readText(const Statement &row)
+{
+    LabelRecord record;
+    for (int i = 0; i < LabelTextColumnCount; ++i)
+        record.setValue(LabelColumn(i), row.isNull(i) ? TextValue() : TextValue(row.text(i)));
+    return record;
+}
+
 SqlStatement insert(const LabelRecord &record)
 {
     return {QStringLiteral("insert into datalist (%1) values (:v0, :v1, :v2, :v3, :v4, :v5, :v6, :v7)").arg(labelColumnList()),

@@ -6,6 +6,9 @@
 // The statements that store a label record in datalist, all eight columns, by its key.
 namespace LabelRecordSql {
 
+// The seven text columns of a row whose first columns are QRCODE to INFO5, in table order.
+LabelRecord readText(const Statement &row);
+
 SqlStatement insert(const LabelRecord &record);
 SqlStatement update(const LabelRecord &record, const QString &originalCode);
 SqlStatement remove(const QString &code);

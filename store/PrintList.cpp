@@ -1,5 +1,7 @@
 #include "PrintList.h"
 
+#include "LabelRecordSql.h"
+
 PrintList::PrintList(Database &db) : m_db(db)
 {
     m_db.addCommitListener(this, [this] { close(); });
@@ -18,9 +20,7 @@ void PrintList::open(const SqlStatement &statement)
     st.bindAll(statement.params);
     QVector<LabelRecord> rows;
     while (st.step()) {
-        LabelRecord record;
-        for (int i = 0; i < LabelTextColumnCount; ++i)
-            record.setValue(LabelColumn(i), st.isNull(i) ? TextValue() : TextValue(st.text(i)));
+        LabelRecord record = LabelRecordSql::readText(st);
         if (!st.isNull(LabelTextColumnCount))
             record.picture = st.blob(LabelTextColumnCount);
         rows.append(std::move(record));
