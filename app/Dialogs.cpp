@@ -38,6 +38,12 @@ void QtDialogs::inform(QWidget *parent, const QString &text)
     box.exec();
 }
 
+void QtDialogs::warn(QWidget *parent, const QString &text)
+{
+    QMessageBox box(QMessageBox::Warning, ErrorReport::title(), text, QMessageBox::Ok, parent);
+    box.exec();
+}
+
 std::optional<QString> QtDialogs::inputText(QWidget *parent, const QString &title, const QString &prompt)
 {
     bool ok = false;

@@ -23,6 +23,8 @@ public:
     virtual bool confirm(QWidget *parent, const QString &text) = 0;
     // "Informasi" with OK.
     virtual void inform(QWidget *parent, const QString &text) = 0;
+    // A warning of the label engine (a printer it cannot select, labels it cannot prepare), OK.
+    virtual void warn(QWidget *parent, const QString &text) = 0;
     // An input box; nullopt when cancelled or closed.
     virtual std::optional<QString> inputText(QWidget *parent, const QString &title, const QString &prompt) = 0;
     // File dialogs; an empty result when cancelled.
@@ -41,6 +43,7 @@ class QtDialogs : public Dialogs
 public:
     bool confirm(QWidget *parent, const QString &text) override;
     void inform(QWidget *parent, const QString &text) override;
+    void warn(QWidget *parent, const QString &text) override;
     std::optional<QString> inputText(QWidget *parent, const QString &title, const QString &prompt) override;
     QString openFileName(QWidget *parent, const FileDialogOptions &options) override;
     QString saveFileName(QWidget *parent, const FileDialogOptions &options) override;

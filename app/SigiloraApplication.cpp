@@ -8,7 +8,6 @@
 SigiloraApplication::SigiloraApplication(int &argc, char **argv) : QApplication(argc, argv)
 {
     setApplicationName(ErrorReport::title());
-    setApplicationDisplayName(ErrorReport::title());
 }
 
 bool SigiloraApplication::notify(QObject *receiver, QEvent *event)

@@ -76,7 +76,7 @@ TFormMain::TFormMain(FormMainContext context, QWidget *parent)
     m_binding->bindNavigator(DBNavigator1);
     m_binding->bindGrid(DBGrid1);
     m_binding->setPictureErrorHandler([this](const QString &message) { dialogs().reportError(message); });
-    frReport1.setMessageHook([this](const QString &message) { dialogs().reportError(message); });
+    frReport1.setMessageHook([this](const QString &message) { dialogs().warn(this, message); });
     dledCode->installEventFilter(this);
     list.setHooks({
         [this] { m_binding->updateRecord(); },

@@ -21,6 +21,7 @@ class SilentDialogs : public Dialogs
 public:
     bool confirm(QWidget *, const QString &) override { return true; }
     void inform(QWidget *, const QString &) override {}
+    void warn(QWidget *, const QString &message) override { std::fprintf(stderr, "warning: %s\n", qPrintable(message)); }
     std::optional<QString> inputText(QWidget *, const QString &, const QString &) override { return std::nullopt; }
     QString openFileName(QWidget *, const FileDialogOptions &) override { return {}; }
     QString saveFileName(QWidget *, const FileDialogOptions &) override { return {}; }

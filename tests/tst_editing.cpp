@@ -27,7 +27,7 @@ QString stateName(ListState state)
 }
 
 // Runs one user step on the window: a Data menu caption, "nav:Hint" for a navigator button,
-// "type:Field=text" for keys typed into an edit field, "grid:Escape" or "grid:leave".
+// "type:Field=text" for keys typed into an edit field, "esc:Field", "grid:Escape" or "grid:leave".
 void run(MainWindowFixture &f, const QString &step)
 {
     TFormMain &w = *f.window;
@@ -46,6 +46,8 @@ void run(MainWindowFixture &f, const QString &step)
     } else if (step.startsWith("type:")) {
         const QString field = step.mid(5).section('=', 0, 0);
         QTest::keyClicks(fields[field], step.section('=', 1));
+    } else if (step.startsWith("esc:")) {
+        QTest::keyClick(fields[step.mid(4)], Qt::Key_Escape);
     } else if (step == "grid:Escape") {
         QTest::keyClick(w.DBGrid1, Qt::Key_Escape);
     } else if (step == "grid:leave") {
@@ -65,6 +67,7 @@ private slots:
     void commandSequences_data();
     void commandSequences();
     void writtenRecordCarriesThePictureOfItsCode();
+    void escapePutsTheFieldBack();
     void newRecordTakesTheFocus();
     void refusedWritesKeepWhatWasTyped();
     void commandsDoNothingWhileTheListIsClosed();
@@ -161,6 +164,22 @@ void TestEditing::writtenRecordCarriesThePictureOfItsCode()
     QCOMPARE(rows["OLD"].text[2], QStringLiteral("first info!"));
     QCOMPARE(QrDecode::stored(rows["OLD"].picture), QStringLiteral("OLD"));
     QVERIFY(!f.window->DBImage1->image().isNull());
+}
+
+void TestEditing::escapePutsTheFieldBack()
+{
+    MainWindowFixture f;
+    f.seed({{"A", "orig"}});
+    f.start();
+    for (const char *step : {"type:Info1=xyz", "esc:Info1"})
+        run(f, step);
+    QCOMPARE(f.window->dledInfo1->text(), QStringLiteral("orig"));
+    QCOMPARE(f.window->store.quDataList.state(), ListState::Edit);
+    for (const char *step : {"type:Jumlah=7", "Simpan"})
+        run(f, step);
+    const StoredRows::Row a = StoredRows::read(f.database())["A"];
+    QCOMPARE(a.text[1], QStringLiteral("17"));
+    QCOMPARE(a.text[2], QStringLiteral("orig"));
 }
 
 void TestEditing::newRecordTakesTheFocus()

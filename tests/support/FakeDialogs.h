@@ -15,6 +15,7 @@ public:
         return take(confirmAnswers, true);
     }
     void inform(QWidget *, const QString &text) override { informations << text; }
+    void warn(QWidget *, const QString &text) override { warnings << text; }
     std::optional<QString> inputText(QWidget *, const QString &title, const QString &prompt) override
     {
         inputs << title + QLatin1Char('|') + prompt;
@@ -42,16 +43,16 @@ public:
     std::deque<QString> fileAnswers;
     std::deque<std::optional<QString>> printerAnswers;
 
-    QStringList confirmations, informations, inputs, fileDialogs, printerDialogs, errors;
+    QStringList confirmations, informations, warnings, inputs, fileDialogs, printerDialogs, errors;
 
 private:
     template <typename T>
     static T take(std::deque<T> &queue, T fallback)
     {
-        if (queue.empty())
-            return fallback;
-        T value = queue.front();
-        queue.pop_front();
-        return value;
+        if (!queue.empty()) {
+            fallback = std::move(queue.front());
+            queue.pop_front();
+        }
+        return fallback;
     }
 };

@@ -1,0 +1,142 @@
+#include "AppError.h"
+#include "DesignerWindow.h"
+#include "PreviewWindow.h"
+#include "support/MainWindowFixture.h"
+#include "support/StoredRows.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+
+using namespace TestFiles;
+
+namespace {
+
+// A window over three records with quantities, the starter design in its working folder, and a
+// preview that records what it would show instead of waiting for the user.
+struct PrintFixture : MainWindowFixture
+{
+    explicit PrintFixture(const QStringList &quantities = {"2", "0", "1"}, const QByteArray &settings = "x\r\n\r\n",
+                          SystemPrinter printers = {})
+        : MainWindowFixture(settings, std::move(printers))
+    {
+        QFile::copy(QStringLiteral(SIGILORA_SOURCE_DIR "/dist/pre2print.lrf"), folder.file("pre2print.lrf"));
+        seed({{"C"}, {"A"}, {"B"}});
+        start();
+        for (int i = 0; i < quantities.size(); ++i)
+            window->store.SQLCon.exec("update datalist set JML = :q where QRCODE = :c",
+                                      {{":q", quantities[i]}, {":c", QString(QChar('A' + i))}});
+        window->store.Commit();
+        window->OpenTable();
+        window->frPreview.setRunner([this](PreviewWindow &preview) { previewPages << preview.pageCount(); });
+    }
+
+    QStringList printList() const { return StoredRows::read(database(), "datalistprn").keys(); }
+
+    QList<int> previewPages;
+};
+
+QString errorOf(const std::function<void()> &command)
+{
+    try {
+        command();
+    } catch (const AppError &e) {
+        return e.message();
+    }
+    return {};
+}
+
+} // namespace
+
+class TestPrintCommands : public QObject
+{
+    Q_OBJECT
+private slots:
+    void printAllShowsTheLabelsAndKeepsTheRecord();
+    void printCurrentWritesItsEditFirst();
+    void badQuantityStopsBeforeThePreview();
+    void designFileFromTheMenu();
+    void printerIsChangedOnlyWhenItDiffers();
+};
+
+void TestPrintCommands::printAllShowsTheLabelsAndKeepsTheRecord()
+{
+    PrintFixture f;
+    f.window->MenuItem8Click(); // on B
+    f.window->MenuItem2Click();
+    QCOMPARE(f.previewPages, QList<int>{1});
+    QCOMPARE(f.printList(), QStringList({"A", "A#1", "C"}));
+    QCOMPARE(f.window->dledCode->text(), QStringLiteral("B"));
+    QVERIFY(f.dialogs.warnings.isEmpty() && f.dialogs.errors.isEmpty());
+}
+
+void TestPrintCommands::printCurrentWritesItsEditFirst()
+{
+    PrintFixture f;
+    f.window->MenuItem10Click(); // on C
+    f.window->MenuItem17Click();
+    f.window->dledJumlah->setText("3");
+    f.window->dledJumlah->setModified(true);
+    f.window->MenuCetakClick();
+    QCOMPARE(StoredRows::read(f.database())["C"].text[1], QStringLiteral("3"));
+    QCOMPARE(f.printList(), QStringList({"C", "C#1", "C#2"}));
+    QCOMPARE(f.window->dledCode->text(), QStringLiteral("C"));
+}
+
+void TestPrintCommands::badQuantityStopsBeforeThePreview()
+{
+    PrintFixture f({"1", "1", "1"});
+    f.window->MenuItem2Click();
+    QCOMPARE(f.printList(), QStringList({"A", "B", "C"})); // the last good job's rows stay
+    f.window->store.SQLCon.exec("update datalist set JML = 'x' where QRCODE = 'B'");
+    f.window->store.Commit();
+    f.window->OpenTable();
+    QCOMPARE(errorOf([&] { f.window->MenuItem2Click(); }), QStringLiteral("\"x\" is an invalid integer"));
+    QCOMPARE(f.window->dledCode->text(), QStringLiteral("B"));
+    QCOMPARE(f.previewPages.size(), 1);
+    QCOMPARE(f.printList(), QStringList({"A", "B", "C"}));
+}
+
+void TestPrintCommands::designFileFromTheMenu()
+{
+    PrintFixture f;
+    TFormMain &w = *f.window;
+    QCOMPARE(w.MenuItem28->text(), QStringLiteral("File Desain=pre2print.lrf"));
+    f.dialogs.fileAnswers = {QString(), f.folder.file("missing.lrf")};
+    w.MenuItem28Click(); // cancelled
+    QCOMPARE(w.MenuItem28->text(), QStringLiteral("File Desain=pre2print.lrf"));
+    w.MenuItem28Click();
+    QCOMPARE(f.dialogs.fileDialogs.last(), QStringLiteral("Report and Desain Files (*.lrf)"));
+    QCOMPARE(w.MenuItem28->text(), "File Desain=" + f.folder.file("missing.lrf"));
+    QCOMPARE(errorOf([&] { w.MenuItem2Click(); }),
+             "Error while loading report: File not found (" + f.folder.file("missing.lrf") + ")");
+    QCOMPARE(f.printList().size(), 3); // the print list was rebuilt first
+    QVERIFY(f.previewPages.isEmpty());
+
+    QString designed;
+    w.frDesigner1.setRunner([&](DesignerWindow &) { designed = w.frReport1.fileName(); });
+    QVERIFY(errorOf([&] { w.MenuItem24Click(); }).startsWith("Error while loading report"));
+    QFile::copy(f.folder.file("pre2print.lrf"), f.folder.file("missing.lrf"));
+    w.MenuItem24Click();
+    QCOMPARE(designed, f.folder.file("missing.lrf"));
+}
+
+void TestPrintCommands::printerIsChangedOnlyWhenItDiffers()
+{
+    // Printers that this machine does not have: a change to one is refused with the engine's
+    // message, and the preview still opens.
+    PrintFixture f({"1", "1", "1"}, "x\nGhost-B\n", SystemPrinter({"Ghost-A", "Ghost-B"}, 0));
+    QCOMPARE(f.window->cbxprinter->currentIndex(), 1);
+    f.window->MenuItem2Click();
+    QCOMPARE(f.dialogs.warnings, QStringList{"Selected printer is not valid"});
+    QCOMPARE(f.window->printers().PrinterIndex(), 0);
+    QCOMPARE(f.previewPages.size(), 1);
+
+    PrintFixture same({"1", "1", "1"}, "x\nGhost-A\n", SystemPrinter({"Ghost-A", "Ghost-B"}, 0));
+    same.window->MenuItem2Click();
+    QVERIFY(same.dialogs.warnings.isEmpty());
+    QCOMPARE(same.previewPages.size(), 1);
+}
+
+QTEST_MAIN(TestPrintCommands)
+#include "tst_print_commands.moc"
