@@ -1,5 +1,6 @@
 #include "AppError.h"
 #include "LabelList.h"
+#include "support/Errors.h"
 #include "support/MainWindowFixture.h"
 #include "support/QrDecode.h"
 #include "support/StoredRows.h"
@@ -17,12 +18,7 @@ QString importing(MainWindowFixture &f, const QByteArray &csv)
     const QString path = f.folder.file("in.csv");
     write(path, csv);
     f.dialogs.fileAnswers = {path};
-    try {
-        f.window->MenuImporCSVClick();
-    } catch (const AppError &e) {
-        return e.message();
-    }
-    return {};
+    return errorOf([&] { f.window->MenuImporCSVClick(); });
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "AppError.h"
 #include "DesignerWindow.h"
 #include "PreviewWindow.h"
+#include "support/Errors.h"
 #include "support/MainWindowFixture.h"
 #include "support/StoredRows.h"
 
@@ -35,16 +36,6 @@ struct PrintFixture : MainWindowFixture
 
     QList<int> previewPages;
 };
-
-QString errorOf(const std::function<void()> &command)
-{
-    try {
-        command();
-    } catch (const AppError &e) {
-        return e.message();
-    }
-    return {};
-}
 
 } // namespace
 
