@@ -2,18 +2,16 @@
 //   bench_print generate N DIR        DIR/tagsdb.sdb with N records and real QR pictures
 //   bench_print print DIR DESIGN PDF  the print-all job, preparation and PDF; prints timings
 #include "AppError.h"
+#include "LabelDbGenerator.h"
 #include "LabelReport.h"
 #include "LabelStore.h"
 #include "PrintJob.h"
 #include "PrintListDataSet.h"
 #include "ReportOutput.h"
-#include "StoredPicture.h"
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QGuiApplication>
-#include <QProcess>
 #include <cstdio>
 #ifdef Q_OS_UNIX
 #include <sys/resource.h>
@@ -21,51 +19,13 @@
 
 namespace {
 
-QString code(int i)
-{
-    return QStringLiteral("LBL-%1").arg(i, 6, 10, QLatin1Char('0'));
-}
-
 // The same codes and information lines as the gLabels baseline's CSV.
 void generate(int n, const QString &dirPath)
 {
-    QDir dir(dirPath);
-    dir.mkpath(QStringLiteral("png"));
-    QFile codes(dir.filePath(QStringLiteral("codes.txt")));
-    if (!codes.open(QIODevice::WriteOnly))
-        throw AppError(Msg::unableToCreateFile(codes.fileName()));
-    for (int i = 1; i <= n; ++i)
-        codes.write(code(i).toUtf8() + '\n');
-    codes.close();
-    // One encoder process writes every picture, each named after its code.
-    QProcess zint;
-    zint.setWorkingDirectory(dir.filePath(QStringLiteral("png")));
-    zint.start(QStringLiteral("zint"), {QStringLiteral("-b"), QStringLiteral("58"), QStringLiteral("--height=300"),
-                                        QStringLiteral("--border=1"), QStringLiteral("--batch"), QStringLiteral("--mirror"),
-                                        QStringLiteral("-i"), codes.fileName()});
-    if (!zint.waitForFinished(-1) || zint.exitCode() != 0)
-        throw AppError(QStringLiteral("zint failed: ") + QString::fromLocal8Bit(zint.readAllStandardError()));
-
-    QFile::remove(dir.filePath(LabelStore::databaseFileName()));
-    LabelStore store;
-    store.connect(dir.filePath(LabelStore::databaseFileName()));
-    Statement insert(store.SQLCon, QStringLiteral("insert into datalist (QRCODE, JML, INFO1, INFO2, INFO3, INFO4, INFO5, QRIMAGE) "
-                                                  "values (:c, '1', :i1, :i2, '', '', '', :p)"));
-    const QString shelves = QStringLiteral("ABCDEFGH");
-    for (int i = 1; i <= n; ++i) {
-        QFile png(dir.filePath(QStringLiteral("png/%1.png").arg(code(i))));
-        if (!png.open(QIODevice::ReadOnly))
-            throw AppError(Msg::unableToOpenFile(png.fileName()));
-        insert.bind(QStringLiteral(":c"), code(i));
-        insert.bind(QStringLiteral(":i1"), QStringLiteral("Box %1").arg(i));
-        insert.bind(QStringLiteral(":i2"), QStringLiteral("Shelf %1-%2").arg(shelves[(i - 1) % 8]).arg((i - 1) / 8 % 100, 2, 10, QLatin1Char('0')));
-        insert.bind(QStringLiteral(":p"), *StoredPicture::fromPngFile(png.readAll()));
-        insert.step();
-        insert.reset();
-    }
-    store.Commit();
-    QDir(dir.filePath(QStringLiteral("png"))).removeRecursively(); // keep only the database
-    QFile::remove(codes.fileName());
+    QDir().mkpath(dirPath);
+    LabelDbGenerator generator;
+    generator.records = n;
+    generator.write(QDir(dirPath).filePath(LabelStore::databaseFileName()));
     std::printf("generated %d records\n", n);
 }
 
