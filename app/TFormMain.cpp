@@ -404,6 +404,7 @@ void TFormMain::MenuEksporCSVClick()
     MemoCSV.saveToFile(path);
     dialogs().inform(this, QStringLiteral("Proses ekspor data selesai"));
 }
+
 void TFormMain::MenuItem23Click()
 {
     if (!list().isOpen() || list().isEmpty())
@@ -416,6 +417,7 @@ void TFormMain::MenuItem23Click()
         return;
     PictureFiles::save(DBImage1->image(), path);
 }
+
 QString TFormMain::designFile() const
 {
     return MenuItem28->text().remove(QStringLiteral("File Desain="));
@@ -455,6 +457,7 @@ void TFormMain::MenuItem2Click()
     Cetak_Label(PrintJob::AllRecords);
     AturLebar_DBGrid();
 }
+
 void TFormMain::MenuCetakWebClick()
 {
     if (!list().isOpen() || list().isEmpty() || !m_webParam)
