@@ -31,7 +31,6 @@ RecordBinding::RecordBinding(LabelList &list, QObject *parent) : QObject(parent)
 {
     connect(&list, &LabelList::currentChanged, this, &RecordBinding::showRecord);
     connect(&list, &LabelList::stateChanged, this, &RecordBinding::showState);
-    connect(&list, &LabelList::rowsReset, this, &RecordBinding::showRecord);
     connect(&list, &LabelList::currentValuesChanged, this, &RecordBinding::showPicture);
 }
 
@@ -39,6 +38,7 @@ void RecordBinding::bindEdit(QLineEdit *edit, LabelColumn column)
 {
     m_edits.append({edit, column});
     edit->setMaxLength(LabelTextMaxBytes);
+    edit->setReadOnly(!m_list.isOpen());
     edit->installEventFilter(this);
     // Text that arrives without a key (a paste from the context menu, a drop) starts an edit too.
     connect(edit, &QLineEdit::textEdited, this, [this, edit](const QString &text) {
@@ -102,7 +102,6 @@ void RecordBinding::showRecord()
     for (const auto &[edit, column] : m_edits) {
         edit->setText(record.textOf(column));
         edit->setModified(false);
-        edit->setReadOnly(!open);
     }
     showPicture();
     syncGrid();
@@ -140,7 +139,8 @@ void RecordBinding::showState()
         m_navigator->setButtonEnabled(B::Post, open && editing);
         m_navigator->setButtonEnabled(B::Cancel, open && editing);
     }
-    showRecord();
+    for (const auto &entry : m_edits)
+        entry.first->setReadOnly(!m_list.isOpen());
 }
 
 void RecordBinding::syncGrid()

@@ -197,10 +197,17 @@ TextValue LabelList::currentValue(LabelColumn column) const
     return rowAt(m_current).value(column);
 }
 
-void LabelList::setCurrent(int row)
+void LabelList::setPosition(int row, bool bof, bool eof)
 {
+    const bool moved = row != m_current;
+    const bool flagsChanged = bof != m_bof || eof != m_eof;
     m_current = row;
-    emit currentChanged();
+    m_bof = bof;
+    m_eof = eof;
+    if (flagsChanged)
+        emit stateChanged(); // the flags count as state for the navigator
+    if (moved)
+        emit currentChanged();
 }
 
 void LabelList::first()
@@ -208,9 +215,7 @@ void LabelList::first()
     if (!isOpen())
         return;
     completePendingEdit();
-    m_bof = true;
-    m_eof = m_keys.isEmpty();
-    setCurrent(m_keys.isEmpty() ? -1 : 0);
+    setPosition(m_keys.isEmpty() ? -1 : 0, true, m_keys.isEmpty());
 }
 
 void LabelList::last()
@@ -218,9 +223,7 @@ void LabelList::last()
     if (!isOpen())
         return;
     completePendingEdit();
-    m_eof = true;
-    m_bof = m_keys.isEmpty();
-    setCurrent(int(m_keys.size()) - 1);
+    setPosition(m_keys.size() - 1, m_keys.isEmpty(), true);
 }
 
 void LabelList::next()
@@ -228,16 +231,12 @@ void LabelList::next()
     if (!isOpen())
         return;
     completePendingEdit();
-    if (m_keys.isEmpty()) {
-        m_bof = m_eof = true;
-        return;
-    }
-    m_bof = false;
-    if (m_current < m_keys.size() - 1)
-        setCurrent(m_current + 1);
+    if (m_keys.isEmpty())
+        setPosition(-1, true, true);
+    else if (m_current < m_keys.size() - 1)
+        setPosition(m_current + 1, false, false);
     else
-        m_eof = true;
-    emit stateChanged(); // the flags count as state for the navigator
+        setPosition(m_current, false, true);
 }
 
 void LabelList::prior()
@@ -245,23 +244,17 @@ void LabelList::prior()
     if (!isOpen())
         return;
     completePendingEdit();
-    if (m_keys.isEmpty()) {
-        m_bof = m_eof = true;
-        return;
-    }
-    m_eof = false;
-    if (m_current > 0)
-        setCurrent(m_current - 1);
+    if (m_keys.isEmpty())
+        setPosition(-1, true, true);
+    else if (m_current > 0)
+        setPosition(m_current - 1, false, false);
     else
-        m_bof = true;
-    emit stateChanged();
+        setPosition(m_current, true, false);
 }
 
 void LabelList::moveTo(int row)
 {
-    if (!isOpen() || row < 0 || row >= rowCount())
-        return;
-    if (row == m_current)
+    if (!isOpen() || row < 0 || row >= rowCount() || row == m_current)
         return;
     const int keyIndex = keyIndexOfRow(row);
     if (keyIndex < 0)
@@ -269,38 +262,25 @@ void LabelList::moveTo(int row)
     const QString key = m_keys.at(keyIndex);
     // A write rereads the list: the record moved to is found again by its code.
     const int target = completePendingEdit() ? m_keys.indexOf(key) : keyIndex;
-    if (target < 0)
+    if (target < 0 || target == m_current)
         return;
-    if (target == m_current)
-        return;
-    if (target > m_current)
-        m_bof = false;
-    else
-        m_eof = false;
-    setCurrent(target);
-    emit stateChanged();
+    // A forward move clears the begin flag, a backward one the end flag.
+    setPosition(target, target > m_current ? false : m_bof, target < m_current ? false : m_eof);
 }
 
 bool LabelList::locate(const QString &code)
 {
     const int row = m_keys.indexOf(code);
-    if (row < 0)
-        return false;
-    if (row > 0)
-        m_bof = m_eof = false;
-    setCurrent(row);
-    emit stateChanged();
-    return true;
+    if (row >= 0)
+        setPosition(row, row == 0 && m_bof, false);
+    return row >= 0;
 }
 
 bool LabelList::locateIgnoringCase(const QString &code)
 {
     for (int i = 0; i < m_keys.size(); ++i) {
         if (QString::compare(m_keys.at(i), code, Qt::CaseInsensitive) == 0) {
-            if (i > 0)
-                m_bof = m_eof = false;
-            setCurrent(i);
-            emit stateChanged();
+            setPosition(i, i == 0 && m_bof, false);
             return true;
         }
     }

@@ -109,7 +109,8 @@ private:
     void setState(ListState state);
     void beginNewRecord(int row);
     int keyIndexOfRow(int row) const;
-    void setCurrent(int row);
+    // Moves to a row with the given flags, telling views what changed.
+    void setPosition(int row, bool bof, bool eof);
 
     Database &m_db;
     LabelListHooks m_hooks;

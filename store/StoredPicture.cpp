@@ -32,7 +32,9 @@ std::optional<Header> parseHeader(const QByteArray &value)
 
 bool isKnownFormat(const QByteArray &format)
 {
-    return !format.isEmpty() && QImageReader::supportedImageFormats().contains(format);
+    // Asking the plugins every time would cost more than decoding a QR picture.
+    static const QList<QByteArray> known = QImageReader::supportedImageFormats();
+    return !format.isEmpty() && known.contains(format);
 }
 
 QImage decode(const QByteArray &data, const QByteArray &format, QString *error)

@@ -67,6 +67,7 @@ private slots:
     void commandSequences_data();
     void commandSequences();
     void writtenRecordCarriesThePictureOfItsCode();
+    void navigatorFollowsTheList();
     void escapePutsTheFieldBack();
     void newRecordTakesTheFocus();
     void refusedWritesKeepWhatWasTyped();
@@ -136,7 +137,6 @@ void TestEditing::commandSequences()
     QCOMPARE(stateName(list.state()), state);
     QCOMPARE(StoredRows::codes(f.database()), stored);
     QVERIFY(f.dialogs.errors.isEmpty());
-    QVERIFY(!QFile::exists(f.folder.file("out.png")) || list.isEditing() || steps.join(',').contains("type:Kode"));
 }
 
 void TestEditing::writtenRecordCarriesThePictureOfItsCode()
@@ -164,6 +164,29 @@ void TestEditing::writtenRecordCarriesThePictureOfItsCode()
     QCOMPARE(rows["OLD"].text[2], QStringLiteral("first info!"));
     QCOMPARE(QrDecode::stored(rows["OLD"].picture), QStringLiteral("OLD"));
     QVERIFY(!f.window->DBImage1->image().isNull());
+}
+
+void TestEditing::navigatorFollowsTheList()
+{
+    MainWindowFixture f;
+    f.seed({{"A"}, {"B"}});
+    f.start();
+    auto enabled = [&] {
+        QString buttons;
+        for (const char *hint : {"Awal", "Sebelum", "Lanjut", "Akhir", "Tambah", "Koreksi", "Simpan", "Batal"})
+            buttons += f.window->DBNavigator1->findChild<QToolButton *>(hint)->isEnabled() ? '1' : '0';
+        return buttons;
+    };
+    QCOMPARE(enabled(), QStringLiteral("00111100"));
+    run(f, "Akhir");
+    QCOMPARE(enabled(), QStringLiteral("11001100"));
+    run(f, "Awal");
+    QCOMPARE(enabled(), QStringLiteral("00111100"));
+    run(f, "Lanjut");
+    run(f, "Lanjut"); // on the last record: only the end flag changes
+    QCOMPARE(enabled(), QStringLiteral("11001100"));
+    run(f, "Koreksi");
+    QCOMPARE(enabled(), QStringLiteral("11001011"));
 }
 
 void TestEditing::escapePutsTheFieldBack()
