@@ -1,6 +1,6 @@
-#include "Dialogs.h"
+#include "app/Dialogs.h"
 
-#include "ErrorReport.h"
+#include "app/ErrorReport.h"
 
 #include <QFileDialog>
 #include <QInputDialog>

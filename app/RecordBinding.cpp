@@ -1,9 +1,9 @@
-#include "RecordBinding.h"
+#include "app/RecordBinding.h"
 
-#include "AppError.h"
-#include "LabelList.h"
-#include "PictureBox.h"
-#include "StoredPicture.h"
+#include "core/AppError.h"
+#include "store/LabelList.h"
+#include "app/PictureBox.h"
+#include "store/StoredPicture.h"
 
 #include <QItemSelectionModel>
 #include <QKeyEvent>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "LabelRecord.h"
-#include "RecordNavigator.h"
+#include "store/LabelRecord.h"
+#include "app/RecordNavigator.h"
 
 #include <QList>
 #include <QObject>

@@ -1,6 +1,6 @@
-#include "RecordNavigator.h"
+#include "app/RecordNavigator.h"
 
-#include "Icons.h"
+#include "app/Icons.h"
 
 #include <QHBoxLayout>
 #include <QStringList>

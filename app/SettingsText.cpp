@@ -1,6 +1,7 @@
-#include "SettingsText.h"
+#include "app/SettingsText.h"
 
-#include "AppError.h"
+#include "core/AppError.h"
+#include "core/Messages.h"
 
 #include <QFile>
 

@@ -1,7 +1,7 @@
-#include "SigiloraApplication.h"
+#include "app/SigiloraApplication.h"
 
-#include "AppError.h"
-#include "ErrorReport.h"
+#include "core/AppError.h"
+#include "app/ErrorReport.h"
 
 #include <exception>
 

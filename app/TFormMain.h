@@ -1,16 +1,16 @@
 #pragma once
 
-#include "CsvReader.h"
-#include "Dialogs.h"
-#include "EncoderRunner.h"
-#include "LabelDesigner.h"
-#include "LabelReport.h"
-#include "LabelStore.h"
-#include "LineBuffer.h"
-#include "PrintListDataSet.h"
-#include "ReportPreview.h"
-#include "SettingsText.h"
-#include "SystemPrinter.h"
+#include "store/CsvReader.h"
+#include "app/Dialogs.h"
+#include "render/EncoderRunner.h"
+#include "print/LabelDesigner.h"
+#include "print/LabelReport.h"
+#include "store/LabelStore.h"
+#include "store/LineBuffer.h"
+#include "print/PrintListDataSet.h"
+#include "print/ReportPreview.h"
+#include "app/SettingsText.h"
+#include "print/SystemPrinter.h"
 
 #include <QMainWindow>
 #include <functional>

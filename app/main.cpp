@@ -1,8 +1,8 @@
-#include "Dialogs.h"
-#include "SigiloraApplication.h"
-#include "SystemPrinter.h"
-#include "TFormMain.h"
-#include "TFormWebParam.h"
+#include "app/Dialogs.h"
+#include "app/SigiloraApplication.h"
+#include "print/SystemPrinter.h"
+#include "app/TFormMain.h"
+#include "sheet/TFormWebParam.h"
 
 #include <QDesktopServices>
 #include <QScreen>

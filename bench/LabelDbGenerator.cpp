@@ -1,8 +1,9 @@
-#include "LabelDbGenerator.h"
+#include "bench/LabelDbGenerator.h"
 
-#include "AppError.h"
-#include "LabelStore.h"
-#include "StoredPicture.h"
+#include "core/AppError.h"
+#include "core/Messages.h"
+#include "store/LabelStore.h"
+#include "store/StoredPicture.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,10 +1,10 @@
 // Times the CSV reader on a generated ~100 MB file, and the export writer on 100,000 records.
 // Usage: bench_csv [megabytes] [runs]
 
-#include "BenchUtil.h"
-#include "CsvReader.h"
-#include "CsvWriter.h"
-#include "LineBuffer.h"
+#include "bench/BenchUtil.h"
+#include "store/CsvReader.h"
+#include "store/CsvWriter.h"
+#include "store/LineBuffer.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

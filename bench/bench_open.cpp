@@ -1,7 +1,7 @@
 // Opening the label list, and reopening it after a commit, for 1,000 to 100,000 records.
-#include "BenchUtil.h"
-#include "LabelDbGenerator.h"
-#include "LabelStore.h"
+#include "bench/BenchUtil.h"
+#include "bench/LabelDbGenerator.h"
+#include "store/LabelStore.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -1,13 +1,13 @@
 // Printing labels to PDF from a label database, for bench_print.sh.
 //   bench_print generate N DIR        DIR/tagsdb.sdb with N records and real QR pictures
 //   bench_print print DIR DESIGN PDF  the print-all job, preparation and PDF; prints timings
-#include "AppError.h"
-#include "LabelDbGenerator.h"
-#include "LabelReport.h"
-#include "LabelStore.h"
-#include "PrintJob.h"
-#include "PrintListDataSet.h"
-#include "ReportOutput.h"
+#include "core/AppError.h"
+#include "bench/LabelDbGenerator.h"
+#include "print/LabelReport.h"
+#include "store/LabelStore.h"
+#include "print/PrintJob.h"
+#include "print/PrintListDataSet.h"
+#include "print/ReportOutput.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,11 +1,11 @@
 // The HTML sheet of N records against N bare encoder runs. The two are measured twice in turn
 // (A B A B) and added up, so that the load of a shared machine weighs on both alike.
 // usage: bench_sheet [N]   (default 10000)
-#include "EncoderRunner.h"
-#include "ImageFolder.h"
-#include "LabelDbGenerator.h"
-#include "LineBuffer.h"
-#include "SheetWriter.h"
+#include "render/EncoderRunner.h"
+#include "sheet/ImageFolder.h"
+#include "bench/LabelDbGenerator.h"
+#include "store/LineBuffer.h"
+#include "sheet/SheetWriter.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
-#include "DesignCanvas.h"
+#include "print/DesignCanvas.h"
 
-#include "DesignEditor.h"
-#include "LabelFields.h"
-#include "PreparedReport.h"
+#include "print/DesignEditor.h"
+#include "print/LabelFields.h"
+#include "print/PreparedReport.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

@@ -1,6 +1,6 @@
-#include "DesignEditor.h"
+#include "print/DesignEditor.h"
 
-#include "AppError.h"
+#include "core/AppError.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
-#include "DesignFile.h"
+#include "print/DesignFile.h"
 
-#include "AppError.h"
+#include "core/AppError.h"
+#include "core/Messages.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LabelDesign.h"
+#include "print/LabelDesign.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,8 +1,8 @@
-#include "DesignerWindow.h"
+#include "print/DesignerWindow.h"
 
-#include "DesignCanvas.h"
-#include "LabelFields.h"
-#include "LabelReport.h"
+#include "print/DesignCanvas.h"
+#include "print/LabelFields.h"
+#include "print/LabelReport.h"
 
 #include <QCheckBox>
 #include <QComboBox>

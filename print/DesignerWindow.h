@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DesignEditor.h"
-#include "FileQuestions.h"
+#include "print/DesignEditor.h"
+#include "print/FileQuestions.h"
 
 #include <QDialog>
 

@@ -1,4 +1,4 @@
-#include "FileQuestions.h"
+#include "print/FileQuestions.h"
 
 #include <QFileDialog>
 

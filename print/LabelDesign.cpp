@@ -1,4 +1,4 @@
-#include "LabelDesign.h"
+#include "print/LabelDesign.h"
 
 DesignObject DesignObject::makeText(const QRectF &rect, const QString &text)
 {

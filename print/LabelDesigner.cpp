@@ -1,6 +1,6 @@
-#include "LabelDesigner.h"
+#include "print/LabelDesigner.h"
 
-#include "LabelReport.h"
+#include "print/LabelReport.h"
 
 LabelDesigner::LabelDesigner(LabelReport &report) : m_report(report)
 {

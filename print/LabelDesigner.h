@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DesignerWindow.h"
+#include "print/DesignerWindow.h"
 
 // The designer component: while it exists, the report's DesignReport opens the designer
 // window modally on the report's design.

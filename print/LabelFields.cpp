@@ -1,4 +1,4 @@
-#include "LabelFields.h"
+#include "print/LabelFields.h"
 
 namespace LabelFields {
 

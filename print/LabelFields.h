@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LabelRecord.h"
+#include "store/LabelRecord.h"
 
 #include <QStringList>
 

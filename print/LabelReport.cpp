@@ -1,9 +1,10 @@
-#include "LabelReport.h"
+#include "print/LabelReport.h"
 
-#include "AppError.h"
-#include "DesignFile.h"
-#include "PrintListDataSet.h"
-#include "SystemPrinter.h"
+#include "core/AppError.h"
+#include "core/Messages.h"
+#include "print/DesignFile.h"
+#include "print/PrintListDataSet.h"
+#include "print/SystemPrinter.h"
 
 #include <QDebug>
 #include <QPrinterInfo>

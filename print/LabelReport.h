@@ -1,7 +1,7 @@
 #pragma once
 
-#include "LabelDesign.h"
-#include "PreparedReport.h"
+#include "print/LabelDesign.h"
+#include "print/PreparedReport.h"
 
 #include <QString>
 #include <functional>

@@ -1,7 +1,7 @@
-#include "PreparedReport.h"
+#include "print/PreparedReport.h"
 
-#include "LabelFields.h"
-#include "StoredPicture.h"
+#include "print/LabelFields.h"
+#include "store/StoredPicture.h"
 
 #include <QHash>
 #include <QPaintDevice>

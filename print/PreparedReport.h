@@ -1,7 +1,7 @@
 #pragma once
 
-#include "LabelDesign.h"
-#include "LabelRecord.h"
+#include "print/LabelDesign.h"
+#include "store/LabelRecord.h"
 
 #include <QImage>
 #include <QVector>

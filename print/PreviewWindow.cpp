@@ -1,7 +1,7 @@
-#include "PreviewWindow.h"
+#include "print/PreviewWindow.h"
 
-#include "AppError.h"
-#include "ReportOutput.h"
+#include "core/AppError.h"
+#include "print/ReportOutput.h"
 
 #include <QLabel>
 #include <QPainter>

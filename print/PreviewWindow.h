@@ -1,7 +1,7 @@
 #pragma once
 
-#include "FileQuestions.h"
-#include "PreparedReport.h"
+#include "print/FileQuestions.h"
+#include "print/PreparedReport.h"
 
 #include <QDialog>
 

@@ -1,8 +1,8 @@
-#include "PrintJob.h"
+#include "print/PrintJob.h"
 
-#include "AppError.h"
-#include "IntegerText.h"
-#include "LabelStore.h"
+#include "core/AppError.h"
+#include "store/IntegerText.h"
+#include "store/LabelStore.h"
 
 
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PrintList.h"
+#include "store/PrintList.h"
 
 // The report's data: the print list query, one label per row, in the order it was opened.
 class PrintListDataSet

@@ -1,7 +1,8 @@
-#include "ReportOutput.h"
+#include "print/ReportOutput.h"
 
-#include "AppError.h"
-#include "PreparedReport.h"
+#include "core/AppError.h"
+#include "core/Messages.h"
+#include "print/PreparedReport.h"
 
 #include <QFile>
 #include <QPainter>

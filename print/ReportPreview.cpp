@@ -1,6 +1,6 @@
-#include "ReportPreview.h"
+#include "print/ReportPreview.h"
 
-#include "LabelReport.h"
+#include "print/LabelReport.h"
 
 #include <QFileInfo>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PreviewWindow.h"
+#include "print/PreviewWindow.h"
 
 class LabelReport;
 

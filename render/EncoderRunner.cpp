@@ -1,7 +1,8 @@
-#include "EncoderRunner.h"
+#include "render/EncoderRunner.h"
 
-#include "AppError.h"
-#include "PictureFiles.h"
+#include "core/AppError.h"
+#include "core/Messages.h"
+#include "render/PictureFiles.h"
 
 #include <QDir>
 #include <QFile>

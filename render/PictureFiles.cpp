@@ -1,7 +1,8 @@
-#include "PictureFiles.h"
+#include "render/PictureFiles.h"
 
-#include "AppError.h"
-#include "StoredPicture.h"
+#include "core/AppError.h"
+#include "core/Messages.h"
+#include "store/StoredPicture.h"
 
 #include <QFile>
 #include <QFileInfo>

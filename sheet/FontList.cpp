@@ -1,6 +1,7 @@
-#include "FontList.h"
+#include "sheet/FontList.h"
 
-#include "AppError.h"
+#include "core/AppError.h"
+#include "core/Messages.h"
 
 #include <QFile>
 

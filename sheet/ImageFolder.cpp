@@ -1,6 +1,6 @@
-#include "ImageFolder.h"
+#include "sheet/ImageFolder.h"
 
-#include "PictureNames.h"
+#include "sheet/PictureNames.h"
 
 #include <QDir>
 #include <QFile>

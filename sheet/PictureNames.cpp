@@ -1,4 +1,4 @@
-#include "PictureNames.h"
+#include "sheet/PictureNames.h"
 
 #include <QCryptographicHash>
 #include <QRegularExpression>

@@ -1,9 +1,9 @@
-#include "SheetWriter.h"
+#include "sheet/SheetWriter.h"
 
-#include "AppError.h"
-#include "IntegerText.h"
-#include "LineBuffer.h"
-#include "PictureNames.h"
+#include "core/AppError.h"
+#include "store/IntegerText.h"
+#include "store/LineBuffer.h"
+#include "sheet/PictureNames.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SheetSettings.h"
+#include "sheet/SheetSettings.h"
 
 #include <QString>
 #include <array>

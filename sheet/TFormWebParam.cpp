@@ -1,7 +1,7 @@
-#include "TFormWebParam.h"
+#include "sheet/TFormWebParam.h"
 
-#include "FontList.h"
-#include "UpDown.h"
+#include "sheet/FontList.h"
+#include "sheet/UpDown.h"
 
 #include <QCheckBox>
 #include <QComboBox>

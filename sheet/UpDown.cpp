@@ -1,4 +1,4 @@
-#include "UpDown.h"
+#include "sheet/UpDown.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

@@ -1,9 +1,9 @@
-#include "CsvImport.h"
+#include "store/CsvImport.h"
 
-#include "AppError.h"
-#include "CsvReader.h"
-#include "LabelRecordSql.h"
-#include "LabelStore.h"
+#include "core/AppError.h"
+#include "store/CsvReader.h"
+#include "store/LabelRecordSql.h"
+#include "store/LabelStore.h"
 
 #include <QElapsedTimer>
 

@@ -1,6 +1,7 @@
-#include "CsvReader.h"
+#include "store/CsvReader.h"
 
-#include "AppError.h"
+#include "core/AppError.h"
+#include "core/Messages.h"
 
 #include <QFile>
 #include <QStringDecoder>

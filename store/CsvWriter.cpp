@@ -1,4 +1,4 @@
-#include "CsvWriter.h"
+#include "store/CsvWriter.h"
 
 namespace CsvWriter {
 

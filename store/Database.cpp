@@ -1,6 +1,6 @@
-#include "Database.h"
+#include "store/Database.h"
 
-#include "AppError.h"
+#include "core/AppError.h"
 
 #include <sqlite3.h>
 

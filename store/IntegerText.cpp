@@ -1,6 +1,7 @@
-#include "IntegerText.h"
+#include "store/IntegerText.h"
 
-#include "AppError.h"
+#include "core/AppError.h"
+#include "core/Messages.h"
 
 #include <limits>
 

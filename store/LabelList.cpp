@@ -1,7 +1,7 @@
-#include "LabelList.h"
+#include "store/LabelList.h"
 
-#include "AppError.h"
-#include "LabelRecordSql.h"
+#include "core/AppError.h"
+#include "store/LabelRecordSql.h"
 
 #include <QScopedValueRollback>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "DataSet.h"
-#include "Database.h"
-#include "KeyList.h"
-#include "LabelRecord.h"
+#include "store/DataSet.h"
+#include "store/Database.h"
+#include "store/KeyList.h"
+#include "store/LabelRecord.h"
 
 #include <QHash>
 #include <QObject>

@@ -1,6 +1,6 @@
-#include "LabelListModel.h"
+#include "store/LabelListModel.h"
 
-#include "LabelList.h"
+#include "store/LabelList.h"
 
 LabelListModel::LabelListModel(LabelList &list, QObject *parent) : QAbstractTableModel(parent), m_list(list)
 {

@@ -1,4 +1,4 @@
-#include "LabelRecord.h"
+#include "store/LabelRecord.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
-#include "LabelRecordSql.h"
+#include "store/LabelRecordSql.h"
 
-#include "AppError.h"
+#include "core/AppError.h"
 
 #include <QStringList>
 

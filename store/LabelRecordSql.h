@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Database.h"
-#include "LabelRecord.h"
+#include "store/Database.h"
+#include "store/LabelRecord.h"
 
 // The statements that store a label record in datalist, all eight columns, by its key.
 namespace LabelRecordSql {

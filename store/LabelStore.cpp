@@ -1,6 +1,6 @@
-#include "LabelStore.h"
+#include "store/LabelStore.h"
 
-#include "AppError.h"
+#include "core/AppError.h"
 
 namespace {
 

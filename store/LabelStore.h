@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Database.h"
-#include "LabelList.h"
-#include "PrintList.h"
+#include "store/Database.h"
+#include "store/LabelList.h"
+#include "store/PrintList.h"
 
 // The database components of the main window: the connection, the label list and the print
 // list, with the routines through which every statement runs.

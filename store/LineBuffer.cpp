@@ -1,6 +1,7 @@
-#include "LineBuffer.h"
+#include "store/LineBuffer.h"
 
-#include "AppError.h"
+#include "core/AppError.h"
+#include "core/Messages.h"
 
 #include <QSaveFile>
 

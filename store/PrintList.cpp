@@ -1,6 +1,6 @@
-#include "PrintList.h"
+#include "store/PrintList.h"
 
-#include "LabelRecordSql.h"
+#include "store/LabelRecordSql.h"
 
 PrintList::PrintList(Database &db) : m_db(db)
 {

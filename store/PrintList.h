@@ -1,8 +1,8 @@
 #pragma once
 
-#include "DataSet.h"
-#include "Database.h"
-#include "LabelRecord.h"
+#include "store/DataSet.h"
+#include "store/Database.h"
+#include "store/LabelRecord.h"
 
 #include <QVector>
 

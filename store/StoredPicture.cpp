@@ -1,6 +1,6 @@
-#include "StoredPicture.h"
+#include "store/StoredPicture.h"
 
-#include "AppError.h"
+#include "core/AppError.h"
 
 #include <QBuffer>
 #include <QImageReader>

@@ -1,11 +1,11 @@
-#include "AboutBox.h"
-#include "PictureBox.h"
-#include "AppError.h"
-#include "ErrorReport.h"
-#include "PrinterChoice.h"
-#include "RecordNavigator.h"
-#include "SettingsText.h"
-#include "support/MainWindowFixture.h"
+#include "app/AboutBox.h"
+#include "app/PictureBox.h"
+#include "core/AppError.h"
+#include "app/ErrorReport.h"
+#include "app/PrinterChoice.h"
+#include "app/RecordNavigator.h"
+#include "app/SettingsText.h"
+#include "tests/support/MainWindowFixture.h"
 
 #include <QComboBox>
 #include <QHeaderView>

@@ -1,8 +1,9 @@
-#include "AppError.h"
-#include "CsvReader.h"
-#include "CsvWriter.h"
-#include "LineBuffer.h"
-#include "support/TestFiles.h"
+#include "core/AppError.h"
+#include "core/Messages.h"
+#include "store/CsvReader.h"
+#include "store/CsvWriter.h"
+#include "store/LineBuffer.h"
+#include "tests/support/TestFiles.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,10 +1,10 @@
-#include "AppError.h"
-#include "LabelList.h"
-#include "PictureBox.h"
-#include "RecordNavigator.h"
-#include "support/MainWindowFixture.h"
-#include "support/QrDecode.h"
-#include "support/StoredRows.h"
+#include "core/AppError.h"
+#include "store/LabelList.h"
+#include "app/PictureBox.h"
+#include "app/RecordNavigator.h"
+#include "tests/support/MainWindowFixture.h"
+#include "tests/support/QrDecode.h"
+#include "tests/support/StoredRows.h"
 
 #include <QLineEdit>
 #include <QTableView>

@@ -1,9 +1,9 @@
-#include "AppError.h"
-#include "LabelList.h"
-#include "support/Errors.h"
-#include "support/MainWindowFixture.h"
-#include "support/QrDecode.h"
-#include "support/StoredRows.h"
+#include "core/AppError.h"
+#include "store/LabelList.h"
+#include "tests/support/Errors.h"
+#include "tests/support/MainWindowFixture.h"
+#include "tests/support/QrDecode.h"
+#include "tests/support/StoredRows.h"
 
 #include <QLineEdit>
 #include <QRegularExpression>

@@ -1,9 +1,9 @@
-#include "AppError.h"
-#include "DesignerWindow.h"
-#include "PreviewWindow.h"
-#include "support/Errors.h"
-#include "support/MainWindowFixture.h"
-#include "support/StoredRows.h"
+#include "core/AppError.h"
+#include "print/DesignerWindow.h"
+#include "print/PreviewWindow.h"
+#include "tests/support/Errors.h"
+#include "tests/support/MainWindowFixture.h"
+#include "tests/support/StoredRows.h"
 
 #include <QComboBox>
 #include <QLineEdit>

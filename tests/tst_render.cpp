@@ -1,9 +1,9 @@
-#include "AppError.h"
-#include "EncoderRunner.h"
-#include "PictureFiles.h"
-#include "support/ProgramFolder.h"
-#include "support/QrDecode.h"
-#include "support/TestFiles.h"
+#include "core/AppError.h"
+#include "render/EncoderRunner.h"
+#include "render/PictureFiles.h"
+#include "tests/support/ProgramFolder.h"
+#include "tests/support/QrDecode.h"
+#include "tests/support/TestFiles.h"
 
 #include <QDir>
 #include <QTest>

@@ -1,13 +1,13 @@
-#include "AppError.h"
-#include "FontList.h"
-#include "ImageFolder.h"
-#include "LineBuffer.h"
-#include "PictureNames.h"
-#include "SheetWriter.h"
-#include "TFormWebParam.h"
-#include "UpDown.h"
-#include "support/MainWindowFixture.h"
-#include "support/QrDecode.h"
+#include "core/AppError.h"
+#include "sheet/FontList.h"
+#include "sheet/ImageFolder.h"
+#include "store/LineBuffer.h"
+#include "sheet/PictureNames.h"
+#include "sheet/SheetWriter.h"
+#include "sheet/TFormWebParam.h"
+#include "sheet/UpDown.h"
+#include "tests/support/MainWindowFixture.h"
+#include "tests/support/QrDecode.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,8 +1,8 @@
-#include "AppError.h"
-#include "LabelListModel.h"
-#include "LabelStore.h"
-#include "StoredPicture.h"
-#include "support/TestFiles.h"
+#include "core/AppError.h"
+#include "store/LabelListModel.h"
+#include "store/LabelStore.h"
+#include "store/StoredPicture.h"
+#include "tests/support/TestFiles.h"
 
 #include <QSignalSpy>
 #include <QTest>

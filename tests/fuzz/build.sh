@@ -6,7 +6,7 @@ out="$root/build/fuzz"
 mkdir -p "$out"
 clang++ -std=c++20 -g -O1 -fPIC \
   -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-  $(pkg-config --cflags Qt6Core) -I"$root/store" \
+  $(pkg-config --cflags Qt6Core) -I"$root" \
   "$root/tests/fuzz/fuzz_csvreader.cpp" \
   "$root/store/CsvReader.cpp" "$root/store/CsvWriter.cpp" "$root/store/LabelRecord.cpp" \
   $(pkg-config --libs Qt6Core) -o "$out/fuzz_csvreader"

@@ -3,9 +3,9 @@
 // Any input: parsing must not crash, hang or leak, and the grid must agree with itself.
 // The same input, cut at 0xFF bytes into values: an exported line must read back as those values.
 
-#include "AppError.h"
-#include "CsvReader.h"
-#include "CsvWriter.h"
+#include "core/AppError.h"
+#include "store/CsvReader.h"
+#include "store/CsvWriter.h"
 
 #include <cstdio>
 #include <cstdlib>

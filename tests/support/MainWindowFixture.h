@@ -1,10 +1,10 @@
 #pragma once
 
-#include "FakeDialogs.h"
-#include "LabelStore.h"
-#include "ProgramFolder.h"
-#include "TFormMain.h"
-#include "TestFiles.h"
+#include "tests/support/FakeDialogs.h"
+#include "store/LabelStore.h"
+#include "tests/support/ProgramFolder.h"
+#include "app/TFormMain.h"
+#include "tests/support/TestFiles.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "EncoderRunner.h"
+#include "render/EncoderRunner.h"
 
 #include <QFile>
 #include <QStandardPaths>

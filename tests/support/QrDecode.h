@@ -1,12 +1,12 @@
 #pragma once
 
-#include "StoredPicture.h"
+#include "store/StoredPicture.h"
 
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
 
-#include "TestFiles.h"
+#include "tests/support/TestFiles.h"
 
 namespace QrDecode {
 

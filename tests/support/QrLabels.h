@@ -1,7 +1,7 @@
 #pragma once
 
-#include "StoredPicture.h"
-#include "TestFiles.h"
+#include "store/StoredPicture.h"
+#include "tests/support/TestFiles.h"
 
 #include <QHash>
 #include <QImage>

@@ -1,20 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <stdexcept>
-
-// The one error type of the program: whatever escapes a handler is shown by the error report.
-class AppError : public std::runtime_error
-{
-public:
-    explicit AppError(const QString &message)
-        : std::runtime_error(message.toStdString()), m_message(message) {}
-
-    const QString &message() const noexcept { return m_message; }
-
-private:
-    QString m_message;
-};
 
 // Messages of the component library that users and scripts may know word for word.
 namespace Msg {
