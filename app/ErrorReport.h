@@ -5,8 +5,8 @@
 // The application-wide error report.
 namespace ErrorReport {
 
-QString title();                          // the application title
-QString text(const QString &message);     // message, full stop, empty line, the two fixed lines
+QString title(); // the application title
+QString text(const QString &message); // message, full stop, empty line, the two fixed lines
 // Shows the box; OK returns, Cancel ends the program at once.
 void show(const QString &message);
 

@@ -3,8 +3,7 @@
 #include <QPainter>
 
 PictureBox::PictureBox(QWidget *parent) : QWidget(parent)
-{
-}
+{}
 
 void PictureBox::setImage(const QImage &image)
 {

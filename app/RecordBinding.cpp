@@ -1,8 +1,8 @@
 #include "app/RecordBinding.h"
 
+#include "app/PictureBox.h"
 #include "core/AppError.h"
 #include "store/LabelList.h"
-#include "app/PictureBox.h"
 #include "store/StoredPicture.h"
 
 #include <QItemSelectionModel>
@@ -176,16 +176,33 @@ void RecordBinding::onNavigator(RecordNavigator::Button button)
 {
     using B = RecordNavigator::Button;
     switch (button) {
-    case B::First: m_list.first(); break;
-    case B::Prior: m_list.prior(); break;
-    case B::Next: m_list.next(); break;
-    case B::Last: m_list.last(); break;
-    case B::Insert: m_list.insert(); break;
-    case B::Edit: m_list.edit(); break;
-    case B::Post: m_list.post(); break;
-    case B::Cancel: m_list.cancel(); break;
+    case B::First:
+        m_list.first();
+        break;
+    case B::Prior:
+        m_list.prior();
+        break;
+    case B::Next:
+        m_list.next();
+        break;
+    case B::Last:
+        m_list.last();
+        break;
+    case B::Insert:
+        m_list.insert();
+        break;
+    case B::Edit:
+        m_list.edit();
+        break;
+    case B::Post:
+        m_list.post();
+        break;
+    case B::Cancel:
+        m_list.cancel();
+        break;
     case B::Delete:
-    case B::Refresh: break;
+    case B::Refresh:
+        break;
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "store/LabelRecord.h"
 #include "app/RecordNavigator.h"
+#include "store/LabelRecord.h"
 
 #include <QList>
 #include <QObject>

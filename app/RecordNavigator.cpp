@@ -8,10 +8,10 @@
 
 QString RecordNavigator::hint(Button button)
 {
-    static const QStringList hints{
-        QStringLiteral("Awal"), QStringLiteral("Sebelum"), QStringLiteral("Lanjut"), QStringLiteral("Akhir"),
-        QStringLiteral("Tambah"), QStringLiteral("Hapus"), QStringLiteral("Koreksi"), QStringLiteral("Simpan"),
-        QStringLiteral("Batal"), QStringLiteral("Refresh")};
+    static const QStringList hints{QStringLiteral("Awal"),    QStringLiteral("Sebelum"), QStringLiteral("Lanjut"),
+                                   QStringLiteral("Akhir"),   QStringLiteral("Tambah"),  QStringLiteral("Hapus"),
+                                   QStringLiteral("Koreksi"), QStringLiteral("Simpan"),  QStringLiteral("Batal"),
+                                   QStringLiteral("Refresh")};
     return hints[int(button)];
 }
 

@@ -11,12 +11,12 @@ public:
     SettingsText() = default;
     explicit SettingsText(QByteArray bytes);
 
-    static SettingsText load(const QString &fileName);     // throws "Unable to open file"
-    void save(const QString &fileName) const;              // throws "Unable to create file"
+    static SettingsText load(const QString &fileName); // throws "Unable to open file"
+    void save(const QString &fileName) const; // throws "Unable to create file"
 
     int lineCount() const { return int(m_lines.size()); }
-    QByteArray line(int index) const;                      // throws "List index exceeds bounds"
-    void replaceLine(int index, const QByteArray &text);   // throws "List index exceeds bounds"
+    QByteArray line(int index) const; // throws "List index exceeds bounds"
+    void replaceLine(int index, const QByteArray &text); // throws "List index exceeds bounds"
     const QByteArray &bytes() const { return m_bytes; }
 
 private:

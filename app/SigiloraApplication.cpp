@@ -1,7 +1,7 @@
 #include "app/SigiloraApplication.h"
 
-#include "core/AppError.h"
 #include "app/ErrorReport.h"
+#include "core/AppError.h"
 
 #include <exception>
 

@@ -1,34 +1,34 @@
 #include "app/TFormMain.h"
 
 #include "app/AboutBox.h"
-#include "core/AppError.h"
-#include "store/CsvImport.h"
-#include "store/CsvWriter.h"
-#include "sheet/ImageFolder.h"
 #include "app/Icons.h"
-#include "store/LabelListModel.h"
 #include "app/PictureBox.h"
-#include "render/PictureFiles.h"
-#include "print/PrintJob.h"
 #include "app/PrinterChoice.h"
 #include "app/RecordBinding.h"
 #include "app/RecordNavigator.h"
+#include "core/AppError.h"
+#include "print/PrintJob.h"
+#include "render/PictureFiles.h"
+#include "sheet/ImageFolder.h"
 #include "sheet/SheetWriter.h"
 #include "sheet/TFormWebParam.h"
+#include "store/CsvImport.h"
+#include "store/CsvWriter.h"
+#include "store/LabelListModel.h"
 #include "store/StoredPicture.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDate>
-#include <QFileInfo>
-#include <QProgressDialog>
 #include <QFile>
-#include <QKeyEvent>
+#include <QFileInfo>
 #include <QFrame>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QProgressDialog>
 #include <QTableView>
 
 namespace {
@@ -183,7 +183,8 @@ void TFormMain::buildMenu()
     addItem(file, "MenuItem24", QStringLiteral("Desain Label"), &TFormMain::MenuItem24Click);
     MenuItem28 = addItem(file, "MenuItem28", QStringLiteral("File Desain=pre2print.lrf"), &TFormMain::MenuItem28Click);
     separator(file, "MenuItem21");
-    addItem(file, "MenuCetak", QStringLiteral("Cetak Terpilih"), &TFormMain::MenuCetakClick)->setIcon(Icons::menu(Icons::Menu::Print));
+    addItem(file, "MenuCetak", QStringLiteral("Cetak Terpilih"), &TFormMain::MenuCetakClick)
+        ->setIcon(Icons::menu(Icons::Menu::Print));
     addItem(file, "MenuItem2", QStringLiteral("Cetak Semua"), &TFormMain::MenuItem2Click);
     MenuPrinter = addItem(file, "MenuPrinter", QStringLiteral("Printer = "), &TFormMain::MenuPrinterClick);
     separator(file, "MenuItem30");
@@ -356,8 +357,9 @@ void TFormMain::MenuImporCSVClick()
     const QString path = dialogs().openFileName(this, OpenDialog1);
     if (path.isEmpty())
         return;
-    if (!dialogs().confirm(this, QStringLiteral("Pastikan file sumber ") + QFileInfo(path).absoluteFilePath()
-                                     + QStringLiteral(" sudah benar, melakukan impor data sekarang?")))
+    if (!dialogs().confirm(this,
+                           QStringLiteral("Pastikan file sumber ") + QFileInfo(path).absoluteFilePath()
+                               + QStringLiteral(" sudah benar, melakukan impor data sekarang?")))
         return;
     sgridCSV = CsvReader::readFile(path);
     if (sgridCSV.dataRowCount() == 0)
@@ -370,14 +372,14 @@ void TFormMain::MenuImporCSVClick()
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(500);
     try {
-        CsvImport(store, [this](const QString &code) { return m_encoder.renderStored(code); })
-            .run(sgridCSV, [&progress](int done, int) { progress.setValue(done); });
+        CsvImport(store, [this](const QString &code) {
+            return m_encoder.renderStored(code);
+        }).run(sgridCSV, [&progress](int done, int) { progress.setValue(done); });
     } catch (...) {
         try { // show the rows stored before the one that failed; the row's own error is the one to report
             list().reopen();
             AturLebar_DBGrid();
-        } catch (const AppError &) {
-        }
+        } catch (const AppError &) {}
         throw;
     }
     store.Commit();
@@ -409,7 +411,8 @@ void TFormMain::MenuItem23Click()
 {
     if (!list().isOpen() || list().isEmpty())
         return;
-    const QString path = dialogs().saveFileName(this, {QStringLiteral("Portable Network Graphic (*.png)"), QStringLiteral("png")});
+    const QString path =
+        dialogs().saveFileName(this, {QStringLiteral("Portable Network Graphic (*.png)"), QStringLiteral("png")});
     if (path.isEmpty())
         return;
     // A record without a picture gives no file rather than an empty one.
@@ -482,11 +485,12 @@ void TFormMain::MenuCetakWebClick()
     };
     bool finished = false;
     try {
-        finished = SheetWriter::write(settings, total, recordAt, [this](const QString &code) { RenderBarcodeWeb(code); }, MemoCSV,
-                                      [&progress](int done, int) {
-                                          progress.setValue(done);
-                                          return !progress.wasCanceled();
-                                      });
+        finished = SheetWriter::write(
+            settings, total, recordAt, [this](const QString &code) { RenderBarcodeWeb(code); }, MemoCSV,
+            [&progress](int done, int) {
+                progress.setValue(done);
+                return !progress.wasCanceled();
+            });
     } catch (...) {
         list().moveTo(current); // the record whose cell failed
         throw;
@@ -547,7 +551,8 @@ void TFormMain::dledCodeKeyUp()
 
 void TFormMain::MenuItem26Click()
 {
-    const QString keyword = dialogs().inputText(this, QStringLiteral("Filter.."), QStringLiteral("Masukkan kata kunci..")).value_or(QString());
+    const QString keyword =
+        dialogs().inputText(this, QStringLiteral("Filter.."), QStringLiteral("Masukkan kata kunci..")).value_or(QString());
     OpenTable(QStringLiteral("QRCODE like :keyword or INFO1 like :keyword or INFO2 like :keyword"),
               {{QStringLiteral(":keyword"), QStringLiteral("%") + keyword + QStringLiteral("%")}});
     AturLebar_DBGrid();

@@ -1,16 +1,16 @@
 #pragma once
 
-#include "store/CsvReader.h"
 #include "app/Dialogs.h"
-#include "render/EncoderRunner.h"
+#include "app/SettingsText.h"
 #include "print/LabelDesigner.h"
 #include "print/LabelReport.h"
-#include "store/LabelStore.h"
-#include "store/LineBuffer.h"
 #include "print/PrintListDataSet.h"
 #include "print/ReportPreview.h"
-#include "app/SettingsText.h"
 #include "print/SystemPrinter.h"
+#include "render/EncoderRunner.h"
+#include "store/CsvReader.h"
+#include "store/LabelStore.h"
+#include "store/LineBuffer.h"
 
 #include <QMainWindow>
 #include <functional>
@@ -125,8 +125,8 @@ public:
     QFrame *Bevel1 = nullptr;
     PictureBox *DBImage1 = nullptr;
     QLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr, *Label4 = nullptr;
-    QLineEdit *dledCode = nullptr, *dledJumlah = nullptr, *dledInfo1 = nullptr, *dledinfo2 = nullptr,
-              *dledinfo3 = nullptr, *dledinfo4 = nullptr;
+    QLineEdit *dledCode = nullptr, *dledJumlah = nullptr, *dledInfo1 = nullptr, *dledinfo2 = nullptr, *dledinfo3 = nullptr,
+              *dledinfo4 = nullptr;
     RecordNavigator *DBNavigator1 = nullptr;
     QTableView *DBGrid1 = nullptr;
     QLabel *labelNamaFile = nullptr;

@@ -1,7 +1,7 @@
 #include "app/Dialogs.h"
 #include "app/SigiloraApplication.h"
-#include "print/SystemPrinter.h"
 #include "app/TFormMain.h"
+#include "print/SystemPrinter.h"
 #include "sheet/TFormWebParam.h"
 
 #include <QDesktopServices>

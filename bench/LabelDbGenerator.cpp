@@ -23,9 +23,10 @@ QString renderAll(const QString &encoder, const QString &folder, int records, bo
     input.close();
     QProcess zint;
     zint.setWorkingDirectory(folder);
-    zint.start(encoder, {QStringLiteral("-b"), QStringLiteral("58"), QStringLiteral("--height=300"), QStringLiteral("--border=1"),
-                         QStringLiteral("--batch"), QStringLiteral("-o"), QStringLiteral("p~~~~~~.png"), QStringLiteral("-i"),
-                         input.fileName()});
+    zint.start(encoder,
+               {QStringLiteral("-b"), QStringLiteral("58"), QStringLiteral("--height=300"), QStringLiteral("--border=1"),
+                QStringLiteral("--batch"), QStringLiteral("-o"), QStringLiteral("p~~~~~~.png"), QStringLiteral("-i"),
+                input.fileName()});
     if (!zint.waitForFinished(-1) || zint.exitCode() != 0)
         throw AppError(QStringLiteral("encoder batch failed: ") + QString::fromLocal8Bit(zint.readAllStandardError()));
     return folder;
@@ -50,14 +51,16 @@ void LabelDbGenerator::write(const QString &databaseFile) const
 
     LabelStore store;
     store.connect(databaseFile);
-    Statement insert(store.SQLCon, QStringLiteral("insert into datalist (QRCODE, JML, INFO1, INFO2, QRIMAGE) "
-                                                  "values (:code, '1', :info1, :info2, :picture)"));
+    Statement insert(store.SQLCon,
+                     QStringLiteral("insert into datalist (QRCODE, JML, INFO1, INFO2, QRIMAGE) "
+                                    "values (:code, '1', :info1, :info2, :picture)"));
     static const char shelves[] = "ABCDEFGH";
     for (int i = 1; i <= records; ++i) {
         insert.bind(QStringLiteral(":code"), code(i));
         insert.bind(QStringLiteral(":info1"), QStringLiteral("Box %1").arg(i));
-        insert.bind(QStringLiteral(":info2"), QStringLiteral("Shelf %1-%2").arg(QLatin1Char(shelves[(i - 1) % 8]))
-                                                  .arg((i - 1) / 8 % 100, 2, 10, QLatin1Char('0')));
+        insert.bind(
+            QStringLiteral(":info2"),
+            QStringLiteral("Shelf %1-%2").arg(QLatin1Char(shelves[(i - 1) % 8])).arg((i - 1) / 8 % 100, 2, 10, QLatin1Char('0')));
         insert.bind(QStringLiteral(":picture"),
                     pictureForEachCode ? *StoredPicture::fromPngFile(pictureFile(pictures.path(), i)) : shared);
         insert.step();

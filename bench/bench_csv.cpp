@@ -27,12 +27,11 @@ QByteArray generate(qsizetype targetBytes)
     text.reserve(targetBytes + 256);
     for (int n = 1; text.size() < targetBytes; ++n) {
         text += QByteArray::number(n) + ",KODE-" + QByteArray::number(n).rightJustified(7, '0') + ','
-                + QByteArray::number(n % 50 + 1) + ",Gudang " + QByteArray::number(n % 17) + " rak "
-                + QByteArray::number(n % 9) + ",\"Jl. Merdeka, " + QByteArray::number(n % 300)
-                + "\",\"Box \"\"A" + QByteArray::number(n % 7) + "\"\"\","
-                + (n % 10 == 0 ? "\"dua\r\nbaris " + QByteArray::number(n) + '"'
-                               : "Catatan label \xC3\xA9t\xC3\xA9 nomor " + QByteArray::number(n))
-                + "\r\n";
+            + QByteArray::number(n % 50 + 1) + ",Gudang " + QByteArray::number(n % 17) + " rak " + QByteArray::number(n % 9)
+            + ",\"Jl. Merdeka, " + QByteArray::number(n % 300) + "\",\"Box \"\"A" + QByteArray::number(n % 7) + "\"\"\","
+            + (n % 10 == 0 ? "\"dua\r\nbaris " + QByteArray::number(n) + '"'
+                           : "Catatan label \xC3\xA9t\xC3\xA9 nomor " + QByteArray::number(n))
+            + "\r\n";
     }
     return text;
 }
@@ -44,8 +43,7 @@ double medianSeconds(int runs, const std::function<void()> &work)
 
 void report(const char *what, qsizetype bytes, double seconds)
 {
-    std::printf("%-34s %8.1f MB  %7.3f s  %8.1f MB/s\n", what, double(bytes) / 1e6, seconds,
-                double(bytes) / 1e6 / seconds);
+    std::printf("%-34s %8.1f MB  %7.3f s  %8.1f MB/s\n", what, double(bytes) / 1e6, seconds, double(bytes) / 1e6 / seconds);
 }
 
 } // namespace
@@ -71,20 +69,20 @@ int main(int argc, char *argv[])
     int rows = 0;
     int columns = 0;
     report("readFile, UTF-8", text.size(), medianSeconds(runs, [&] {
-        const CsvGrid grid = CsvReader::readFile(path);
-        rows = grid.rowCount();
-        columns = grid.columnCount();
-    }));
+               const CsvGrid grid = CsvReader::readFile(path);
+               rows = grid.rowCount();
+               columns = grid.columnCount();
+           }));
     std::printf("  grid: %d rows, %d columns\n", rows, columns);
 
     const CsvGrid grid = CsvReader::parse(text);
     qsizetype cellChars = 0;
     report("read every cell of the grid", text.size(), medianSeconds(runs, [&] {
-        cellChars = 0;
-        for (int row = 0; row < grid.rowCount(); ++row)
-            for (int col = 0; col < grid.columnCount(); ++col)
-                cellChars += grid.cell(col, row).size();
-    }));
+               cellChars = 0;
+               for (int row = 0; row < grid.rowCount(); ++row)
+                   for (int col = 0; col < grid.columnCount(); ++col)
+                       cellChars += grid.cell(col, row).size();
+           }));
 
     QStringEncoder toUtf16(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
     const QByteArray utf16 = toUtf16(QString::fromUtf8(text));

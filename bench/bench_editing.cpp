@@ -1,10 +1,10 @@
 // One keystroke preview against one bare encoder run, and one record write at 1,000 to
 // 100,000 records. Runs offscreen: QT_QPA_PLATFORM=offscreen ./bench_editing
-#include "bench/BenchUtil.h"
 #include "app/Dialogs.h"
-#include "render/EncoderRunner.h"
-#include "bench/LabelDbGenerator.h"
 #include "app/TFormMain.h"
+#include "bench/BenchUtil.h"
+#include "bench/LabelDbGenerator.h"
+#include "render/EncoderRunner.h"
 
 #include <QApplication>
 #include <QDir>

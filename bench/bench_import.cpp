@@ -1,10 +1,10 @@
 // CSV import of N rows into an empty database against N bare encoder runs. The two are measured
 // twice in turn (A B A B) and added up, so that the load of a shared machine weighs on both alike.
 // usage: bench_import [N]   (default 10000)
+#include "bench/LabelDbGenerator.h"
+#include "render/EncoderRunner.h"
 #include "store/CsvImport.h"
 #include "store/CsvReader.h"
-#include "render/EncoderRunner.h"
-#include "bench/LabelDbGenerator.h"
 #include "store/LabelStore.h"
 
 #include <QCoreApplication>

@@ -1,13 +1,13 @@
 // Printing labels to PDF from a label database, for bench_print.sh.
 //   bench_print generate N DIR        DIR/tagsdb.sdb with N records and real QR pictures
 //   bench_print print DIR DESIGN PDF  the print-all job, preparation and PDF; prints timings
-#include "core/AppError.h"
 #include "bench/LabelDbGenerator.h"
+#include "core/AppError.h"
 #include "print/LabelReport.h"
-#include "store/LabelStore.h"
 #include "print/PrintJob.h"
 #include "print/PrintListDataSet.h"
 #include "print/ReportOutput.h"
+#include "store/LabelStore.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -59,8 +59,8 @@ void print(const QString &dirPath, const QString &design, const QString &pdf)
     ReportOutput::savePdf(prepared, pdf, QStringLiteral("labels"));
     const double total = clock.nsecsElapsed() / 1e9;
     std::printf("labels=%d pages=%d pictures=%d job=%.3f prepare=%.3f pdf=%.3f total=%.3f peak_rss_kib=%ld\n",
-                prepared.labelCount(), prepared.pageCount(), prepared.distinctPictureCount(), job, prepare - job,
-                total - prepare, total, peakRssKiB());
+                prepared.labelCount(), prepared.pageCount(), prepared.distinctPictureCount(), job, prepare - job, total - prepare,
+                total, peakRssKiB());
 }
 
 } // namespace

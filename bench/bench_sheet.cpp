@@ -1,11 +1,11 @@
 // The HTML sheet of N records against N bare encoder runs. The two are measured twice in turn
 // (A B A B) and added up, so that the load of a shared machine weighs on both alike.
 // usage: bench_sheet [N]   (default 10000)
+#include "bench/LabelDbGenerator.h"
 #include "render/EncoderRunner.h"
 #include "sheet/ImageFolder.h"
-#include "bench/LabelDbGenerator.h"
-#include "store/LineBuffer.h"
 #include "sheet/SheetWriter.h"
+#include "store/LineBuffer.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -34,7 +34,9 @@ int main(int argc, char **argv)
         LineBuffer page;
         SheetWriter::write(
             settings, n,
-            [](int i) { return SheetRecord{LabelDbGenerator::code(i + 1), {QStringLiteral("Box %1").arg(i + 1)}}; },
+            [](int i) {
+                return SheetRecord{LabelDbGenerator::code(i + 1), {QStringLiteral("Box %1").arg(i + 1)}};
+            },
             [&](const QString &code) {
                 runner.run(code);
                 images.store(runner.outputPath(), code);

@@ -1,6 +1,6 @@
 // usage: make_labels_db FILE N [--shared-picture]
-#include "core/AppError.h"
 #include "bench/LabelDbGenerator.h"
+#include "core/AppError.h"
 
 #include <QCoreApplication>
 #include <QStringList>

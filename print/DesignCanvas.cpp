@@ -95,8 +95,7 @@ void DesignCanvas::paintEvent(QPaintEvent *)
 
     painter.save();
     painter.translate(margin, margin);
-    paintLabel(painter, page, QRectF(QPointF(), page.sheet.labelSize), referencesAsValues(), QImage(),
-               {k, k * 25.4 / 72.0});
+    paintLabel(painter, page, QRectF(QPointF(), page.sheet.labelSize), referencesAsValues(), QImage(), {k, k * 25.4 / 72.0});
     painter.restore();
 
     for (int i = 0; i < page.objects.size(); ++i) {
@@ -166,11 +165,21 @@ void DesignCanvas::keyPressEvent(QKeyEvent *event)
     }
     QPointF step;
     switch (event->key()) {
-    case Qt::Key_Left: step = {-0.5, 0}; break;
-    case Qt::Key_Right: step = {0.5, 0}; break;
-    case Qt::Key_Up: step = {0, -0.5}; break;
-    case Qt::Key_Down: step = {0, 0.5}; break;
-    default: QWidget::keyPressEvent(event); return;
+    case Qt::Key_Left:
+        step = {-0.5, 0};
+        break;
+    case Qt::Key_Right:
+        step = {0.5, 0};
+        break;
+    case Qt::Key_Up:
+        step = {0, -0.5};
+        break;
+    case Qt::Key_Down:
+        step = {0, 0.5};
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
     }
     m_editor.setObjectRect(m_selected, m_editor.page().objects[m_selected].rect.translated(step));
 }

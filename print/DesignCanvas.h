@@ -33,7 +33,7 @@ protected:
 private:
     enum class Drag { None, Move, Resize };
     static constexpr double margin = 20; // px around the label
-    static constexpr double handle = 8;  // px
+    static constexpr double handle = 8; // px
 
     int objectAt(const QPointF &mm) const;
     QRectF handleRect(int index) const;

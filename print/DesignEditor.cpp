@@ -11,10 +11,8 @@ public:
     static constexpr int GeometryId = 1;
 
     PageStep(DesignEditor &editor, LabelPage before, LabelPage after, const QString &text, int mergeKey)
-        : QUndoCommand(text), m_editor(editor), m_before(std::move(before)), m_after(std::move(after)),
-          m_mergeKey(mergeKey)
-    {
-    }
+        : QUndoCommand(text), m_editor(editor), m_before(std::move(before)), m_after(std::move(after)), m_mergeKey(mergeKey)
+    {}
 
     void redo() override { m_editor.replacePage(m_after); }
     void undo() override { m_editor.replacePage(m_before); }
@@ -37,7 +35,8 @@ private:
 
 } // namespace
 
-DesignEditor::DesignEditor(LabelPage &page, QObject *parent) : QObject(parent), m_page(page) {}
+DesignEditor::DesignEditor(LabelPage &page, QObject *parent) : QObject(parent), m_page(page)
+{}
 
 void DesignEditor::replacePage(const LabelPage &page)
 {

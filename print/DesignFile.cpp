@@ -246,7 +246,7 @@ private:
                 m_xml.skipCurrentElement();
             } else if (name == QLatin1String("line")) {
                 DesignObject o = DesignObject::makeLine(QPointF(real(QStringLiteral("x1")), real(QStringLiteral("y1"))),
-                                                    QPointF(real(QStringLiteral("x2")), real(QStringLiteral("y2"))));
+                                                        QPointF(real(QStringLiteral("x2")), real(QStringLiteral("y2"))));
                 o.lineWidth = real(QStringLiteral("line-width"), o.lineWidth);
                 page.objects.append(o);
                 m_xml.skipCurrentElement();
@@ -331,9 +331,9 @@ QByteArray serialize(const LabelDesign &design)
         } else {
             xml.writeAttribute(QStringLiteral("size"), sheet.pageSize.key());
         }
-        xml.writeAttribute(QStringLiteral("orientation"), sheet.orientation == QPageLayout::Landscape
-                                                               ? QStringLiteral("landscape")
-                                                               : QStringLiteral("portrait"));
+        xml.writeAttribute(QStringLiteral("orientation"),
+                           sheet.orientation == QPageLayout::Landscape ? QStringLiteral("landscape")
+                                                                       : QStringLiteral("portrait"));
         xml.writeStartElement(QStringLiteral("margins"));
         xml.writeAttribute(QStringLiteral("left"), number(sheet.margins.left()));
         xml.writeAttribute(QStringLiteral("top"), number(sheet.margins.top()));

@@ -19,7 +19,7 @@
 
 namespace {
 
-const QList<QPageSize::PageSizeId> paperChoices = {QPageSize::A3, QPageSize::A4, QPageSize::A5, QPageSize::A6,
+const QList<QPageSize::PageSizeId> paperChoices = {QPageSize::A3,     QPageSize::A4,    QPageSize::A5,    QPageSize::A6,
                                                    QPageSize::Letter, QPageSize::Legal, QPageSize::Custom};
 
 QDoubleSpinBox *millimetres(double max = 2000)
@@ -141,8 +141,8 @@ void DesignerWindow::buildSheetPanel(QWidget *panel)
 
     for (QComboBox *box : {m_paper, m_orientation})
         connect(box, &QComboBox::activated, this, &DesignerWindow::applySheet);
-    for (QDoubleSpinBox *box : {m_paperWidth, m_paperHeight, m_marginLeft, m_marginTop, m_labelWidth, m_labelHeight,
-                                m_gapAcross, m_gapDown})
+    for (QDoubleSpinBox *box :
+         {m_paperWidth, m_paperHeight, m_marginLeft, m_marginTop, m_labelWidth, m_labelHeight, m_gapAcross, m_gapDown})
         connect(box, &QDoubleSpinBox::valueChanged, this, &DesignerWindow::applySheet);
     for (QSpinBox *box : {m_columns, m_rows})
         connect(box, &QSpinBox::valueChanged, this, &DesignerWindow::applySheet);
@@ -367,8 +367,8 @@ void DesignerWindow::save()
 
 bool DesignerWindow::saveAs()
 {
-    const QString path = m_ask(this, {QStringLiteral("Save design as"), QStringLiteral("Report and Desain Files (*.lrf)"),
-                                      QStringLiteral("lrf")});
+    const QString path =
+        m_ask(this, {QStringLiteral("Save design as"), QStringLiteral("Report and Desain Files (*.lrf)"), QStringLiteral("lrf")});
     if (path.isEmpty())
         return false;
     m_report.SaveToFile(path);
@@ -379,6 +379,7 @@ bool DesignerWindow::saveAs()
 
 void DesignerWindow::updateTitle()
 {
-    const QString name = m_report.fileName().isEmpty() ? QStringLiteral("(new design)") : QFileInfo(m_report.fileName()).fileName();
+    const QString name =
+        m_report.fileName().isEmpty() ? QStringLiteral("(new design)") : QFileInfo(m_report.fileName()).fileName();
     setWindowTitle(QStringLiteral("Label designer - %1%2").arg(name, m_editor.isModified() ? QStringLiteral(" *") : QString()));
 }

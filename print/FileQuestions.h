@@ -9,7 +9,7 @@ class QWidget;
 struct FileQuestion
 {
     QString title;
-    QString filter;        // "PDF Files (*.pdf)"
+    QString filter; // "PDF Files (*.pdf)"
     QString defaultSuffix; // added to a name typed without one
 };
 

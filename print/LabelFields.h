@@ -8,7 +8,7 @@
 namespace LabelFields {
 
 QStringList textFieldNames(); // QRCODE, JML, INFO1 .. INFO5
-QString pictureFieldName();   // QRIMAGE
+QString pictureFieldName(); // QRIMAGE
 
 // Replaces every [NAME] that names a text column (letter case ignored) by the row's value;
 // anything else in brackets stays as written.

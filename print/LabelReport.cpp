@@ -9,7 +9,8 @@
 #include <QDebug>
 #include <QPrinterInfo>
 
-LabelReport::LabelReport(const PrintListDataSet &dataSet) : m_dataSet(dataSet) {}
+LabelReport::LabelReport(const PrintListDataSet &dataSet) : m_dataSet(dataSet)
+{}
 
 void LabelReport::LoadFromFile(const QString &path)
 {

@@ -24,8 +24,8 @@ QRectF keepAspect(const QRectF &box, const QSizeF &picture)
     if (picture.isEmpty())
         return box;
     const QSizeF fitted = picture.scaled(box.size(), Qt::KeepAspectRatio);
-    return QRectF(box.x() + (box.width() - fitted.width()) / 2, box.y() + (box.height() - fitted.height()) / 2,
-                  fitted.width(), fitted.height());
+    return QRectF(box.x() + (box.width() - fitted.width()) / 2, box.y() + (box.height() - fitted.height()) / 2, fitted.width(),
+                  fitted.height());
 }
 
 } // namespace
@@ -73,13 +73,13 @@ void PreparedReport::paintPage(QPainter &painter, int pageIndex, double pxPerMm,
     static const QImage none;
     for (int i = first; i < end; ++i) {
         const int picture = m_pictureOfRow[i];
-        paintLabel(painter, m_page, m_page.sheet.labelRect(i - first), m_rows[i],
-                   picture >= 0 ? m_pictures[picture] : none, {pxPerMm, pointsToPx});
+        paintLabel(painter, m_page, m_page.sheet.labelRect(i - first), m_rows[i], picture >= 0 ? m_pictures[picture] : none,
+                   {pxPerMm, pointsToPx});
     }
 }
 
-void paintLabel(QPainter &painter, const LabelPage &page, const QRectF &labelMm, const LabelRecord &row,
-                const QImage &picture, const LabelScale &scale)
+void paintLabel(QPainter &painter, const LabelPage &page, const QRectF &labelMm, const LabelRecord &row, const QImage &picture,
+                const LabelScale &scale)
 {
     const double k = scale.pxPerMm;
     const auto toDevice = [&](const QRectF &r) {

@@ -32,8 +32,8 @@ public:
 private:
     LabelPage m_page;
     QVector<LabelRecord> m_rows;
-    QVector<QImage> m_pictures;       // one per distinct value
-    QVector<int> m_pictureOfRow;      // index into m_pictures, -1 for none
+    QVector<QImage> m_pictures; // one per distinct value
+    QVector<int> m_pictureOfRow; // index into m_pictures, -1 for none
 };
 
 // Paints one label's objects. The scale maps millimetres to device units; pointsToPx maps a
@@ -45,5 +45,5 @@ struct LabelScale
     static LabelScale forDevice(const QPainter &painter);
 };
 
-void paintLabel(QPainter &painter, const LabelPage &page, const QRectF &labelMm, const LabelRecord &row,
-                const QImage &picture, const LabelScale &scale);
+void paintLabel(QPainter &painter, const LabelPage &page, const QRectF &labelMm, const LabelRecord &row, const QImage &picture,
+                const LabelScale &scale);

@@ -4,12 +4,11 @@
 #include "store/IntegerText.h"
 #include "store/LabelStore.h"
 
-
 namespace {
 
-const QString copyStatement = QStringLiteral(
-    "insert into datalistprn (QRCODE, JML, INFO1, INFO2, INFO3, INFO4, INFO5, QRIMAGE) "
-    "select QRCODE, 1, INFO1, INFO2, INFO3, INFO4, INFO5, QRIMAGE from datalist where QRCODE = :code");
+const QString copyStatement =
+    QStringLiteral("insert into datalistprn (QRCODE, JML, INFO1, INFO2, INFO3, INFO4, INFO5, QRIMAGE) "
+                   "select QRCODE, 1, INFO1, INFO2, INFO3, INFO4, INFO5, QRIMAGE from datalist where QRCODE = :code");
 
 } // namespace
 

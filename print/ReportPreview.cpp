@@ -17,8 +17,8 @@ ReportPreview::~ReportPreview()
 
 void ReportPreview::show(const PreparedReport &prepared, QWidget *parent)
 {
-    const QString title = m_report.fileName().isEmpty() ? QStringLiteral("labels")
-                                                        : QFileInfo(m_report.fileName()).completeBaseName();
+    const QString title =
+        m_report.fileName().isEmpty() ? QStringLiteral("labels") : QFileInfo(m_report.fileName()).completeBaseName();
     PreviewWindow window(prepared, title, {m_printerName, m_ask}, parent);
     if (m_runner)
         m_runner(window);

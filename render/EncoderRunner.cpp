@@ -26,8 +26,7 @@ int startErrorCode(const QString &path)
 
 EncoderRunner::EncoderRunner(QString programFolder, int timeLimitMs)
     : m_programFolder(std::move(programFolder)), m_timeLimitMs(timeLimitMs)
-{
-}
+{}
 
 QString EncoderRunner::encoderFileName()
 {
@@ -40,8 +39,8 @@ QString EncoderRunner::encoderFileName()
 
 QStringList EncoderRunner::arguments(const QString &code)
 {
-    return {QStringLiteral("-b"), QStringLiteral("58"), QStringLiteral("--height=300"), QStringLiteral("--border=1"),
-            QStringLiteral("-d"), code};
+    return {QStringLiteral("-b"),         QStringLiteral("58"), QStringLiteral("--height=300"),
+            QStringLiteral("--border=1"), QStringLiteral("-d"), code};
 }
 
 QString EncoderRunner::encoderPath() const
@@ -73,7 +72,8 @@ QString EncoderRunner::run(const QString &code) const
     if (!encoder.waitForFinished(m_timeLimitMs)) {
         encoder.kill();
         encoder.waitForFinished();
-        throw AppError(QStringLiteral("The QR encoder did not finish within %1 seconds: %2").arg(m_timeLimitMs / 1000).arg(command));
+        throw AppError(
+            QStringLiteral("The QR encoder did not finish within %1 seconds: %2").arg(m_timeLimitMs / 1000).arg(command));
     }
     return command;
 }

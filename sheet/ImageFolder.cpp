@@ -7,8 +7,7 @@
 #include <QFileInfo>
 
 ImageFolder::ImageFolder(const QString &programFolder) : m_path(QDir(programFolder).filePath(QStringLiteral("colimg")))
-{
-}
+{}
 
 QString ImageFolder::pictureFile(const QString &code) const
 {

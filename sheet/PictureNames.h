@@ -8,7 +8,7 @@
 namespace PictureNames {
 
 bool isSafeFileName(const QString &code);
-QString fileNameFor(const QString &code);   // without ".png"
-QString sourceFor(const QString &code);     // the img src: "colimg/" + URL-encoded name + ".png"
+QString fileNameFor(const QString &code); // without ".png"
+QString sourceFor(const QString &code); // the img src: "colimg/" + URL-encoded name + ".png"
 
 } // namespace PictureNames

@@ -1,9 +1,9 @@
 #include "sheet/SheetWriter.h"
 
 #include "core/AppError.h"
+#include "sheet/PictureNames.h"
 #include "store/IntegerText.h"
 #include "store/LineBuffer.h"
-#include "sheet/PictureNames.h"
 
 namespace {
 
@@ -26,16 +26,16 @@ int SheetWriter::columnCount(const QString &text)
 QString SheetWriter::cellContent(const SheetSettings &settings, const SheetRecord &record)
 {
     const QString height = integerFromText(settings.pictureHeight) >= 1
-                               ? QStringLiteral("height=\"") + esc(settings.pictureHeight) + QStringLiteral("\" ")
-                               : QString();
+        ? QStringLiteral("height=\"") + esc(settings.pictureHeight) + QStringLiteral("\" ")
+        : QString();
     QString info;
     for (int i = 0; i < 4; ++i)
         if (settings.info[size_t(i)])
             info += QStringLiteral("<BR>") + esc(record.info[size_t(i)]);
     return QStringLiteral("<font size=\"") + esc(settings.fontSize) + QStringLiteral("\" ") + QStringLiteral("face=\"")
-           + esc(settings.fontFace) + QStringLiteral("\">") + esc(record.code) + QStringLiteral("<BR><BR>")
-           + QStringLiteral("<img src=\"") + PictureNames::sourceFor(record.code) + QStringLiteral("\" ") + height
-           + QStringLiteral(">") + info + QStringLiteral("</font>");
+        + esc(settings.fontFace) + QStringLiteral("\">") + esc(record.code) + QStringLiteral("<BR><BR>")
+        + QStringLiteral("<img src=\"") + PictureNames::sourceFor(record.code) + QStringLiteral("\" ") + height
+        + QStringLiteral(">") + info + QStringLiteral("</font>");
 }
 
 bool SheetWriter::write(const SheetSettings &settings, int recordCount, const RecordAt &recordAt,
@@ -44,9 +44,9 @@ bool SheetWriter::write(const SheetSettings &settings, int recordCount, const Re
     const int columns = columnCount(settings.columns);
     page.clear();
     page.add(QStringLiteral("<HTML><HEADER><TITLE>SIGILORA</TITLE></HEADER><BODY>"));
-    page.add(QStringLiteral("<TABLE  border=\"") + esc(settings.border) + QStringLiteral("\" ") + QStringLiteral(" cellspacing=\"")
-             + esc(settings.spacing) + QStringLiteral("\" ") + QStringLiteral(" cellpadding=\"") + esc(settings.padding)
-             + QStringLiteral("\" ") + QStringLiteral(">"));
+    page.add(QStringLiteral("<TABLE  border=\"") + esc(settings.border) + QStringLiteral("\" ")
+             + QStringLiteral(" cellspacing=\"") + esc(settings.spacing) + QStringLiteral("\" ")
+             + QStringLiteral(" cellpadding=\"") + esc(settings.padding) + QStringLiteral("\" ") + QStringLiteral(">"));
     int index = 0;
     while (index < recordCount) {
         page.add(QStringLiteral("<TR>"));

@@ -20,11 +20,16 @@ TFormWebParam::TFormWebParam(QWidget *parent) : QDialog(parent)
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
     ledJmlKolom = numberField("ledJmlKolom", QStringLiteral("Jumlah Kolom :"), QStringLiteral("3"), 32, "UpDown1", 1, 5, UpDown1);
-    ledBorderKolom = numberField("ledBorderKolom", QStringLiteral("Bingkai Kolom (px) :"), QStringLiteral("1"), 56, "UpDown2", 0, 5, UpDown2);
-    ledSpasiKolom = numberField("ledSpasiKolom", QStringLiteral("Spasi Kolom (px) :"), QStringLiteral("0"), 80, "UpDown3", 0, 100, UpDown3);
-    ledPadingKolom = numberField("ledPadingKolom", QStringLiteral("Ruang Kolom (px) :"), QStringLiteral("5"), 104, "UpDown5", 0, 100, UpDown5);
-    ledTinggiQR = numberField("ledTinggiQR", QStringLiteral("Tinggi/Lebar QR (px) :"), QStringLiteral("0"), 128, "UpDown4", 0, 100, UpDown4);
-    ledUkuranFont = numberField("ledUkuranFont", QStringLiteral("Ukuran Huruf :"), QStringLiteral("1"), 155, "UpDown6", 0, 100, UpDown6);
+    ledBorderKolom =
+        numberField("ledBorderKolom", QStringLiteral("Bingkai Kolom (px) :"), QStringLiteral("1"), 56, "UpDown2", 0, 5, UpDown2);
+    ledSpasiKolom =
+        numberField("ledSpasiKolom", QStringLiteral("Spasi Kolom (px) :"), QStringLiteral("0"), 80, "UpDown3", 0, 100, UpDown3);
+    ledPadingKolom =
+        numberField("ledPadingKolom", QStringLiteral("Ruang Kolom (px) :"), QStringLiteral("5"), 104, "UpDown5", 0, 100, UpDown5);
+    ledTinggiQR = numberField("ledTinggiQR", QStringLiteral("Tinggi/Lebar QR (px) :"), QStringLiteral("0"), 128, "UpDown4", 0,
+                              100, UpDown4);
+    ledUkuranFont =
+        numberField("ledUkuranFont", QStringLiteral("Ukuran Huruf :"), QStringLiteral("1"), 155, "UpDown6", 0, 100, UpDown6);
 
     cmbhuruf = new QComboBox(this);
     cmbhuruf->setObjectName(QStringLiteral("cmbhuruf"));
@@ -59,9 +64,9 @@ TFormWebParam::TFormWebParam(QWidget *parent) : QDialog(parent)
     BitBtn1->setAutoDefault(false);
     connect(BitBtn1, &QPushButton::clicked, this, &TFormWebParam::BitBtn1Click);
 
-    const QList<QWidget *> order{ledJmlKolom, BitBtn1, ledBorderKolom, ledSpasiKolom, ledPadingKolom, ledTinggiQR,
-                                 ledUkuranFont, cmbhuruf, UpDown1, UpDown2, UpDown3, UpDown4, UpDown5, UpDown6,
-                                 cbxCode, cbxInfo1, cbxInfo2, cbxInfo3, cbxInfo4};
+    const QList<QWidget *> order{ledJmlKolom, BitBtn1,  ledBorderKolom, ledSpasiKolom, ledPadingKolom, ledTinggiQR, ledUkuranFont,
+                                 cmbhuruf,    UpDown1,  UpDown2,        UpDown3,       UpDown4,        UpDown5,     UpDown6,
+                                 cbxCode,     cbxInfo1, cbxInfo2,       cbxInfo3,      cbxInfo4};
     for (int i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 }

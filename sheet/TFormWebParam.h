@@ -28,8 +28,7 @@ public:
 
     QLineEdit *ledJmlKolom = nullptr, *ledBorderKolom = nullptr, *ledSpasiKolom = nullptr, *ledPadingKolom = nullptr,
               *ledTinggiQR = nullptr, *ledUkuranFont = nullptr;
-    UpDown *UpDown1 = nullptr, *UpDown2 = nullptr, *UpDown3 = nullptr, *UpDown4 = nullptr, *UpDown5 = nullptr,
-           *UpDown6 = nullptr;
+    UpDown *UpDown1 = nullptr, *UpDown2 = nullptr, *UpDown3 = nullptr, *UpDown4 = nullptr, *UpDown5 = nullptr, *UpDown6 = nullptr;
     QComboBox *cmbhuruf = nullptr;
     QGroupBox *GroupBox1 = nullptr;
     QCheckBox *cbxCode = nullptr, *cbxInfo1 = nullptr, *cbxInfo2 = nullptr, *cbxInfo3 = nullptr, *cbxInfo4 = nullptr;

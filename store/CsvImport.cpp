@@ -46,8 +46,7 @@ void CsvImport::run(const CsvGrid &grid, const Progress &progress)
         } catch (const AppError &) {
             try {
                 db.rollback();
-            } catch (const AppError &) {
-            }
+            } catch (const AppError &) {}
         }
         throw;
     }

@@ -39,8 +39,14 @@ QByteArray decodedText(QByteArray bytes)
     return bytes;
 }
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
-bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+bool isLineEnd(char c)
+{
+    return c == '\r' || c == '\n';
+}
 
 // One pass over the text. Field values are compacted to the front of the same buffer (the
 // separators, enclosing quotes and doubled quotes that are dropped make sure that writing never
@@ -49,8 +55,8 @@ class Parser
 {
 public:
     Parser(QByteArray &text, std::vector<qsizetype> &fieldEnd, std::vector<qsizetype> &rowFirstField)
-        : m_text(text), m_data(text.data()), m_size(text.size()), m_fieldEnd(fieldEnd),
-          m_rowFirstField(rowFirstField) {}
+        : m_text(text), m_data(text.data()), m_size(text.size()), m_fieldEnd(fieldEnd), m_rowFirstField(rowFirstField)
+    {}
 
     // Returns the widest line's field count.
     qsizetype run()
@@ -167,8 +173,7 @@ QString CsvGrid::field(qsizetype index) const
     if (!value.startsWith("\xEF\xBB\xBF"))
         return QString::fromUtf8(value);
     // QString::fromUtf8 drops a byte-order mark that begins the text; in a value it is text.
-    QStringDecoder decoder(QStringConverter::Utf8,
-                           QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
     return decoder.decode(value);
 }
 

@@ -28,8 +28,8 @@ private:
     qsizetype fieldCount(int row) const { return m_rowFirstField[row + 1] - m_rowFirstField[row]; }
     QString field(qsizetype index) const;
 
-    QByteArray m_values;                     // every value, back to back
-    std::vector<qsizetype> m_fieldEnd;       // end of field i in m_values; it begins where i - 1 ends
+    QByteArray m_values; // every value, back to back
+    std::vector<qsizetype> m_fieldEnd; // end of field i in m_values; it begins where i - 1 ends
     std::vector<qsizetype> m_rowFirstField{0}; // first field of each row, plus one past the last
     int m_columnCount = 0;
 };

@@ -9,8 +9,8 @@ QString header()
 
 QString recordLine(int number, const LabelRecord &record)
 {
-    static constexpr LabelColumn exported[] = {LabelColumn::Code, LabelColumn::Quantity, LabelColumn::Info1,
-                                               LabelColumn::Info2, LabelColumn::Info3, LabelColumn::Info4};
+    static constexpr LabelColumn exported[] = {LabelColumn::Code,  LabelColumn::Quantity, LabelColumn::Info1,
+                                               LabelColumn::Info2, LabelColumn::Info3,    LabelColumn::Info4};
     QString line = QString::number(number);
     for (LabelColumn column : exported) {
         line += QLatin1Char(',');
@@ -22,7 +22,7 @@ QString recordLine(int number, const LabelRecord &record)
 QString field(const QString &value)
 {
     const bool needsQuotes = value.contains(QLatin1Char(',')) || value.contains(QLatin1Char('"'))
-                             || value.contains(QLatin1Char('\r')) || value.contains(QLatin1Char('\n'));
+        || value.contains(QLatin1Char('\r')) || value.contains(QLatin1Char('\n'));
     if (!needsQuotes)
         return value;
     QString quoted = value;

@@ -160,8 +160,7 @@ void Database::exec(const QString &sql, const SqlParams &params)
     ensureTransaction();
     Statement st(*this, sql);
     st.bindAll(params);
-    while (st.step()) {
-    }
+    while (st.step()) {}
 }
 
 void Database::execDirect(const QString &sql)

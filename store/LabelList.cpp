@@ -57,8 +57,7 @@ void LabelList::reopen()
 KeyList LabelList::readKeys() const
 {
     m_db.ensureTransaction();
-    Statement st(m_db, QStringLiteral("select QRCODE") + selectFrom + whereClause(m_query)
-                           + QStringLiteral(" order by QRCODE"));
+    Statement st(m_db, QStringLiteral("select QRCODE") + selectFrom + whereClause(m_query) + QStringLiteral(" order by QRCODE"));
     st.bindAll(m_query.params);
     KeyList keys;
     while (st.step()) {
@@ -116,9 +115,10 @@ const LabelRecord &LabelList::fetchRow(int keyIndex) const
         const int end = std::min(int(m_keys.size()), begin + PageSize);
         QVector<LabelRecord> rows(end - begin);
         m_db.ensureTransaction();
-        Statement st(m_db, QStringLiteral("select ") + labelTextColumnList() + selectFrom
-                               + whereClause(m_query, QStringLiteral("QRCODE >= :pageFirst and QRCODE <= :pageLast"))
-                               + QStringLiteral(" order by QRCODE"));
+        Statement st(m_db,
+                     QStringLiteral("select ") + labelTextColumnList() + selectFrom
+                         + whereClause(m_query, QStringLiteral("QRCODE >= :pageFirst and QRCODE <= :pageLast"))
+                         + QStringLiteral(" order by QRCODE"));
         st.bindAll(m_query.params);
         st.bind(QStringLiteral(":pageFirst"), m_keys.at(begin));
         st.bind(QStringLiteral(":pageLast"), m_keys.at(end - 1));
@@ -406,8 +406,9 @@ void LabelList::post()
 
     const QString code = m_buffer.code();
     // The commit closes this list like every query on the transaction; it is read again below.
-    LabelRecordSql::applyAndCommit(m_db, {m_state == ListState::Insert ? LabelRecordSql::insert(m_buffer)
-                                                                      : LabelRecordSql::update(m_buffer, m_originalKey)});
+    LabelRecordSql::applyAndCommit(
+        m_db,
+        {m_state == ListState::Insert ? LabelRecordSql::insert(m_buffer) : LabelRecordSql::update(m_buffer, m_originalKey)});
     m_lastWrittenCode = code;
     reopen();
     if (m_hooks.afterPost)

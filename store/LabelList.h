@@ -23,10 +23,10 @@ struct ListQuery
 // Steps the owner attaches to the list.
 struct LabelListHooks
 {
-    std::function<void()> updateRecord;             // put text pending in editors into the record
-    std::function<void()> beforeInsert;             // before a new record is made
-    std::function<void(LabelRecord &)> beforePost;  // inside a write, before the record is stored
-    std::function<void()> afterPost;                // after a write or delete was stored and the list reread
+    std::function<void()> updateRecord; // put text pending in editors into the record
+    std::function<void()> beforeInsert; // before a new record is made
+    std::function<void(LabelRecord &)> beforePost; // inside a write, before the record is stored
+    std::function<void()> afterPost; // after a write or delete was stored and the list reread
 };
 
 // The label list: datalist in code order with a current record, browse / edit / insert states and
@@ -98,8 +98,8 @@ signals:
     void rowInserted(int row);
     void rowAboutToBeRemoved(int row);
     void rowRemoved(int row);
-    void currentChanged();        // another record is current
-    void currentValuesChanged();  // a value of the record being edited changed
+    void currentChanged(); // another record is current
+    void currentValuesChanged(); // a value of the record being edited changed
     void stateChanged();
 
 private:

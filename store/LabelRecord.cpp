@@ -4,8 +4,8 @@
 
 const char *labelColumnName(LabelColumn column)
 {
-    static constexpr const char *names[LabelColumnCount] = {
-        "QRCODE", "JML", "INFO1", "INFO2", "INFO3", "INFO4", "INFO5", "QRIMAGE"};
+    static constexpr const char *names[LabelColumnCount] = {"QRCODE", "JML",   "INFO1", "INFO2",
+                                                            "INFO3",  "INFO4", "INFO5", "QRIMAGE"};
     return names[int(column)];
 }
 

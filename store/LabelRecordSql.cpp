@@ -67,8 +67,7 @@ void applyAndCommit(Database &db, const QList<SqlStatement> &change)
     } catch (...) {
         try {
             db.rollback();
-        } catch (const AppError &) {
-        }
+        } catch (const AppError &) {}
         throw;
     }
 }

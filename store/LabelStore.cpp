@@ -6,10 +6,9 @@ namespace {
 
 QString tableDefinition(const QString &name, bool keyed)
 {
-    return QStringLiteral(
-               "create table %1 ("
-               "QRCODE varchar(255)%2, JML varchar(255), INFO1 varchar(255), INFO2 varchar(255), "
-               "INFO3 varchar(255), INFO4 varchar(255), INFO5 varchar(255), QRIMAGE blob)")
+    return QStringLiteral("create table %1 ("
+                          "QRCODE varchar(255)%2, JML varchar(255), INFO1 varchar(255), INFO2 varchar(255), "
+                          "INFO3 varchar(255), INFO4 varchar(255), INFO5 varchar(255), QRIMAGE blob)")
         .arg(name, keyed ? QStringLiteral(" not null primary key") : QString());
 }
 
@@ -19,8 +18,8 @@ void LabelStore::connect(const QString &fileName)
 {
     m_fileName = fileName;
     SQLCon.open(fileName);
-    for (const auto &[table, keyed] : {std::pair{QStringLiteral("datalist"), true},
-                                       std::pair{QStringLiteral("datalistprn"), false}}) {
+    for (const auto &[table, keyed] :
+         {std::pair{QStringLiteral("datalist"), true}, std::pair{QStringLiteral("datalistprn"), false}}) {
         if (!SQLCon.tableExists(table))
             SQLCon.execDirect(tableDefinition(table, keyed));
     }
@@ -65,8 +64,7 @@ void LabelStore::clearAll()
     } catch (...) {
         try {
             SQLCon.rollback();
-        } catch (const AppError &) {
-        }
+        } catch (const AppError &) {}
         throw;
     }
     OpenTable();

@@ -1,10 +1,10 @@
 #include "app/AboutBox.h"
-#include "app/PictureBox.h"
-#include "core/AppError.h"
 #include "app/ErrorReport.h"
+#include "app/PictureBox.h"
 #include "app/PrinterChoice.h"
 #include "app/RecordNavigator.h"
 #include "app/SettingsText.h"
+#include "core/AppError.h"
 #include "tests/support/MainWindowFixture.h"
 
 #include <QComboBox>
@@ -44,8 +44,10 @@ void TestApp::errorReportText_data()
 {
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("firstLine");
-    QTest::newRow("adds full stop") << "Unable to open file \"param.txt\"" << "Unable to open file \"param.txt\".";
-    QTest::newRow("keeps full stop") << "Done." << "Done.";
+    QTest::newRow("adds full stop") << "Unable to open file \"param.txt\""
+                                    << "Unable to open file \"param.txt\".";
+    QTest::newRow("keeps full stop") << "Done."
+                                     << "Done.";
 }
 
 void TestApp::errorReportText()
@@ -63,7 +65,8 @@ void TestApp::settingsLines_data()
     QTest::addColumn<int>("lines");
     QTest::addColumn<QByteArray>("line2");
     QTest::addColumn<QByteArray>("afterChoosingB");
-    QTest::newRow("CR LF, three lines") << QByteArray("x\r\nA\r\nz\r\n") << 3 << QByteArray("A") << QByteArray("x\r\nPrinter B\r\nz\r\n");
+    QTest::newRow("CR LF, three lines") << QByteArray("x\r\nA\r\nz\r\n") << 3 << QByteArray("A")
+                                        << QByteArray("x\r\nPrinter B\r\nz\r\n");
     QTest::newRow("LF") << QByteArray("x\nA\n") << 2 << QByteArray("A") << QByteArray("x\nPrinter B\n");
     QTest::newRow("no end after line 2") << QByteArray("x\r\nA") << 2 << QByteArray("A") << QByteArray("x\r\nPrinter B");
     QTest::newRow("empty line 2") << QByteArray("x\r\n\r\n") << 2 << QByteArray() << QByteArray("x\r\nPrinter B\r\n");
@@ -153,17 +156,42 @@ void TestApp::menuBarCaptionsAndOrder()
     for (QAction *top : f.window->menuBar()->actions()) {
         seen << top->objectName() + "=" + top->text();
         for (QAction *item : top->menu()->actions())
-            seen << "  " + item->objectName() + "=" + (item->isSeparator() ? "-" : item->text()) + (item->isVisible() ? "" : " (hidden)");
+            seen << "  " + item->objectName() + "=" + (item->isSeparator() ? "-" : item->text())
+                    + (item->isVisible() ? "" : " (hidden)");
     }
-    const QStringList expected{
-        "MenuItem1=File", "  MenuSiakanBaru=Siapkan Baru (hidden)", "  MenuImporCSV=Impor dari File CSV",
-        "  MenuEksporCSV=Ekspor ke file CSV", "  MenuItem23=Simpan Sebagai Gambar", "  MenuItem24=Desain Label",
-        "  MenuItem28=File Desain=pre2print.lrf", "  MenuItem21=-", "  MenuCetak=Cetak Terpilih", "  MenuItem2=Cetak Semua",
-        "  MenuPrinter=Printer = ", "  MenuItem30=-", "  MenuCetakWeb=Cetak versi Web/HTML", "  MenuWebParam=Paramater..",
-        "  MenuItem7=-", "  MenuKeluar=Keluar", "MenuItem22=Data", "  MenuItem26=Filter", "  MenuItem27=-",
-        "  menuTambah=Awal", "  MenuItem6=Sebelum", "  MenuItem8=Lanjut", "  MenuItem10=Akhir", "  MenuItem12=-",
-        "  MenuItem13=Tambah", "  MenuItem15=Hapus", "  MenuItem17=Koreksi", "  MenuItem19=Simpan", "  MenuItem20=Batal",
-        "  MenuItem25=-", "  MenuKosongkan=Kosongkan", "MenuItem9=Bantuan", "  MenuTentangProgram=Tentang Program"};
+    const QStringList expected{"MenuItem1=File",
+                               "  MenuSiakanBaru=Siapkan Baru (hidden)",
+                               "  MenuImporCSV=Impor dari File CSV",
+                               "  MenuEksporCSV=Ekspor ke file CSV",
+                               "  MenuItem23=Simpan Sebagai Gambar",
+                               "  MenuItem24=Desain Label",
+                               "  MenuItem28=File Desain=pre2print.lrf",
+                               "  MenuItem21=-",
+                               "  MenuCetak=Cetak Terpilih",
+                               "  MenuItem2=Cetak Semua",
+                               "  MenuPrinter=Printer = ",
+                               "  MenuItem30=-",
+                               "  MenuCetakWeb=Cetak versi Web/HTML",
+                               "  MenuWebParam=Paramater..",
+                               "  MenuItem7=-",
+                               "  MenuKeluar=Keluar",
+                               "MenuItem22=Data",
+                               "  MenuItem26=Filter",
+                               "  MenuItem27=-",
+                               "  menuTambah=Awal",
+                               "  MenuItem6=Sebelum",
+                               "  MenuItem8=Lanjut",
+                               "  MenuItem10=Akhir",
+                               "  MenuItem12=-",
+                               "  MenuItem13=Tambah",
+                               "  MenuItem15=Hapus",
+                               "  MenuItem17=Koreksi",
+                               "  MenuItem19=Simpan",
+                               "  MenuItem20=Batal",
+                               "  MenuItem25=-",
+                               "  MenuKosongkan=Kosongkan",
+                               "MenuItem9=Bantuan",
+                               "  MenuTentangProgram=Tentang Program"};
     QCOMPARE(seen, expected);
 
     QStringList hints;

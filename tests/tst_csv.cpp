@@ -103,8 +103,7 @@ void TestCsv::readerRules_data()
     QTest::addColumn<Rows>("expected");
 
     QTest::newRow("LF lines") << bytes("NO.,KODE\n1,A\n2,B\n") << Rows{{"NO.", "KODE"}, {"1", "A"}, {"2", "B"}};
-    QTest::newRow("CR LF, LF, CR; last line without end")
-        << bytes("t\r\na\nb\rc") << Rows{{"t"}, {"a"}, {"b"}, {"c"}};
+    QTest::newRow("CR LF, LF, CR; last line without end") << bytes("t\r\na\nb\rc") << Rows{{"t"}, {"a"}, {"b"}, {"c"}};
     QTest::newRow("empty lines skipped") << bytes("\n\r\n\rt\n\n\r\na\r\r\n") << Rows{{"t"}, {"a"}};
     QTest::newRow("blank-only lines kept") << bytes("t\n \n\t\n") << Rows{{"t"}, {" "}, {"\t"}};
     QTest::newRow("empty file") << QByteArray() << Rows{};
@@ -122,26 +121,31 @@ void TestCsv::readerRules_data()
         << bytes("t\n\"ab\"c\",\"ab\" c\" ,d\n") << Rows{{"t"}, {"ab\"c", "ab\" c", "d"}};
     QTest::newRow("empty quoted fields") << bytes("t\n\"\",\"\"\n") << Rows{{"t"}, {"", ""}};
     QTest::newRow("quoted field closed by end of file") << bytes("t\n\"a\"  ") << Rows{{"t"}, {"a"}};
-    QTest::newRow("unclosed quote takes the rest")
-        << bytes("t\na,\"b,c\nd\"e,f\n\ng") << Rows{{"t"}, {"a", "b,c\nd\"e,f\n\ng"}};
+    QTest::newRow("unclosed quote takes the rest") << bytes("t\na,\"b,c\nd\"e,f\n\ng") << Rows{{"t"}, {"a", "b,c\nd\"e,f\n\ng"}};
     QTest::newRow("doubled quote at end is not a closing one") << bytes("t\n\"a\"\"") << Rows{{"t"}, {"a\""}};
     QTest::newRow("comma before line end adds a field")
         << bytes("t\na,\nb,\r\n\"c\" ,\r,\n") << Rows{{"t"}, {"a", ""}, {"b", ""}, {"c", ""}, {"", ""}};
     QTest::newRow("comma ending the file adds none") << bytes("t\na,b,") << Rows{{"t"}, {"a", "b"}};
     QTest::newRow("lone comma ending the file") << bytes("t\n,") << Rows{{"t"}, {""}};
     const QString mark(QChar(0xFEFF)); // not from a literal: QString drops a leading mark there
-    QTest::newRow("UTF-8 mark skipped once, later marks are text")
-        << bytes("\xEF\xBB\xBF" "t,u\n\xEF\xBB\xBF" "1,\"\xEF\xBB\xBF" "2\"") << Rows{{"t", "u"}, {mark + "1", mark + "2"}};
-    QTest::newRow("UTF-16 second mark is text") << bytes("\xFF\xFE\xFF\xFE" "t\0") << Rows{{mark + "t"}};
+    QTest::newRow("UTF-8 mark skipped once, later marks are text") << bytes("\xEF\xBB\xBF"
+                                                                            "t,u\n\xEF\xBB\xBF"
+                                                                            "1,\"\xEF\xBB\xBF"
+                                                                            "2\"")
+                                                                   << Rows{{"t", "u"}, {mark + "1", mark + "2"}};
+    QTest::newRow("UTF-16 second mark is text") << bytes("\xFF\xFE\xFF\xFE"
+                                                         "t\0")
+                                                << Rows{{mark + "t"}};
     QTest::newRow("broken UTF-8 ends with its field") << bytes("t\n\xC3,b") << Rows{{"t"}, {"\uFFFD", "b"}};
     QTest::newRow("UTF-8 mark before empty lines") << bytes("\xEF\xBB\xBF\r\n\r\nt") << Rows{{"t"}};
     QTest::newRow("UTF-8 text") << bytes("t\n\xC3\x84\xE2\x82\xAC,\xF0\x9F\x98\x80") << Rows{{"t"}, {"Ä€", "😀"}};
     QTest::newRow("UTF-16 LE by zero second byte") << bytes("t\0\n\0a\0,\0b\0") << Rows{{"t"}, {"a", "b"}};
     QTest::newRow("UTF-16 BE by zero first byte") << bytes("\0t\0\n\0a\0,\0b") << Rows{{"t"}, {"a", "b"}};
-    QTest::newRow("UTF-16 odd last byte kept as a replacement") << bytes("\xFF\xFE" "a\0,\0b") << Rows{{"a", "\uFFFD"}};
+    QTest::newRow("UTF-16 odd last byte kept as a replacement") << bytes("\xFF\xFE"
+                                                                         "a\0,\0b")
+                                                                << Rows{{"a", "\uFFFD"}};
     QTest::newRow("UTF-16 mark alone") << bytes("\xFF\xFE") << Rows{};
-    QTest::newRow("two zero bytes stay UTF-8")
-        << bytes("\0\0a,b") << Rows{{QString::fromUtf8(bytes("\0\0a")), "b"}};
+    QTest::newRow("two zero bytes stay UTF-8") << bytes("\0\0a,b") << Rows{{QString::fromUtf8(bytes("\0\0a")), "b"}};
 }
 
 void TestCsv::readerRules()
@@ -169,7 +173,8 @@ void TestCsv::utf16AndMarkedFiles()
     QFETCH(QByteArray, mark);
     if (QStandardPaths::findExecutable(QStringLiteral("iconv")).isEmpty())
         QSKIP("iconv is not installed");
-    const QByteArray text("NO.,KODE,JML\r\n1,\xC3\x84" "001,2\r\n\r\n2,\"Jl. Merdeka, 5\",\xE2\x82\xAC \xF0\x9F\x98\x80\n");
+    const QByteArray text("NO.,KODE,JML\r\n1,\xC3\x84"
+                          "001,2\r\n\r\n2,\"Jl. Merdeka, 5\",\xE2\x82\xAC \xF0\x9F\x98\x80\n");
     const QByteArray converted =
         runTool(QStringLiteral("iconv"), {QStringLiteral("-f"), QStringLiteral("UTF-8"), QStringLiteral("-t"), encoding}, text);
     QVERIFY(!converted.isEmpty());
@@ -177,8 +182,7 @@ void TestCsv::utf16AndMarkedFiles()
     WorkingFolder folder;
     const QString path = folder.file(QStringLiteral("labels.csv"));
     write(path, mark + converted);
-    compareGrid(CsvReader::readFile(path),
-                Rows{{"NO.", "KODE", "JML"}, {"1", "Ä001", "2"}, {"2", "Jl. Merdeka, 5", "€ 😀"}});
+    compareGrid(CsvReader::readFile(path), Rows{{"NO.", "KODE", "JML"}, {"1", "Ä001", "2"}, {"2", "Jl. Merdeka, 5", "€ 😀"}});
 }
 
 void TestCsv::fileWrittenByPythonCsvModule()
@@ -199,10 +203,9 @@ void TestCsv::fileWrittenByPythonCsvModule()
 
     WorkingFolder folder;
     const QString path = folder.file(QStringLiteral("python.csv"));
-    const QString script = QStringLiteral(
-        "import csv, json, sys\n"
-        "with open(sys.argv[1], 'w', newline='', encoding='utf-8') as f:\n"
-        "    csv.writer(f).writerows(json.load(sys.stdin))\n");
+    const QString script = QStringLiteral("import csv, json, sys\n"
+                                          "with open(sys.argv[1], 'w', newline='', encoding='utf-8') as f:\n"
+                                          "    csv.writer(f).writerows(json.load(sys.stdin))\n");
     runTool(python, {QStringLiteral("-c"), script, path}, QJsonDocument(json).toJson());
     const QByteArray file = read(path);
     QVERIFY2(file.contains("\"Jl. Merdeka, 5\"") && file.contains("\"Box \"\"A\"\"\""), file.constData());
@@ -262,14 +265,22 @@ void TestCsv::writerField_data()
 {
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("field");
-    QTest::newRow("plain") << "A001" << "A001";
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("blanks and other separators kept") << " a;b\tc " << " a;b\tc ";
-    QTest::newRow("comma") << "Jl. Merdeka, 5" << "\"Jl. Merdeka, 5\"";
-    QTest::newRow("quotes doubled") << "Box \"A\"" << "\"Box \"\"A\"\"\"";
-    QTest::newRow("leading quote") << "\"x" << "\"\"\"x\"";
-    QTest::newRow("carriage return") << "a\rb" << "\"a\rb\"";
-    QTest::newRow("line feed") << "a\nb" << "\"a\nb\"";
+    QTest::newRow("plain") << "A001"
+                           << "A001";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("blanks and other separators kept") << " a;b\tc "
+                                                      << " a;b\tc ";
+    QTest::newRow("comma") << "Jl. Merdeka, 5"
+                           << "\"Jl. Merdeka, 5\"";
+    QTest::newRow("quotes doubled") << "Box \"A\""
+                                    << "\"Box \"\"A\"\"\"";
+    QTest::newRow("leading quote") << "\"x"
+                                   << "\"\"\"x\"";
+    QTest::newRow("carriage return") << "a\rb"
+                                     << "\"a\rb\"";
+    QTest::newRow("line feed") << "a\nb"
+                               << "\"a\nb\"";
 }
 
 void TestCsv::writerField()

@@ -1,7 +1,7 @@
-#include "core/AppError.h"
-#include "store/LabelList.h"
 #include "app/PictureBox.h"
 #include "app/RecordNavigator.h"
+#include "core/AppError.h"
+#include "store/LabelList.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/QrDecode.h"
 #include "tests/support/StoredRows.h"
@@ -18,10 +18,14 @@ namespace {
 QString stateName(ListState state)
 {
     switch (state) {
-    case ListState::Closed: return "closed";
-    case ListState::Browse: return "browse";
-    case ListState::Edit: return "edit";
-    case ListState::Insert: return "insert";
+    case ListState::Closed:
+        return "closed";
+    case ListState::Browse:
+        return "browse";
+    case ListState::Edit:
+        return "edit";
+    case ListState::Insert:
+        return "insert";
     }
     return {};
 }
@@ -32,11 +36,14 @@ void run(MainWindowFixture &f, const QString &step)
 {
     TFormMain &w = *f.window;
     const QMap<QString, void (TFormMain::*)()> menu{
-        {"Awal", &TFormMain::menuTambahClick}, {"Sebelum", &TFormMain::MenuItem6Click}, {"Lanjut", &TFormMain::MenuItem8Click},
-        {"Akhir", &TFormMain::MenuItem10Click}, {"Tambah", &TFormMain::MenuItem13Click}, {"Hapus", &TFormMain::MenuItem15Click},
-        {"Koreksi", &TFormMain::MenuItem17Click}, {"Simpan", &TFormMain::MenuItem19Click}, {"Batal", &TFormMain::MenuItem20Click},
-        {"Kosongkan", &TFormMain::MenuKosongkanClick}, {"Filter", &TFormMain::MenuItem26Click}};
-    const QMap<QString, QLineEdit *> fields{{"Kode", w.dledCode}, {"Jumlah", w.dledJumlah}, {"Info1", w.dledInfo1}, {"Info2", w.dledinfo2}};
+        {"Awal", &TFormMain::menuTambahClick},    {"Sebelum", &TFormMain::MenuItem6Click},
+        {"Lanjut", &TFormMain::MenuItem8Click},   {"Akhir", &TFormMain::MenuItem10Click},
+        {"Tambah", &TFormMain::MenuItem13Click},  {"Hapus", &TFormMain::MenuItem15Click},
+        {"Koreksi", &TFormMain::MenuItem17Click}, {"Simpan", &TFormMain::MenuItem19Click},
+        {"Batal", &TFormMain::MenuItem20Click},   {"Kosongkan", &TFormMain::MenuKosongkanClick},
+        {"Filter", &TFormMain::MenuItem26Click}};
+    const QMap<QString, QLineEdit *> fields{
+        {"Kode", w.dledCode}, {"Jumlah", w.dledJumlah}, {"Info1", w.dledInfo1}, {"Info2", w.dledinfo2}};
     if (menu.contains(step)) {
         (w.*menu[step])();
     } else if (step.startsWith("nav:")) {
@@ -88,33 +95,49 @@ void TestEditing::commandSequences_data()
     QTest::addColumn<QStringList>("stored");
 
     const QStringList abc{"A", "B", "C"};
-    QTest::newRow("open: Awal and Sebelum do nothing") << abc << QStringList{"Awal", "Sebelum"} << "A" << "browse" << abc;
-    QTest::newRow("open: Lanjut goes to the second") << abc << QStringList{"Lanjut"} << "B" << "browse" << abc;
-    QTest::newRow("Akhir then Sebelum") << abc << QStringList{"Akhir", "Sebelum"} << "B" << "browse" << abc;
-    QTest::newRow("Lanjut on the last stays") << abc << QStringList{"Akhir", "Lanjut", "Akhir"} << "C" << "browse" << abc;
+    QTest::newRow("open: Awal and Sebelum do nothing") << abc << QStringList{"Awal", "Sebelum"} << "A"
+                                                       << "browse" << abc;
+    QTest::newRow("open: Lanjut goes to the second") << abc << QStringList{"Lanjut"} << "B"
+                                                     << "browse" << abc;
+    QTest::newRow("Akhir then Sebelum") << abc << QStringList{"Akhir", "Sebelum"} << "B"
+                                        << "browse" << abc;
+    QTest::newRow("Lanjut on the last stays") << abc << QStringList{"Akhir", "Lanjut", "Akhir"} << "C"
+                                              << "browse" << abc;
     QTest::newRow("Lanjut after an edit lands on the second")
-        << abc << QStringList{"Lanjut", "Lanjut", "Koreksi", "type:Info1=x", "Lanjut"} << "B" << "browse" << abc;
-    QTest::newRow("typing starts an edit") << abc << QStringList{"type:Info1=new"} << "A" << "edit" << abc;
-    QTest::newRow("Batal puts the values back") << abc << QStringList{"type:Kode=Z", "Batal"} << "A" << "browse" << abc;
-    QTest::newRow("Tambah then Batal writes nothing") << abc << QStringList{"Tambah", "Batal"} << "C" << "browse" << abc;
-    QTest::newRow("Tambah, a code, Simpan") << abc << QStringList{"Akhir", "Tambah", "type:Kode=AA", "Simpan"} << "A" << "browse"
-                                            << QStringList{"A", "AA", "B", "C"};
+        << abc << QStringList{"Lanjut", "Lanjut", "Koreksi", "type:Info1=x", "Lanjut"} << "B"
+        << "browse" << abc;
+    QTest::newRow("typing starts an edit") << abc << QStringList{"type:Info1=new"} << "A"
+                                           << "edit" << abc;
+    QTest::newRow("Batal puts the values back") << abc << QStringList{"type:Kode=Z", "Batal"} << "A"
+                                                << "browse" << abc;
+    QTest::newRow("Tambah then Batal writes nothing") << abc << QStringList{"Tambah", "Batal"} << "C"
+                                                      << "browse" << abc;
+    QTest::newRow("Tambah, a code, Simpan") << abc << QStringList{"Akhir", "Tambah", "type:Kode=AA", "Simpan"} << "A"
+                                            << "browse" << QStringList{"A", "AA", "B", "C"};
     QTest::newRow("navigator Insert before the current")
-        << abc << QStringList{"Lanjut", "nav:Tambah", "type:Kode=AB", "nav:Simpan"} << "A" << "browse" << QStringList{"A", "AB", "B", "C"};
-    QTest::newRow("a changed code renames the record")
-        << abc << QStringList{"Lanjut", "Koreksi", "type:Kode=2", "Simpan"} << "A" << "browse" << QStringList{"A", "B2", "C"};
-    QTest::newRow("moving away writes a new record")
-        << abc << QStringList{"Tambah", "type:Kode=0", "Awal"} << "0" << "browse" << QStringList{"0", "A", "B", "C"};
-    QTest::newRow("Koreksi on an empty list makes a new record") << QStringList() << QStringList{"Koreksi"} << "" << "insert" << QStringList();
+        << abc << QStringList{"Lanjut", "nav:Tambah", "type:Kode=AB", "nav:Simpan"} << "A"
+        << "browse" << QStringList{"A", "AB", "B", "C"};
+    QTest::newRow("a changed code renames the record") << abc << QStringList{"Lanjut", "Koreksi", "type:Kode=2", "Simpan"} << "A"
+                                                       << "browse" << QStringList{"A", "B2", "C"};
+    QTest::newRow("moving away writes a new record") << abc << QStringList{"Tambah", "type:Kode=0", "Awal"} << "0"
+                                                     << "browse" << QStringList{"0", "A", "B", "C"};
+    QTest::newRow("Koreksi on an empty list makes a new record") << QStringList() << QStringList{"Koreksi"} << ""
+                                                                 << "insert" << QStringList();
     QTest::newRow("typing into an empty list makes a new record")
-        << QStringList() << QStringList{"type:Kode=K1", "Simpan"} << "K1" << "browse" << QStringList{"K1"};
-    QTest::newRow("Hapus deletes the current") << abc << QStringList{"Lanjut", "Hapus"} << "A" << "browse" << QStringList{"A", "C"};
-    QTest::newRow("Hapus on a new record cancels it") << abc << QStringList{"Tambah", "type:Kode=N", "Hapus"} << "C" << "browse" << abc;
-    QTest::newRow("Escape in the grid cancels the edit") << abc << QStringList{"type:Info1=x", "grid:Escape"} << "A" << "browse" << abc;
-    QTest::newRow("leaving the grid drops an untouched new record") << abc << QStringList{"Tambah", "grid:leave"} << "C" << "browse" << abc;
-    QTest::newRow("leaving the grid keeps a typed new record")
-        << abc << QStringList{"Tambah", "type:Kode=D", "grid:leave"} << "D" << "insert" << abc;
-    QTest::newRow("Simpan in browse does nothing") << abc << QStringList{"Lanjut", "Simpan"} << "B" << "browse" << abc;
+        << QStringList() << QStringList{"type:Kode=K1", "Simpan"} << "K1"
+        << "browse" << QStringList{"K1"};
+    QTest::newRow("Hapus deletes the current") << abc << QStringList{"Lanjut", "Hapus"} << "A"
+                                               << "browse" << QStringList{"A", "C"};
+    QTest::newRow("Hapus on a new record cancels it") << abc << QStringList{"Tambah", "type:Kode=N", "Hapus"} << "C"
+                                                      << "browse" << abc;
+    QTest::newRow("Escape in the grid cancels the edit") << abc << QStringList{"type:Info1=x", "grid:Escape"} << "A"
+                                                         << "browse" << abc;
+    QTest::newRow("leaving the grid drops an untouched new record") << abc << QStringList{"Tambah", "grid:leave"} << "C"
+                                                                    << "browse" << abc;
+    QTest::newRow("leaving the grid keeps a typed new record") << abc << QStringList{"Tambah", "type:Kode=D", "grid:leave"} << "D"
+                                                               << "insert" << abc;
+    QTest::newRow("Simpan in browse does nothing") << abc << QStringList{"Lanjut", "Simpan"} << "B"
+                                                   << "browse" << abc;
 }
 
 void TestEditing::commandSequences()
@@ -261,9 +284,9 @@ void TestEditing::commandsDoNothingWhileTheListIsClosed()
 {
     MainWindowFixture f;
     TFormMain &w = *f.window; // not shown: the list is closed
-    for (auto handler : {&TFormMain::MenuItem19Click, &TFormMain::MenuItem20Click, &TFormMain::MenuItem17Click,
-                         &TFormMain::MenuItem13Click, &TFormMain::MenuItem15Click, &TFormMain::menuTambahClick,
-                         &TFormMain::MenuItem8Click, &TFormMain::MenuItem23Click})
+    for (auto handler :
+         {&TFormMain::MenuItem19Click, &TFormMain::MenuItem20Click, &TFormMain::MenuItem17Click, &TFormMain::MenuItem13Click,
+          &TFormMain::MenuItem15Click, &TFormMain::menuTambahClick, &TFormMain::MenuItem8Click, &TFormMain::MenuItem23Click})
         (w.*handler)();
     QVERIFY(!w.store.quDataList.isOpen());
     QVERIFY(f.dialogs.confirmations.isEmpty() && f.dialogs.fileDialogs.isEmpty());
@@ -310,10 +333,12 @@ void TestEditing::filter_data()
 {
     QTest::addColumn<std::optional<QString>>("keyword");
     QTest::addColumn<QStringList>("listed");
-    QTest::newRow("any case, code or first two lines") << std::optional<QString>("ab") << QStringList{"K1", "K2", "aB-code", "abc"};
+    QTest::newRow("any case, code or first two lines")
+        << std::optional<QString>("ab") << QStringList{"K1", "K2", "aB-code", "abc"};
     QTest::newRow("underscore is any character") << std::optional<QString>("a_c") << QStringList{"abc"};
     QTest::newRow("single quote") << std::optional<QString>("'") << QStringList{"it's"};
-    QTest::newRow("cancelled lists every record") << std::optional<QString>() << QStringList{"K1", "K2", "K3", "aB-code", "abc", "it's"};
+    QTest::newRow("cancelled lists every record")
+        << std::optional<QString>() << QStringList{"K1", "K2", "K3", "aB-code", "abc", "it's"};
 }
 
 void TestEditing::filter()

@@ -65,7 +65,10 @@ void TestExchange::exportWritesNumberedLines()
 void TestExchange::exportThenImportChangesNothing()
 {
     MainWindowFixture f;
-    f.seed({{"PLAIN", "Box 1"}, {"COMMA", "Jl. Merdeka, 5"}, {"QUOTE", "\"quoted\" start", "say \"hi\""}, {"BREAK", "two\r\nlines"}});
+    f.seed({{"PLAIN", "Box 1"},
+            {"COMMA", "Jl. Merdeka, 5"},
+            {"QUOTE", "\"quoted\" start", "say \"hi\""},
+            {"BREAK", "two\r\nlines"}});
     f.start();
     const QString file = f.folder.file("round.csv");
     f.dialogs.fileAnswers = {file};
@@ -75,8 +78,7 @@ void TestExchange::exportThenImportChangesNothing()
 
     f.dialogs.fileAnswers = {file};
     f.window->MenuImporCSVClick();
-    QCOMPARE(f.dialogs.confirmations.last(),
-             "Pastikan file sumber " + file + " sudah benar, melakukan impor data sekarang?");
+    QCOMPARE(f.dialogs.confirmations.last(), "Pastikan file sumber " + file + " sudah benar, melakukan impor data sekarang?");
     QCOMPARE(f.dialogs.informations.last(), QStringLiteral("Proses immpor data selesai"));
     const auto after = StoredRows::read(f.database());
     QCOMPARE(after.keys(), before.keys());

@@ -1,22 +1,22 @@
 #include "core/AppError.h"
-#include "store/IntegerText.h"
 #include "print/DesignCanvas.h"
 #include "print/DesignEditor.h"
 #include "print/DesignFile.h"
 #include "print/LabelDesigner.h"
 #include "print/LabelReport.h"
-#include "store/LabelStore.h"
 #include "print/PrintJob.h"
 #include "print/PrintListDataSet.h"
 #include "print/ReportOutput.h"
 #include "print/ReportPreview.h"
 #include "print/SystemPrinter.h"
+#include "store/IntegerText.h"
+#include "store/LabelStore.h"
 #include "tests/support/QrLabels.h"
 #include "tests/support/TestFiles.h"
 
 #include <QDirIterator>
-#include <QMouseEvent>
 #include <QElapsedTimer>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QProcess>
 #include <QTest>

@@ -1,11 +1,11 @@
 #include "core/AppError.h"
 #include "sheet/FontList.h"
 #include "sheet/ImageFolder.h"
-#include "store/LineBuffer.h"
 #include "sheet/PictureNames.h"
 #include "sheet/SheetWriter.h"
 #include "sheet/TFormWebParam.h"
 #include "sheet/UpDown.h"
+#include "store/LineBuffer.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/QrDecode.h"
 
@@ -66,20 +66,28 @@ void TestSheet::exampleSheetByteForByte()
     f.seed({{"A003", "Box 3"}, {"A001", "Box 1"}, {"A004", "Box 4"}, {"A002", "Box 2"}});
     f.start();
     f.window->MenuCetakWebClick();
-    const QStringList lines{
-        "<HTML><HEADER><TITLE>SIGILORA</TITLE></HEADER><BODY>",
-        "<TABLE  border=\"1\"  cellspacing=\"0\"  cellpadding=\"5\" >",
-        "<TR>",
-        "<TD align=\"center\">", "<font size=\"1\" face=\"Arial\">A001<BR><BR><img src=\"colimg/A001.png\" ><BR>Box 1</font>", "</TD>",
-        "<TD align=\"center\">", "<font size=\"1\" face=\"Arial\">A002<BR><BR><img src=\"colimg/A002.png\" ><BR>Box 2</font>", "</TD>",
-        "<TD align=\"center\">", "<font size=\"1\" face=\"Arial\">A003<BR><BR><img src=\"colimg/A003.png\" ><BR>Box 3</font>", "</TD>",
-        "</TR>",
-        "<TR>",
-        "<TD align=\"center\">", "<font size=\"1\" face=\"Arial\">A004<BR><BR><img src=\"colimg/A004.png\" ><BR>Box 4</font>", "</TD>",
-        "<TD>&nbsp;</TD>", "<TD>&nbsp;</TD>",
-        "</TR>",
-        "</TABLE>",
-        "</HTML>"};
+    const QStringList lines{"<HTML><HEADER><TITLE>SIGILORA</TITLE></HEADER><BODY>",
+                            "<TABLE  border=\"1\"  cellspacing=\"0\"  cellpadding=\"5\" >",
+                            "<TR>",
+                            "<TD align=\"center\">",
+                            "<font size=\"1\" face=\"Arial\">A001<BR><BR><img src=\"colimg/A001.png\" ><BR>Box 1</font>",
+                            "</TD>",
+                            "<TD align=\"center\">",
+                            "<font size=\"1\" face=\"Arial\">A002<BR><BR><img src=\"colimg/A002.png\" ><BR>Box 2</font>",
+                            "</TD>",
+                            "<TD align=\"center\">",
+                            "<font size=\"1\" face=\"Arial\">A003<BR><BR><img src=\"colimg/A003.png\" ><BR>Box 3</font>",
+                            "</TD>",
+                            "</TR>",
+                            "<TR>",
+                            "<TD align=\"center\">",
+                            "<font size=\"1\" face=\"Arial\">A004<BR><BR><img src=\"colimg/A004.png\" ><BR>Box 4</font>",
+                            "</TD>",
+                            "<TD>&nbsp;</TD>",
+                            "<TD>&nbsp;</TD>",
+                            "</TR>",
+                            "</TABLE>",
+                            "</HTML>"};
     QCOMPARE(lines.size(), 22);
     QCOMPARE(f.page(), (lines.join("\r\n") + "\r\n").toUtf8());
     QCOMPARE(f.openedDocuments, QStringList{f.folder.file("tagsheet.html")});
@@ -116,7 +124,10 @@ void TestSheet::rowsAndFillers()
     LineBuffer page;
     QStringList rendered;
     QVERIFY(SheetWriter::write(
-        settings, records, [](int i) { return SheetRecord{QString::number(i), {}}; },
+        settings, records,
+        [](int i) {
+            return SheetRecord{QString::number(i), {}};
+        },
         [&](const QString &code) { rendered << code; }, page));
     const QStringList lines = pageLines(page);
     QCOMPARE(lines.count("<TR>"), rows);
@@ -175,11 +186,16 @@ void TestSheet::columnCountIsCheckedFirst_data()
 {
     QTest::addColumn<QString>("columns");
     QTest::addColumn<QString>("message");
-    QTest::newRow("not a number") << "abc" << "\"abc\" is an invalid integer";
-    QTest::newRow("empty") << "" << "\"\" is an invalid integer";
-    QTest::newRow("zero") << "0" << "Jumlah Kolom harus antara 1 dan 255";
-    QTest::newRow("negative") << "-2" << "Jumlah Kolom harus antara 1 dan 255";
-    QTest::newRow("too many") << "256" << "Jumlah Kolom harus antara 1 dan 255";
+    QTest::newRow("not a number") << "abc"
+                                  << "\"abc\" is an invalid integer";
+    QTest::newRow("empty") << ""
+                           << "\"\" is an invalid integer";
+    QTest::newRow("zero") << "0"
+                          << "Jumlah Kolom harus antara 1 dan 255";
+    QTest::newRow("negative") << "-2"
+                              << "Jumlah Kolom harus antara 1 dan 255";
+    QTest::newRow("too many") << "256"
+                              << "Jumlah Kolom harus antara 1 dan 255";
 }
 
 void TestSheet::columnCountIsCheckedFirst()

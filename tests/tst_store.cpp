@@ -126,7 +126,7 @@ void TestStore::listIsInByteOrderWithAllColumns()
     store.connect(LabelStore::databaseFileName());
     const QByteArray picture = *StoredPicture::fromPngFile(png());
     for (const QString &code : {QStringLiteral("b"), QStringLiteral("A9"), QStringLiteral("B"), QStringLiteral("A10"),
-                               QStringLiteral("a"), QStringLiteral("Ä")})
+                                QStringLiteral("a"), QStringLiteral("Ä")})
         insertRecord(store.SQLCon, code, QStringLiteral("info ") + code, picture);
     store.Commit();
     store.OpenTable();
@@ -197,7 +197,7 @@ void TestStore::movesSetTheBeginAndEndFlags()
         bool bof, eof;
     };
     const Step steps[] = {
-        {&LabelList::prior, 0, true, false}, {&LabelList::next, 1, false, false}, {&LabelList::next, 2, false, false},
+        {&LabelList::prior, 0, true, false}, {&LabelList::next, 1, false, false},  {&LabelList::next, 2, false, false},
         {&LabelList::next, 2, false, true},  {&LabelList::prior, 1, false, false}, {&LabelList::last, 2, false, true},
         {&LabelList::first, 0, true, false},
     };

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "tests/support/FakeDialogs.h"
-#include "store/LabelStore.h"
-#include "tests/support/ProgramFolder.h"
 #include "app/TFormMain.h"
+#include "store/LabelStore.h"
+#include "tests/support/FakeDialogs.h"
+#include "tests/support/ProgramFolder.h"
 #include "tests/support/TestFiles.h"
 
 #include <memory>
@@ -30,8 +30,9 @@ struct MainWindowFixture
             SqlParams params{{QStringLiteral(":c"), r.value(0)}};
             for (int i = 1; i <= 3; ++i)
                 params.append({QStringLiteral(":i%1").arg(i), r.size() > i ? QVariant(r[i]) : QVariant()});
-            store.SQLCon.exec(QStringLiteral("insert into datalist (QRCODE, JML, INFO1, INFO2, INFO3) values (:c, '1', :i1, :i2, :i3)"),
-                              params);
+            store.SQLCon.exec(
+                QStringLiteral("insert into datalist (QRCODE, JML, INFO1, INFO2, INFO3) values (:c, '1', :i1, :i2, :i3)"),
+                params);
         }
         store.Commit();
     }

@@ -28,8 +28,9 @@ inline QByteArray storedPicture(const QString &code)
     QTemporaryDir dir;
     QProcess zint;
     zint.setWorkingDirectory(dir.path());
-    zint.start(QStringLiteral("zint"), {QStringLiteral("-b"), QStringLiteral("58"), QStringLiteral("--height=300"),
-                                        QStringLiteral("--border=1"), QStringLiteral("-d"), code});
+    zint.start(QStringLiteral("zint"),
+               {QStringLiteral("-b"), QStringLiteral("58"), QStringLiteral("--height=300"), QStringLiteral("--border=1"),
+                QStringLiteral("-d"), code});
     if (!zint.waitForFinished(30000) || zint.exitCode() != 0)
         qFatal("zint failed for %s", qPrintable(code));
     const QByteArray value = *StoredPicture::fromPngFile(TestFiles::read(dir.filePath(QStringLiteral("out.png"))));
@@ -72,9 +73,10 @@ inline QStringList decodeCells(const QString &pdf, const QList<QRectF> &cellsMm)
     for (int page = 1; page <= pages; ++page) {
         const QString prefix = dir.filePath(QStringLiteral("page%1").arg(page));
         QProcess render;
-        render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"),
-                                                  QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
-                                                  QString::number(page), QStringLiteral("-singlefile"), pdf, prefix});
+        render.start(QStringLiteral("pdftoppm"),
+                     {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"), QStringLiteral("-f"),
+                      QString::number(page), QStringLiteral("-l"), QString::number(page), QStringLiteral("-singlefile"), pdf,
+                      prefix});
         if (!render.waitForFinished(60000) || render.exitCode() != 0)
             qFatal("pdftoppm failed on %s", qPrintable(pdf));
         const QImage image(prefix + QStringLiteral(".png"));
