@@ -2,6 +2,7 @@
 
 #include "core/AppError.h"
 #include "core/Messages.h"
+#include "core/SafeFile.h"
 
 #include <QFile>
 
@@ -41,9 +42,7 @@ SettingsText SettingsText::load(const QString &fileName)
 
 void SettingsText::save(const QString &fileName) const
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(m_bytes) != m_bytes.size() || !file.flush())
-        throw AppError(Msg::unableToCreateFile(fileName));
+    SafeFile::writeAll(fileName, m_bytes);
 }
 
 void SettingsText::checkIndex(int index) const

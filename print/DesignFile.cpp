@@ -2,11 +2,11 @@
 
 #include "core/AppError.h"
 #include "core/Messages.h"
+#include "core/SafeFile.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QSaveFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -360,12 +360,7 @@ QByteArray serialize(const LabelDesign &design)
 void write(const LabelDesign &design, const QString &path)
 {
     // Written whole or not at all: a failed save leaves the old design in place.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw AppError(Msg::unableToCreateFile(path));
-    file.write(serialize(design));
-    if (!file.commit())
-        throw AppError(Msg::unableToCreateFile(path));
+    SafeFile::writeAll(path, serialize(design));
 }
 
 } // namespace DesignFile

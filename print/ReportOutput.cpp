@@ -2,9 +2,9 @@
 
 #include "core/AppError.h"
 #include "core/Messages.h"
+#include "core/SafeFile.h"
 #include "print/PreparedReport.h"
 
-#include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
@@ -43,16 +43,16 @@ void print(const PreparedReport &report, const QString &printerName, const QStri
 
 void savePdf(const PreparedReport &report, const QString &path, const QString &title)
 {
+    // Painted into a new file beside the old one, which stays as it was until the PDF is whole.
+    SafeFile file(path);
     {
-        QFile probe(path);
-        if (!probe.open(QIODevice::WriteOnly))
-            throw AppError(Msg::unableToCreateFile(path));
+        QPdfWriter writer(&file.device());
+        writer.setResolution(1200);
+        writer.setTitle(title);
+        writer.setCreator(QStringLiteral("Sigilora"));
+        paintAll(report, writer);
     }
-    QPdfWriter writer(path);
-    writer.setResolution(1200);
-    writer.setTitle(title);
-    writer.setCreator(QStringLiteral("Sigilora"));
-    paintAll(report, writer);
+    file.commit();
 }
 
 } // namespace ReportOutput

@@ -2,8 +2,10 @@
 
 #include "core/AppError.h"
 #include "core/Messages.h"
+#include "core/SafeFile.h"
 #include "store/StoredPicture.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
@@ -46,9 +48,12 @@ void save(const QImage &image, const QString &path)
     const QByteArray format = QFileInfo(path).suffix().toLower().toLatin1();
     if (format.isEmpty() || !QImageWriter::supportedImageFormats().contains(format))
         throw AppError(Msg::unknownPictureExtension());
-    QImageWriter writer(path, format);
+    QBuffer encoded;
+    encoded.open(QIODevice::WriteOnly);
+    QImageWriter writer(&encoded, format);
     if (!writer.write(image))
         throw AppError(Msg::unableToCreateFile(path));
+    SafeFile::writeAll(path, encoded.data());
 }
 
 } // namespace PictureFiles

@@ -1,5 +1,7 @@
 #include "sheet/ImageFolder.h"
 
+#include "core/AppError.h"
+#include "core/SafeFile.h"
 #include "sheet/PictureNames.h"
 
 #include <QDir>
@@ -22,9 +24,12 @@ bool ImageFolder::store(const QString &renderedFile, const QString &code) const
     if (!source.open(QIODevice::ReadOnly))
         return false;
     const QByteArray picture = source.readAll();
-    // Removed and written anew rather than truncated: some file systems flush a file that is
-    // truncated and rewritten at once, which costs more than the encoder run.
-    QFile target(pictureFile(code));
-    target.remove();
-    return target.open(QIODevice::WriteOnly | QIODevice::NewOnly) && target.write(picture) == picture.size();
+    // Written beside the old picture and renamed over it: a full disk leaves the old one whole.
+    // Not synced to the disk: the picture can always be rendered again from its code.
+    try {
+        SafeFile::writeAll(pictureFile(code), picture, SafeFile::Durability::Checked);
+        return true;
+    } catch (const AppError &) {
+        return false; // a picture that cannot be stored is left out without a word, as a missing folder is
+    }
 }

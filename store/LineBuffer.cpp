@@ -1,9 +1,7 @@
 #include "store/LineBuffer.h"
 
-#include "core/AppError.h"
-#include "core/Messages.h"
+#include "core/SafeFile.h"
 
-#include <QSaveFile>
 
 void LineBuffer::saveToFile(const QString &path) const
 {
@@ -17,10 +15,5 @@ void LineBuffer::saveToFile(const QString &path) const
         bytes += "\r\n";
     }
 
-    // Written beside the target and renamed over it, so a failed write loses nothing; where no
-    // file can be made beside it (a read-only folder), the target is written in place.
-    QSaveFile file(path);
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw AppError(Msg::unableToCreateFile(path));
+    SafeFile::writeAll(path, bytes);
 }

@@ -1,0 +1,96 @@
+#include "core/SafeFile.h"
+
+#include "core/AppError.h"
+#include "core/FileSystem.h"
+#include "core/Messages.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <atomic>
+
+namespace {
+
+std::atomic<qint64> writeLimit{-1};
+
+// A name beside the target that no other writer uses.
+QString partFileName(const QString &target)
+{
+    const QFileInfo info(target);
+    return info.dir().filePath(QStringLiteral(".%1.%2.part")
+                                   .arg(info.fileName())
+                                   .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0')));
+}
+
+} // namespace
+
+SafeFile::SafeFile(const QString &target, Durability durability)
+    : m_target(target), m_file(partFileName(target)), m_durability(durability)
+{
+    if (!m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        throw AppError(Msg::unableToCreateFile(m_target));
+    // The new file takes the place of the old one, so it keeps the old one's permissions.
+    if (QFileInfo::exists(m_target))
+        m_file.setPermissions(QFile::permissions(m_target));
+}
+
+SafeFile::~SafeFile()
+{
+    if (!m_committed) {
+        m_file.close();
+        m_file.remove();
+    }
+}
+
+void SafeFile::writeAll(const QString &target, QByteArrayView bytes, Durability durability)
+{
+    SafeFile file(target, durability);
+    file.write(bytes);
+    file.commit();
+}
+
+void SafeFile::setWriteLimitForTesting(qint64 bytes)
+{
+    writeLimit = bytes;
+}
+
+void SafeFile::write(QByteArrayView bytes)
+{
+    if (m_file.write(bytes.data(), bytes.size()) != bytes.size())
+        fail();
+}
+
+bool SafeFile::flushToDisk()
+{
+    if (!m_file.flush() || m_file.error() != QFileDevice::NoError)
+        return false;
+    const qint64 limit = writeLimit;
+    if (limit >= 0 && m_file.size() > limit)
+        return false;
+    return m_durability == Durability::Checked || FileSystem::syncToDisk(m_file);
+}
+
+void SafeFile::commit()
+{
+    if (m_committed)
+        return;
+    const qint64 written = m_file.pos();
+    if (!flushToDisk())
+        fail();
+    m_file.close();
+    // What arrived on the disk, not what the writer believes it wrote.
+    if (QFileInfo(m_file.fileName()).size() != written)
+        fail();
+    if (!FileSystem::replace(m_file.fileName(), m_target))
+        fail();
+    m_committed = true;
+}
+
+void SafeFile::fail()
+{
+    m_file.close();
+    m_file.remove();
+    m_committed = true; // nothing left to clean up
+    throw AppError(Msg::unableToCreateFile(m_target));
+}
