@@ -1,7 +1,7 @@
 #include "core/SafeFile.h"
 
 #include "core/AppError.h"
-#include "core/FileSystem.h"
+#include "core/Platform.h"
 #include "core/Messages.h"
 
 #include <QDir>
@@ -68,7 +68,7 @@ bool SafeFile::flushToDisk()
     const qint64 limit = writeLimit;
     if (limit >= 0 && m_file.size() > limit)
         return false;
-    return m_durability == Durability::Checked || FileSystem::syncToDisk(m_file);
+    return m_durability == Durability::Checked || Platform::syncToDisk(m_file);
 }
 
 void SafeFile::commit()
@@ -82,7 +82,7 @@ void SafeFile::commit()
     // What arrived on the disk, not what the writer believes it wrote.
     if (QFileInfo(m_file.fileName()).size() != written)
         fail();
-    if (!FileSystem::replace(m_file.fileName(), m_target))
+    if (!Platform::replaceFile(m_file.fileName(), m_target))
         fail();
     m_committed = true;
 }

@@ -2,6 +2,7 @@
 
 #include "core/AppError.h"
 #include "core/Messages.h"
+#include "core/Platform.h"
 #include "render/PictureFiles.h"
 
 #include <QDir>
@@ -64,13 +65,15 @@ QString EncoderRunner::run(const QString &code) const
 
     QProcess encoder;
     encoder.setWorkingDirectory(m_programFolder);
+    // An encoder that starts helpers of its own must not leave them behind at the time limit.
+    Platform::useOwnProcessGroup(encoder);
     encoder.setProcessChannelMode(QProcess::ForwardedChannels);
     encoder.setInputChannelMode(QProcess::ForwardedInputChannel);
     encoder.start(program, args);
     if (!encoder.waitForStarted(m_timeLimitMs))
         throw AppError(Msg::failedToExecute(command, startErrorCode(program)));
     if (!encoder.waitForFinished(m_timeLimitMs)) {
-        encoder.kill();
+        Platform::killProcessTree(encoder);
         encoder.waitForFinished();
         throw AppError(
             QStringLiteral("The QR encoder did not finish within %1 seconds: %2").arg(m_timeLimitMs / 1000).arg(command));
