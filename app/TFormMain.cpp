@@ -8,6 +8,8 @@
 #include "app/RecordNavigator.h"
 #include "core/AppError.h"
 #include "print/PrintJob.h"
+#include "print/PrintTexts.h"
+#include "print/ProgressWindow.h"
 #include "render/PictureFiles.h"
 #include "sheet/ImageFolder.h"
 #include "sheet/SheetWriter.h"
@@ -441,11 +443,14 @@ void TFormMain::MenuItem28Click()
 
 void TFormMain::Cetak_Label(unsigned char mode)
 {
-    if (!PrintJob(store).run(mode))
+    const auto askLarge = [this](qint64 labels) { return dialogs().confirm(this, PrintTexts::largeJob(labels)); };
+    if (!PrintJob(store, {askLarge, progressWindow(PrintTexts::preparing(), this)}).run(mode))
         return;
     frReport1.LoadFromFile(designFile());
     if (printers().PrinterIndex() != cbxprinter->currentIndex())
         frReport1.ChangePrinter(printers().PrinterIndex(), cbxprinter->currentIndex(), m_context.printers);
+    if (frDBDataSet1.labelCount() == 0)
+        return dialogs().inform(this, PrintTexts::noLabels());
     frReport1.ShowReport(this);
 }
 

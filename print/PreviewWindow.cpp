@@ -1,72 +1,150 @@
 #include "print/PreviewWindow.h"
 
 #include "core/AppError.h"
+#include "print/PrintTexts.h"
+#include "print/PrinterCalibration.h"
 #include "print/ReportOutput.h"
 
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
-constexpr double screenDpi = 96.0;
+
+QString sentText(const ReportOutput::PrintResult &r)
+{
+    QString text = QStringLiteral("%1 halaman (%2 label) dikirim ke printer %3")
+                       .arg(PrintTexts::number(r.pages), PrintTexts::number(r.labels), r.printer);
+    if (r.copies > 1)
+        text += QStringLiteral(", %1 salinan").arg(r.copies);
+    return text + QLatin1Char('.');
 }
 
-PreviewWindow::PreviewWindow(const PreparedReport &report, const QString &title, Services services, QWidget *parent)
-    : QDialog(parent), m_report(report), m_title(title), m_services(std::move(services))
+} // namespace
+
+PageView::PageView(const PreparedReport &report, QWidget *parent) : QWidget(parent), m_report(report)
+{
+    setObjectName(QStringLiteral("pageView"));
+    setAccessibleName(QStringLiteral("Halaman"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void PageView::show(int page, double zoom)
+{
+    m_page = page;
+    m_zoom = zoom;
+    // Only the size changes here; the paint comes once, whatever number of steps came before it.
+    resize(sizeHint());
+    update();
+}
+
+QSize PageView::sizeHint() const
+{
+    return paperRect().size() + QSize(2 * Margin, 2 * Margin);
+}
+
+QRect PageView::paperRect() const
+{
+    const QSizeF paper = m_report.sheet().paperSizeMm() * (m_zoom * ScreenDpi / 25.4);
+    return QRect(QPoint(Margin, Margin), paper.toSize().expandedTo(QSize(1, 1)));
+}
+
+void PageView::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(this);
+    painter.fillRect(event->rect(), palette().dark());
+    const QRect paper = paperRect();
+    painter.fillRect(paper.intersected(event->rect()), Qt::white);
+    painter.setClipRect(paper.intersected(event->rect()));
+    painter.translate(paper.topLeft());
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    const double pxPerMm = m_zoom * ScreenDpi / 25.4;
+    const QRectF exposed = QRectF(event->rect().translated(-paper.topLeft()));
+    const QRectF visibleMm(exposed.topLeft() / pxPerMm, exposed.size() / pxPerMm);
+    m_report.paintPage(painter, m_page, {pxPerMm, m_zoom * ScreenDpi / 72.0}, visibleMm);
+}
+
+PreviewWindow::PreviewWindow(PreparedReport report, const QString &title, Services services, QWidget *parent)
+    : QDialog(parent), m_report(std::move(report)), m_title(title), m_services(std::move(services))
 {
     setObjectName(QStringLiteral("PreviewWindow"));
-    setWindowTitle(QStringLiteral("Preview - %1").arg(title));
+    setWindowTitle(QStringLiteral("Pratinjau - %1").arg(title));
     setWindowFlag(Qt::WindowMaximizeButtonHint);
     resize(900, 700);
 
     auto *bar = new QToolBar(this);
+    m_start = new QSpinBox(bar);
+    m_start->setObjectName(QStringLiteral("startLabel"));
+    m_start->setAccessibleName(QStringLiteral("Mulai dari label ke-"));
+    m_start->setRange(1, std::max(m_report.sheet().labelsPerPage(), 1));
+    m_start->setValue(m_report.startLabel());
+    m_pageLabel = new QLabel(bar);
+    m_pageLabel->setObjectName(QStringLiteral("pageLabel"));
+    m_pageLabel->setContentsMargins(8, 0, 8, 0);
+
+    // Every command of the window, in one place.
     const auto add = [&](const QString &text, const QKeySequence &key, auto slot) {
         QAction *action = bar->addAction(text, this, slot);
         action->setShortcut(key);
         action->setToolTip(QStringLiteral("%1 (%2)").arg(text, key.toString(QKeySequence::NativeText)));
+        bar->widgetForAction(action)->setAccessibleName(text);
         return action;
     };
-    add(QStringLiteral("Zoom in"), QKeySequence::ZoomIn, &PreviewWindow::zoomIn);
-    add(QStringLiteral("Zoom out"), QKeySequence::ZoomOut, &PreviewWindow::zoomOut);
-    add(QStringLiteral("Whole page"), QKeySequence(Qt::CTRL | Qt::Key_0), &PreviewWindow::fitPage);
+    add(QStringLiteral("Perbesar"), QKeySequence::ZoomIn, &PreviewWindow::zoomIn);
+    add(QStringLiteral("Perkecil"), QKeySequence::ZoomOut, &PreviewWindow::zoomOut);
+    add(QStringLiteral("Satu halaman"), QKeySequence(Qt::CTRL | Qt::Key_0), &PreviewWindow::fitPage);
     bar->addSeparator();
-    m_first = add(QStringLiteral("First"), QKeySequence(Qt::Key_Home), &PreviewWindow::firstPage);
-    m_previous = add(QStringLiteral("Previous"), QKeySequence(Qt::Key_PageUp), &PreviewWindow::previousPage);
-    m_pageLabel = new QLabel(bar);
-    m_pageLabel->setObjectName(QStringLiteral("pageLabel"));
-    m_pageLabel->setContentsMargins(8, 0, 8, 0);
+    m_first = add(QStringLiteral("Pertama"), QKeySequence(Qt::Key_Home), &PreviewWindow::firstPage);
+    m_previous = add(QStringLiteral("Sebelumnya"), QKeySequence(Qt::Key_PageUp), &PreviewWindow::previousPage);
     bar->addWidget(m_pageLabel);
-    m_next = add(QStringLiteral("Next"), QKeySequence(Qt::Key_PageDown), &PreviewWindow::nextPage);
-    m_last = add(QStringLiteral("Last"), QKeySequence(Qt::Key_End), &PreviewWindow::lastPage);
+    m_next = add(QStringLiteral("Berikutnya"), QKeySequence(Qt::Key_PageDown), &PreviewWindow::nextPage);
+    m_last = add(QStringLiteral("Terakhir"), QKeySequence(Qt::Key_End), &PreviewWindow::lastPage);
     bar->addSeparator();
-    add(QStringLiteral("Print"), QKeySequence::Print, &PreviewWindow::printReport);
-    add(QStringLiteral("Save as PDF"), QKeySequence::Save, [this] { savePdf(); });
+    auto *startCaption = new QLabel(QStringLiteral("Mulai dari label ke-"), bar);
+    startCaption->setBuddy(m_start);
+    startCaption->setContentsMargins(8, 0, 4, 0);
+    bar->addWidget(startCaption);
+    bar->addWidget(m_start);
+    connect(m_start, &QSpinBox::valueChanged, this, &PreviewWindow::setStartLabel);
     bar->addSeparator();
-    add(QStringLiteral("Close"), QKeySequence(Qt::Key_Escape), &QDialog::reject);
+    add(QStringLiteral("Cetak"), QKeySequence::Print, &PreviewWindow::printReport);
+    add(QStringLiteral("Simpan sebagai PDF"), QKeySequence::Save, [this] { savePdf(); });
+    bar->addSeparator();
+    add(QStringLiteral("Tutup"), QKeySequence(Qt::Key_Escape), &QDialog::reject);
 
-    m_view = new QLabel;
-    m_view->setObjectName(QStringLiteral("pageView"));
-    m_view->setAlignment(Qt::AlignCenter);
-    m_view->setMargin(12);
+    m_view = new PageView(m_report);
     m_scroll = new QScrollArea(this);
     m_scroll->setWidget(m_view);
-    m_scroll->setWidgetResizable(true);
+    m_scroll->setAlignment(Qt::AlignCenter);
     m_scroll->setBackgroundRole(QPalette::Dark);
+    m_status = new QLabel(this);
+    m_status->setObjectName(QStringLiteral("statusLine"));
+    m_status->setAccessibleName(QStringLiteral("Status"));
+    m_status->setContentsMargins(8, 4, 8, 4);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(bar);
     layout->addWidget(m_scroll);
+    layout->addWidget(m_status);
     refresh();
 }
 
 QString PreviewWindow::pageText() const
 {
-    return QStringLiteral("Page %1 of %2  (%3%)").arg(m_page + 1).arg(pageCount()).arg(qRound(m_zoom * 100));
+    return QStringLiteral("Halaman %1 dari %2  (%3%)").arg(m_page + 1).arg(pageCount()).arg(qRound(m_zoom * 100));
+}
+
+QString PreviewWindow::statusText() const
+{
+    return m_status->text();
 }
 
 void PreviewWindow::showPage(int index)
@@ -80,32 +158,52 @@ void PreviewWindow::showPage(int index)
 
 void PreviewWindow::setZoom(double zoom)
 {
-    m_zoom = std::clamp(zoom, MinZoom, MaxZoom);
+    const double next = std::clamp(zoom, MinZoom, MaxZoom);
+    if (next == m_zoom)
+        return;
+    // The point in the middle of the view stays there.
+    QScrollBar *h = m_scroll->horizontalScrollBar();
+    QScrollBar *v = m_scroll->verticalScrollBar();
+    const QSize viewport = m_scroll->viewport()->size();
+    const double fx = (h->value() + viewport.width() / 2.0) / std::max(m_view->width(), 1);
+    const double fy = (v->value() + viewport.height() / 2.0) / std::max(m_view->height(), 1);
+    m_zoom = next;
     refresh();
+    h->setValue(qRound(fx * m_view->width() - viewport.width() / 2.0));
+    v->setValue(qRound(fy * m_view->height() - viewport.height() / 2.0));
 }
 
 void PreviewWindow::fitPage()
 {
-    const QSizeF paper = m_report.sheet().paperSizeMm() * (screenDpi / 25.4);
-    const QSize room = m_scroll->viewport()->size() - QSize(24, 24);
+    const QSizeF paper = m_report.sheet().paperSizeMm() * (PageView::ScreenDpi / 25.4);
+    const QSize room = m_scroll->viewport()->size() - QSize(2 * PageView::Margin, 2 * PageView::Margin);
     setZoom(std::min(room.width() / paper.width(), room.height() / paper.height()));
+}
+
+void PreviewWindow::setStartLabel(int label)
+{
+    m_report.setStartLabel(label);
+    if (m_start->value() != m_report.startLabel())
+        m_start->setValue(m_report.startLabel());
+    m_page = std::min(m_page, std::max(pageCount() - 1, 0));
+    refresh();
 }
 
 QImage PreviewWindow::renderPage(int index, double zoom) const
 {
-    const double pxPerMm = zoom * screenDpi / 25.4;
+    const double pxPerMm = zoom * PageView::ScreenDpi / 25.4;
     const QSize size = (m_report.sheet().paperSizeMm() * pxPerMm).toSize().expandedTo(QSize(1, 1));
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    m_report.paintPage(painter, index, pxPerMm, zoom * screenDpi / 72.0);
+    m_report.paintPage(painter, index, {pxPerMm, zoom * PageView::ScreenDpi / 72.0});
     return image;
 }
 
 void PreviewWindow::refresh()
 {
-    m_view->setPixmap(QPixmap::fromImage(renderPage(m_page, m_zoom)));
+    m_view->show(m_page, m_zoom);
     m_pageLabel->setText(pageText());
     m_first->setEnabled(m_page > 0);
     m_previous->setEnabled(m_page > 0);
@@ -113,21 +211,47 @@ void PreviewWindow::refresh()
     m_last->setEnabled(m_page < pageCount() - 1);
 }
 
+Progress PreviewWindow::progress(const QString &text)
+{
+    return m_services.progress ? m_services.progress(text, this) : Progress();
+}
+
 void PreviewWindow::printReport()
 {
-    const QString printer = m_services.printerName ? m_services.printerName() : QString();
-    // Never fall back to a default printer or a file the user did not ask for.
-    if (printer.isEmpty())
-        throw AppError(QStringLiteral("No printer is selected: choose one with the printer command first"));
-    ReportOutput::print(m_report, printer, m_title);
+    const QStringList printers = m_services.printing.printers ? m_services.printing.printers() : QStringList();
+    if (printers.isEmpty())
+        throw AppError(PrintTexts::noPrinters());
+    const PrinterCalibration calibration(m_services.printing.offsetsFile ? m_services.printing.offsetsFile() : QString());
+    PrintSetup setup;
+    setup.printers = printers;
+    setup.printer = m_services.printing.preferred ? m_services.printing.preferred() : QString();
+    setup.labelCount = m_report.labelCount();
+    setup.labelsPerPage = m_report.sheet().labelsPerPage();
+    setup.startLabel = m_report.startLabel();
+    setup.offsets = calibration.offsets();
+    setup.paperProblem = paperProblemOf(m_report.sheet());
+    const std::optional<PrintChoice> choice = m_services.askPrint(this, setup, [&](const PrintChoice &c) {
+        calibration.testPrint(m_report.sheet(), c.printer, c.offsetMm);
+        m_status->setText(QStringLiteral("Cetak uji dikirim ke printer %1.").arg(c.printer));
+    });
+    if (!choice)
+        return;
+    setStartLabel(choice->startLabel);
+    calibration.keep(choice->printer, choice->offsetMm);
+    const std::optional<ReportOutput::PrintResult> result =
+        ReportOutput::print(m_report, {choice->printer, m_title, choice->copies, choice->pages, choice->offsetMm},
+                            progress(QStringLiteral("Mengirim ke printer...")));
+    m_status->setText(result ? sentText(*result) : QStringLiteral("Pencetakan dibatalkan; tidak ada yang dikirim."));
 }
 
 QString PreviewWindow::savePdf()
 {
     const QString path = m_services.askSaveFileName(
-        this, {QStringLiteral("Save as PDF"), QStringLiteral("PDF Files (*.pdf)"), QStringLiteral("pdf")});
+        this, {QStringLiteral("Simpan sebagai PDF"), QStringLiteral("File PDF (*.pdf)"), QStringLiteral("pdf")});
     if (path.isEmpty())
         return {};
-    ReportOutput::savePdf(m_report, path, m_title);
+    if (!ReportOutput::savePdf(m_report, path, m_title, progress(QStringLiteral("Menulis PDF..."))))
+        return {};
+    m_status->setText(QStringLiteral("Tersimpan: %1").arg(path));
     return path;
 }

@@ -76,6 +76,11 @@ public:
     LabelStore store;
 };
 
+QVector<LabelRecord> printedRows(const LabelStore &store)
+{
+    return store.quDataListPrn.readRows(0, store.quDataListPrn.rowCount());
+}
+
 QStringList repeated(const QList<QPair<QString, int>> &codes)
 {
     QStringList out;
@@ -251,7 +256,7 @@ void TestPrint::printListRepeatsEachRecordByItsQuantity()
         return;
     }
     QCOMPARE(db.printListCodes(), QStringList(rows, QStringLiteral("B'\"; drop")));
-    const QVector<LabelRecord> &printed = db.store.quDataListPrn.rows();
+    const QVector<LabelRecord> printed = printedRows(db.store);
     QCOMPARE(printed.size(), rows);
     for (const LabelRecord &r : printed) {
         QCOMPARE(r.textOf(LabelColumn::Quantity), QStringLiteral("1"));
@@ -277,7 +282,7 @@ void TestPrint::allRecordsFollowTheFilterAndComeOutInCodeOrder()
     QVERIFY(PrintJob(db.store).run(PrintJob::AllRecords));
 
     QStringList printed;
-    for (const LabelRecord &r : db.store.quDataListPrn.rows())
+    for (const LabelRecord &r : printedRows(db.store))
         printed << r.code();
     QCOMPARE(printed, repeated({{"B1", 1}, {"a3", 3}, {"b2", 2}}));
     QVERIFY(db.store.quDataListPrn.isOpen());
@@ -506,10 +511,10 @@ void TestPrint::printingRefusesUnknownPrinters()
 {
     WorkingFolder folder;
     const LabelDesign design = DesignFile::read(starterDesign);
-    const PreparedReport prepared(*design.page, {LabelRecord()});
+    const PreparedReport prepared(*design.page, std::make_shared<LabelRows>(QVector<LabelRecord>{LabelRecord()}));
     for (const QString &name : {QString(), QStringLiteral("no-such-printer-here")}) {
         try {
-            ReportOutput::print(prepared, name, QStringLiteral("labels"));
+            ReportOutput::print(prepared, {name, QStringLiteral("labels")});
             QFAIL("printed on a printer that does not exist");
         } catch (const AppError &e) {
             QCOMPARE(e.message(), QStringLiteral("Selected printer is not valid"));
@@ -562,7 +567,7 @@ void TestPrint::printsThroughCupsQueuesAndSwitchesBetweenThem()
         QCOMPARE(printers.currentName(), queue);
         queues->clear(a);
         queues->clear(b);
-        ReportOutput::print(prepared, printers.currentName(), QStringLiteral("sigilora-labels"));
+        ReportOutput::print(prepared, {printers.currentName(), QStringLiteral("sigilora-labels")});
         const QString pdf = queues->waitForPdf(queue);
         QVERIFY2(!pdf.isEmpty(), qPrintable(QStringLiteral("no PDF from %1").arg(queue)));
         QCOMPARE(QrLabels::decodeCells(pdf, cellsOf(report.design().page->sheet)), expected);
@@ -629,18 +634,17 @@ void TestPrint::previewPagesZoomsPrintsAndSaves()
     LabelReport report(data);
     report.LoadFromFile(starterDesign);
 
-    QString printer; // none chosen
-    ReportPreview preview(report, [&] { return printer; });
+    ReportPreview preview(report, {[] { return QStringList(); }, [] { return QString(); }, {}}); // no printer installed
     QStringList answers{QString(), db.folder.file(QStringLiteral("saved.pdf"))};
     preview.setAskSaveFileName([&](QWidget *, const FileQuestion &q) {
-        [&] { QCOMPARE(q.filter, QStringLiteral("PDF Files (*.pdf)")); }();
+        [&] { QCOMPARE(q.filter, QStringLiteral("File PDF (*.pdf)")); }();
         return answers.takeFirst();
     });
     int shown = 0;
     preview.setRunner([&](PreviewWindow &window) {
         ++shown;
         QCOMPARE(window.pageCount(), 2);
-        QCOMPARE(window.pageText(), QStringLiteral("Page 1 of 2  (100%)"));
+        QCOMPARE(window.pageText(), QStringLiteral("Halaman 1 dari 2  (100%)"));
         window.previousPage();
         QCOMPARE(window.currentPage(), 0);
         window.lastPage();
@@ -667,7 +671,7 @@ void TestPrint::previewPagesZoomsPrintsAndSaves()
             window.printReport();
             QFAIL("printed without a printer");
         } catch (const AppError &e) {
-            QVERIFY(e.message().startsWith(QLatin1String("No printer is selected")));
+            QCOMPARE(e.message(), QStringLiteral("Tidak ada printer yang terpasang"));
         }
         QVERIFY(window.savePdf().isEmpty()); // cancelled
         QCOMPARE(window.savePdf(), db.folder.file(QStringLiteral("saved.pdf")));

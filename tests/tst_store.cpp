@@ -222,7 +222,7 @@ void TestStore::commitClosesBothQueriesAndExecStaysUncommitted()
         insertRecord(store.SQLCon, QStringLiteral("KEEP"));
         store.Commit();
         store.OpenTable();
-        store.OpenQuery(store.quDataListPrn, {QStringLiteral("select * from datalistprn order by QRCODE"), {}});
+        store.OpenQuery(store.quDataListPrn, {QStringLiteral("select rowid from datalistprn order by QRCODE"), {}});
         QVERIFY(store.quDataList.isOpen() && store.quDataListPrn.isOpen());
         store.Commit();
         QVERIFY(!store.quDataList.isOpen() && !store.quDataListPrn.isOpen());
