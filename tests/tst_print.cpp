@@ -11,6 +11,7 @@
 #include "print/SystemPrinter.h"
 #include "store/IntegerText.h"
 #include "store/LabelStore.h"
+#include "tests/support/PrintFixtures.h"
 #include "tests/support/QrLabels.h"
 #include "tests/support/TestFiles.h"
 
@@ -28,132 +29,6 @@ namespace {
 
 const QString starterDesign = QStringLiteral(SIGILORA_SOURCE_DIR "/dist/pre2print.lrf");
 const QString rollDesign = QStringLiteral(SIGILORA_SOURCE_DIR "/dist/roll-50x30.lrf");
-
-struct Label
-{
-    QString code;
-    QString quantity;
-    bool withPicture = true;
-};
-
-// A label database in a temporary working folder.
-class LabelDb
-{
-public:
-    explicit LabelDb(const QList<Label> &labels = {})
-    {
-        store.connect(LabelStore::databaseFileName());
-        add(labels);
-        store.OpenTable();
-    }
-
-    void add(const QList<Label> &labels)
-    {
-        for (const Label &l : labels)
-            store.SQLCon.exec(QStringLiteral("insert into datalist (QRCODE, JML, INFO1, INFO2, QRIMAGE) "
-                                             "values (:c, :q, :i1, :i2, :p)"),
-                              {{QStringLiteral(":c"), l.code},
-                               {QStringLiteral(":q"), l.quantity},
-                               {QStringLiteral(":i1"), QStringLiteral("Box ") + l.code},
-                               {QStringLiteral(":i2"), QStringLiteral("Shelf A")},
-                               {QStringLiteral(":p"), l.withPicture ? QVariant(QrLabels::storedPicture(l.code)) : QVariant()}});
-        store.Commit();
-    }
-
-    // The print list as stored, read apart from the program's queries.
-    QStringList printListCodes()
-    {
-        Statement st(store.SQLCon, QStringLiteral("select QRCODE from datalistprn order by rowid"));
-        QStringList codes;
-        while (st.step())
-            codes << st.text(0);
-        return codes;
-    }
-
-    QString currentCode() const { return store.quDataList.rowAt(store.quDataList.currentRow()).code(); }
-
-    WorkingFolder folder;
-    LabelStore store;
-};
-
-QVector<LabelRecord> printedRows(const LabelStore &store)
-{
-    return store.quDataListPrn.readRows(0, store.quDataListPrn.rowCount());
-}
-
-QStringList repeated(const QList<QPair<QString, int>> &codes)
-{
-    QStringList out;
-    for (const auto &[code, n] : codes)
-        for (int i = 0; i < n; ++i)
-            out << code;
-    return out;
-}
-
-QList<QRectF> cellsOf(const SheetLayout &sheet)
-{
-    QList<QRectF> cells;
-    for (int i = 0; i < sheet.labelsPerPage(); ++i)
-        cells << sheet.labelRect(i);
-    return cells;
-}
-
-// What a printed sheet should hold: the codes in order, then empty cells to the end of the page.
-QStringList filledPages(QStringList codes, int perPage)
-{
-    while (codes.size() % perPage != 0)
-        codes << QString();
-    return codes;
-}
-
-// A PDF queue of the CUPS server that scripts/test starts; its jobs land in DIR/QUEUE.
-struct PdfQueues
-{
-    QString dir;
-    QStringList names;
-
-    static std::optional<PdfQueues> fromEnvironment()
-    {
-        const QString dir = qEnvironmentVariable("SIGILORA_PDF_QUEUES_DIR");
-        const QStringList names = qEnvironmentVariable("SIGILORA_PDF_QUEUES").split(QLatin1Char(','), Qt::SkipEmptyParts);
-        if (dir.isEmpty() || names.size() < 2)
-            return std::nullopt;
-        return PdfQueues{dir, names};
-    }
-
-    QString outputDir(const QString &queue) const { return dir + QLatin1Char('/') + queue; }
-
-    void clear(const QString &queue) const
-    {
-        QDir out(outputDir(queue));
-        for (const QString &name : out.entryList({QStringLiteral("*.pdf")}, QDir::Files))
-            out.remove(name);
-    }
-
-    // Waits until the queue is idle and one finished PDF lies in its folder.
-    QString waitForPdf(const QString &queue) const
-    {
-        QElapsedTimer timer;
-        timer.start();
-        qint64 lastSize = -1;
-        while (timer.elapsed() < 120000) {
-            QProcess lpstat;
-            lpstat.start(QStringLiteral("lpstat"), {QStringLiteral("-o"), queue});
-            lpstat.waitForFinished(10000);
-            const bool idle = lpstat.readAllStandardOutput().trimmed().isEmpty();
-            const QStringList pdfs = QDir(outputDir(queue)).entryList({QStringLiteral("*.pdf")}, QDir::Files);
-            if (idle && pdfs.size() == 1) {
-                const QString path = outputDir(queue) + QLatin1Char('/') + pdfs.first();
-                const qint64 size = QFileInfo(path).size();
-                if (size > 0 && size == lastSize)
-                    return path;
-                lastSize = size;
-            }
-            QThread::msleep(250);
-        }
-        return {};
-    }
-};
 
 } // namespace
 
