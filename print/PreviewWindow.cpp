@@ -78,45 +78,46 @@ PreviewWindow::PreviewWindow(PreparedReport report, const QString &title, Servic
     setWindowFlag(Qt::WindowMaximizeButtonHint);
     resize(900, 700);
 
-    auto *bar = new QToolBar(this);
-    m_start = new QSpinBox(bar);
+    // Two rows: the commands, then the pages and where on the sheet the labels begin.
+    auto *commands = new QToolBar(this);
+    auto *pages = new QToolBar(this);
+    m_start = new QSpinBox(pages);
     m_start->setObjectName(QStringLiteral("startLabel"));
     m_start->setAccessibleName(QStringLiteral("Mulai dari label ke-"));
     m_start->setRange(1, std::max(m_report.sheet().labelsPerPage(), 1));
     m_start->setValue(m_report.startLabel());
-    m_pageLabel = new QLabel(bar);
+    m_pageLabel = new QLabel(pages);
     m_pageLabel->setObjectName(QStringLiteral("pageLabel"));
     m_pageLabel->setContentsMargins(8, 0, 8, 0);
+    auto *startCaption = new QLabel(QStringLiteral("Mulai dari label ke-"), pages);
+    startCaption->setBuddy(m_start);
+    startCaption->setContentsMargins(8, 0, 4, 0);
 
     // Every command of the window, in one place.
-    const auto add = [&](const QString &text, const QKeySequence &key, auto slot) {
+    const auto add = [&](QToolBar *bar, const QString &text, const QKeySequence &key, auto slot) {
         QAction *action = bar->addAction(text, this, slot);
         action->setShortcut(key);
         action->setToolTip(QStringLiteral("%1 (%2)").arg(text, key.toString(QKeySequence::NativeText)));
         bar->widgetForAction(action)->setAccessibleName(text);
         return action;
     };
-    add(QStringLiteral("Perbesar"), QKeySequence::ZoomIn, &PreviewWindow::zoomIn);
-    add(QStringLiteral("Perkecil"), QKeySequence::ZoomOut, &PreviewWindow::zoomOut);
-    add(QStringLiteral("Satu halaman"), QKeySequence(Qt::CTRL | Qt::Key_0), &PreviewWindow::fitPage);
-    bar->addSeparator();
-    m_first = add(QStringLiteral("Pertama"), QKeySequence(Qt::Key_Home), &PreviewWindow::firstPage);
-    m_previous = add(QStringLiteral("Sebelumnya"), QKeySequence(Qt::Key_PageUp), &PreviewWindow::previousPage);
-    bar->addWidget(m_pageLabel);
-    m_next = add(QStringLiteral("Berikutnya"), QKeySequence(Qt::Key_PageDown), &PreviewWindow::nextPage);
-    m_last = add(QStringLiteral("Terakhir"), QKeySequence(Qt::Key_End), &PreviewWindow::lastPage);
-    bar->addSeparator();
-    auto *startCaption = new QLabel(QStringLiteral("Mulai dari label ke-"), bar);
-    startCaption->setBuddy(m_start);
-    startCaption->setContentsMargins(8, 0, 4, 0);
-    bar->addWidget(startCaption);
-    bar->addWidget(m_start);
+    add(commands, QStringLiteral("Cetak"), QKeySequence::Print, &PreviewWindow::printReport);
+    add(commands, QStringLiteral("Simpan sebagai PDF"), QKeySequence::Save, [this] { savePdf(); });
+    commands->addSeparator();
+    add(commands, QStringLiteral("Perbesar"), QKeySequence::ZoomIn, &PreviewWindow::zoomIn);
+    add(commands, QStringLiteral("Perkecil"), QKeySequence::ZoomOut, &PreviewWindow::zoomOut);
+    add(commands, QStringLiteral("Satu halaman"), QKeySequence(Qt::CTRL | Qt::Key_0), &PreviewWindow::fitPage);
+    commands->addSeparator();
+    add(commands, QStringLiteral("Tutup"), QKeySequence(Qt::Key_Escape), &QDialog::reject);
+    m_first = add(pages, QStringLiteral("Pertama"), QKeySequence(Qt::Key_Home), &PreviewWindow::firstPage);
+    m_previous = add(pages, QStringLiteral("Sebelumnya"), QKeySequence(Qt::Key_PageUp), &PreviewWindow::previousPage);
+    pages->addWidget(m_pageLabel);
+    m_next = add(pages, QStringLiteral("Berikutnya"), QKeySequence(Qt::Key_PageDown), &PreviewWindow::nextPage);
+    m_last = add(pages, QStringLiteral("Terakhir"), QKeySequence(Qt::Key_End), &PreviewWindow::lastPage);
+    pages->addSeparator();
+    pages->addWidget(startCaption);
+    pages->addWidget(m_start);
     connect(m_start, &QSpinBox::valueChanged, this, &PreviewWindow::setStartLabel);
-    bar->addSeparator();
-    add(QStringLiteral("Cetak"), QKeySequence::Print, &PreviewWindow::printReport);
-    add(QStringLiteral("Simpan sebagai PDF"), QKeySequence::Save, [this] { savePdf(); });
-    bar->addSeparator();
-    add(QStringLiteral("Tutup"), QKeySequence(Qt::Key_Escape), &QDialog::reject);
 
     m_view = new PageView(m_report);
     m_scroll = new QScrollArea(this);
@@ -131,7 +132,8 @@ PreviewWindow::PreviewWindow(PreparedReport report, const QString &title, Servic
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(bar);
+    layout->addWidget(commands);
+    layout->addWidget(pages);
     layout->addWidget(m_scroll);
     layout->addWidget(m_status);
     refresh();

@@ -121,6 +121,7 @@ private slots:
     void testPrintOutlinesEveryLabelAndNamesThePrinter();
     void paperThePrinterDoesNotOffer_data();
     void paperThePrinterDoesNotOffer();
+    void stoppingLeavesNothingBehind();
     void printDialogChoosesPrinterRangeStartAndOffset();
     void previewPrintsThroughTheDialogAndSaysWhatWentWhere();
 };
@@ -314,10 +315,12 @@ void TestPrintOutput::startLabelLeavesThePositionsBeforeItEmpty()
     const QString pdf = job.db.folder.file(QStringLiteral("from5.pdf"));
     QVERIFY(ReportOutput::savePdf(prepared, pdf, QStringLiteral("from 5")));
     QCOMPARE(QrLabels::decodeCells(pdf, cellsOf(prepared.sheet())), expected);
-    if (const auto queues = PdfQueues::fromEnvironment())
-        QCOMPARE(QrLabels::decodeCells(printOn(*queues, prepared, {queues->names[0], QStringLiteral("from5"), 1, {}, {}}),
-                                       cellsOf(prepared.sheet())),
-                 expected);
+    if (const auto queues = PdfQueues::fromEnvironment()) {
+        const QString printed = printOn(*queues, prepared, {queues->names[0], QStringLiteral("from5"), 1, {}, {}});
+        QCOMPARE(QrLabels::decodeCells(printed, cellsOf(prepared.sheet())), expected);
+        if (const QString dir = qEnvironmentVariable("SIGILORA_SHOTS_DIR"); !dir.isEmpty())
+            QFile::copy(printed, dir + QStringLiteral("/start-at-5.pdf"));
+    }
 }
 
 void TestPrintOutput::copiesAndPageRangeAtThePrinter()
@@ -402,6 +405,8 @@ void TestPrintOutput::testPrintOutlinesEveryLabelAndNamesThePrinter()
     const QString pdf = queues->waitForPdf(printer);
     QVERIFY(!pdf.isEmpty());
     QCOMPARE(calibration.offsets().offset(printer), QPointF(0.5, 0.25));
+    if (const QString dir = qEnvironmentVariable("SIGILORA_SHOTS_DIR"); !dir.isEmpty())
+        QFile::copy(pdf, dir + QStringLiteral("/test-print.pdf"));
 
     // The queue's PDF converter drops the map from glyphs to characters: the text is read from
     // the PDF that the program hands to the queue.
@@ -476,6 +481,38 @@ void TestPrintOutput::paperThePrinterDoesNotOffer()
     QVERIFY(QDir(queues->outputDir(queues->names[0])).entryList({QStringLiteral("*.pdf")}).isEmpty());
 }
 
+void TestPrintOutput::stoppingLeavesNothingBehind()
+{
+    Job job(30);
+    const QStringList before = job.db.printListCodes();
+    const auto stopAt = [](qint64 when) { return [when](qint64 done, qint64) { return done < when; }; };
+
+    // Filling the print list: rolled back, the earlier job's rows stay.
+    job.db.store.SQLCon.exec(QStringLiteral("update datalist set JML = '3000'"));
+    job.db.store.Commit();
+    job.db.store.OpenTable();
+    QVERIFY(!PrintJob(job.db.store, {{}, stopAt(2000)}).run(PrintJob::AllRecords));
+    QCOMPARE(job.db.printListCodes(), before);
+
+    // Preparing, and writing a PDF over an older one: nothing is shown or changed.
+    job.db.store.OpenQuery(job.db.store.quDataListPrn, {PrintJob::printListStatement(), {}});
+    QVERIFY(!job.report.PrepareReport(stopAt(1)));
+    const PreparedReport prepared = job.report.PrepareReport();
+    const QString pdf = job.db.folder.file(QStringLiteral("old.pdf"));
+    write(pdf, "old");
+    QVERIFY(!ReportOutput::savePdf(prepared, pdf, QStringLiteral("t"), stopAt(1)));
+    QCOMPARE(read(pdf), QByteArray("old"));
+    QCOMPARE(QDir(job.db.folder.path()).entryList({QStringLiteral("*.pdf*")}, QDir::Files), QStringList{"old.pdf"});
+
+    // Printing: no job reaches the queue.
+    if (const auto queues = PdfQueues::fromEnvironment()) {
+        queues->clear(queues->names[0]);
+        QVERIFY(!ReportOutput::print(prepared, {queues->names[0], QStringLiteral("stopped"), 1, {}, {}}, stopAt(1)));
+        QThread::msleep(500);
+        QVERIFY(QDir(queues->outputDir(queues->names[0])).entryList({QStringLiteral("*.pdf")}).isEmpty());
+    }
+}
+
 void TestPrintOutput::printDialogChoosesPrinterRangeStartAndOffset()
 {
     PrintSetup setup;
@@ -499,6 +536,8 @@ void TestPrintOutput::printDialogChoosesPrinterRangeStartAndOffset()
     dialog.copiesBox()->setValue(2);
     dialog.fromBox()->setValue(2);
     dialog.downBox()->setValue(-1.75);
+    if (const QString dir = qEnvironmentVariable("SIGILORA_SHOTS_DIR"); !dir.isEmpty())
+        dialog.grab().save(dir + QStringLiteral("/print-dialog.png"));
     dialog.testButton()->click();
     QCOMPARE(tests.size(), 1);
     const PrintChoice choice = dialog.choice();
