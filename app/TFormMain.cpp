@@ -449,8 +449,10 @@ void TFormMain::Cetak_Label(unsigned char mode)
     frReport1.LoadFromFile(designFile());
     if (printers().PrinterIndex() != cbxprinter->currentIndex())
         frReport1.ChangePrinter(printers().PrinterIndex(), cbxprinter->currentIndex(), m_context.printers);
-    if (frDBDataSet1.labelCount() == 0)
-        return dialogs().inform(this, PrintTexts::noLabels());
+    if (frDBDataSet1.labelCount() == 0) {
+        dialogs().inform(this, PrintTexts::noLabels());
+        return;
+    }
     frReport1.ShowReport(this);
 }
 
