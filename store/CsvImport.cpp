@@ -11,7 +11,6 @@ namespace {
 
 std::optional<LabelRecord> findStored(Database &db, const QString &code)
 {
-    db.ensureTransaction();
     Statement st(db, QStringLiteral("select ") + labelTextColumnList() + QStringLiteral(" from datalist where QRCODE = :code"));
     st.bind(QStringLiteral(":code"), code);
     if (!st.step())
@@ -44,9 +43,7 @@ void CsvImport::run(const CsvGrid &grid, const Progress &progress)
         try {
             db.commit();
         } catch (const AppError &) {
-            try {
-                db.rollback();
-            } catch (const AppError &) {}
+            db.rollback();
         }
         throw;
     }
