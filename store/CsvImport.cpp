@@ -51,7 +51,8 @@ void CsvImport::run(const CsvGrid &grid, const Progress &progress)
 
 void CsvImport::writeRow(const CsvGrid &grid, int row)
 {
-    const QString code = grid.cell(1, row);
+    // Cut to the column first, so the lookup, the picture and the stored code all agree.
+    const QString code = cutToColumnSize(grid.cell(1, row));
     const std::optional<LabelRecord> stored = findStored(m_store.SQLCon, code);
     LabelRecord record = stored.value_or(LabelRecord{});
     record.setValue(LabelColumn::Code, code);
