@@ -630,7 +630,7 @@ void TFormMain::quDataListBeforeInsert()
 
 void TFormMain::quDataListBeforePost(LabelRecord &record)
 {
-    dledCode->setText(record.code());
+    m_binding->fill(dledCode, record.code());
     RenderBarcode();
     record.picture = PictureFiles::loadStored(m_encoder.outputPath());
     DBImage1->setImage(StoredPicture::read(*record.picture));
