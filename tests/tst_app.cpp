@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 using namespace TestFiles;
@@ -24,6 +25,8 @@ class TestApp : public QObject
 private slots:
     void errorReportText_data();
     void errorReportText();
+    void errorReportDismissedWithoutCancelGoesOn_data();
+    void errorReportDismissedWithoutCancelGoesOn();
     void settingsLines_data();
     void settingsLines();
     void settingsErrors();
@@ -57,6 +60,30 @@ void TestApp::errorReportText()
     QCOMPARE(ErrorReport::text(message),
              firstLine + "\n\nPress OK to ignore and risk data corruption.\nPress Cancel to kill the program.");
     QCOMPARE(ErrorReport::title(), QStringLiteral("Sigilora 24.0"));
+}
+
+void TestApp::errorReportDismissedWithoutCancelGoesOn_data()
+{
+    QTest::addColumn<bool>("escape");
+    QTest::newRow("Escape") << true;
+    QTest::newRow("close button") << false;
+}
+
+void TestApp::errorReportDismissedWithoutCancelGoesOn()
+{
+    QFETCH(bool, escape);
+    bool dismissed = false;
+    QTimer::singleShot(0, [&] {
+        QWidget *box = QApplication::activeModalWidget();
+        QVERIFY(box);
+        if (escape)
+            QTest::keyClick(box, Qt::Key_Escape);
+        else
+            box->close();
+        dismissed = true;
+    });
+    ErrorReport::show(QStringLiteral("Some error")); // Cancel would end this test program here
+    QVERIFY(dismissed);
 }
 
 void TestApp::settingsLines_data()
