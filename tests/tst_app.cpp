@@ -302,8 +302,9 @@ void TestApp::showWithoutUsableSettingsStillOpensTheLabels_data()
     QTest::addColumn<QByteArray>("settings");
     QTest::addColumn<QStringList>("createErrors");
     QTest::addColumn<QStringList>("showErrors");
-    QTest::newRow("missing") << QByteArray() << QStringList{"Unable to open file \"param.txt\""}
-                             << QStringList{"List index exceeds bounds (1)"};
+    QTest::newRow("missing") << QByteArray()
+                             << QStringList{"Unable to open file \"param.txt\". Program berjalan tanpa pilihan printer"}
+                             << QStringList();
     QTest::newRow("one line") << QByteArray("only one line") << QStringList() << QStringList{"List index exceeds bounds (1)"};
 }
 
