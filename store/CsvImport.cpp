@@ -64,5 +64,5 @@ void CsvImport::writeRow(const CsvGrid &grid, int row)
     if (code.isEmpty())
         throw AppError(QStringLiteral("Kode tidak boleh kosong"));
     record.picture = m_render(code);
-    LabelRecordSql::apply(m_store.SQLCon, {stored ? LabelRecordSql::update(record, code) : LabelRecordSql::insert(record)});
+    LabelRecordSql::apply(m_store.SQLCon, {stored ? LabelRecordSql::update(record, code.toUtf8()) : LabelRecordSql::insert(record)});
 }

@@ -26,6 +26,9 @@ void Statement::bind(int index, const QVariant &value)
     } else if (value.typeId() == QMetaType::QByteArray) {
         const QByteArray bytes = value.toByteArray();
         rc = sqlite3_bind_blob64(m_stmt, index, bytes.constData(), sqlite3_uint64(bytes.size()), SQLITE_TRANSIENT);
+    } else if (value.metaType() == QMetaType::fromType<TextBytes>()) {
+        const QByteArray bytes = value.value<TextBytes>().bytes;
+        rc = sqlite3_bind_text64(m_stmt, index, bytes.constData(), sqlite3_uint64(bytes.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
     } else if (value.typeId() == QMetaType::Int || value.typeId() == QMetaType::LongLong) {
         rc = sqlite3_bind_int64(m_stmt, index, value.toLongLong());
     } else {

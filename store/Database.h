@@ -5,15 +5,29 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QMetaType>
 #include <QVariant>
 #include <functional>
 
 struct sqlite3;
 struct sqlite3_stmt;
 
+// Text given as the bytes stored in the database. A key read from a file that holds text that is
+// not UTF-8 must go back byte for byte: through QString it would no longer match.
+struct TextBytes
+{
+    QByteArray bytes;
+};
+Q_DECLARE_METATYPE(TextBytes)
+
 // Named parameters (":name", value). An invalid QVariant binds NULL, a QByteArray a blob,
-// a QString text, an integer an integer.
+// TextBytes its bytes as text, a QString text, an integer an integer.
 using SqlParams = QList<QPair<QString, QVariant>>;
+
+inline QVariant textBytes(QByteArrayView bytes)
+{
+    return QVariant::fromValue(TextBytes{bytes.toByteArray()});
+}
 
 struct SqlStatement
 {

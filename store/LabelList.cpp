@@ -118,8 +118,8 @@ const LabelRecord &LabelList::fetchRow(int keyIndex) const
                          + whereClause(m_query, QStringLiteral("QRCODE >= :pageFirst and QRCODE <= :pageLast"))
                          + QStringLiteral(" order by QRCODE"));
         st.bindAll(m_query.params);
-        st.bind(QStringLiteral(":pageFirst"), m_keys.at(begin));
-        st.bind(QStringLiteral(":pageLast"), m_keys.at(end - 1));
+        st.bind(QStringLiteral(":pageFirst"), textBytes(m_keys.bytesAt(begin)));
+        st.bind(QStringLiteral(":pageLast"), textBytes(m_keys.bytesAt(end - 1)));
         int k = begin;
         while (st.step() && k < end) {
             const QByteArrayView code = st.textBytes(0);
@@ -139,10 +139,10 @@ const LabelRecord &LabelList::fetchRow(int keyIndex) const
     return (*it)[keyIndex - page * PageSize];
 }
 
-std::optional<QByteArray> LabelList::fetchPicture(const QString &code) const
+std::optional<QByteArray> LabelList::fetchPicture(QByteArrayView key) const
 {
     Statement st(m_db, QStringLiteral("select QRIMAGE from datalist where QRCODE = :code"));
-    st.bind(QStringLiteral(":code"), code);
+    st.bind(QStringLiteral(":code"), textBytes(key));
     if (st.step() && !st.isNull(0))
         return st.blob(0);
     return std::nullopt;
@@ -167,10 +167,10 @@ std::optional<QByteArray> LabelList::currentPicture() const
         return m_buffer.picture;
     if (m_current < 0 || m_current >= m_keys.size())
         return std::nullopt;
-    const QString key = m_keys.at(m_current);
+    const QByteArrayView key = m_keys.bytesAt(m_current);
     if (!m_pictureFetched || m_pictureKey != key) {
         m_picture = fetchPicture(key);
-        m_pictureKey = key;
+        m_pictureKey = key.toByteArray();
         m_pictureFetched = true;
     }
     return m_picture;
@@ -337,7 +337,7 @@ void LabelList::edit()
         return;
     }
     m_buffer = currentRecord();
-    m_originalKey = m_keys.at(m_current);
+    m_originalKey = m_keys.bytesAt(m_current).toByteArray();
     m_modified = false;
     setState(ListState::Edit);
 }
@@ -422,7 +422,7 @@ void LabelList::deleteCurrent()
     }
     if (m_keys.isEmpty())
         throw AppError(QStringLiteral("Cannot delete: the label list is empty"));
-    const QString key = m_keys.at(m_current);
+    const QByteArray key = m_keys.bytesAt(m_current).toByteArray();
     if (m_state == ListState::Edit)
         cancel();
     LabelRecordSql::applyAndCommit(m_db, {LabelRecordSql::remove(key)});

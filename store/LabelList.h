@@ -105,7 +105,7 @@ signals:
 private:
     KeyList readKeys() const;
     const LabelRecord &fetchRow(int keyIndex) const;
-    std::optional<QByteArray> fetchPicture(const QString &code) const;
+    std::optional<QByteArray> fetchPicture(QByteArrayView key) const;
     void setState(ListState state);
     void beginNewRecord(int row);
     int keyIndexOfRow(int row) const;
@@ -125,7 +125,7 @@ private:
 
     // The record in edit or insert state.
     LabelRecord m_buffer;
-    QString m_originalKey;
+    QByteArray m_originalKey; // as stored, which need not be UTF-8
     QString m_lastWrittenCode;
     int m_insertRow = -1;
     int m_rowBeforeInsert = -1;
@@ -133,7 +133,7 @@ private:
     bool m_eofBeforeInsert = true;
 
     mutable QHash<int, QVector<LabelRecord>> m_pages;
-    mutable QString m_pictureKey;
+    mutable QByteArray m_pictureKey;
     mutable std::optional<QByteArray> m_picture;
     mutable bool m_pictureFetched = false;
 };

@@ -34,20 +34,22 @@ SqlStatement insert(const LabelRecord &record)
             recordParams(record)};
 }
 
-SqlStatement update(const LabelRecord &record, const QString &originalCode)
+SqlStatement update(const LabelRecord &record, QByteArrayView originalKey)
 {
     QStringList assignments;
     for (int i = 0; i < LabelColumnCount; ++i)
         assignments << QStringLiteral("%1 = :v%2").arg(QString::fromLatin1(labelColumnName(LabelColumn(i)))).arg(i);
     SqlParams params = recordParams(record);
-    params.append({QStringLiteral(":originalKey"), originalCode});
+    if (record.code() == QString::fromUtf8(originalKey))
+        params[0].second = textBytes(originalKey);
+    params.append({QStringLiteral(":originalKey"), textBytes(originalKey)});
     return {QStringLiteral("update datalist set %1 where QRCODE = :originalKey").arg(assignments.join(QStringLiteral(", "))),
             params};
 }
 
-SqlStatement remove(const QString &code)
+SqlStatement remove(QByteArrayView key)
 {
-    return {QStringLiteral("delete from datalist where QRCODE = :code"), {{QStringLiteral(":code"), code}}};
+    return {QStringLiteral("delete from datalist where QRCODE = :code"), {{QStringLiteral(":code"), textBytes(key)}}};
 }
 
 void apply(Database &db, const QList<SqlStatement> &change)

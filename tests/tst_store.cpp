@@ -52,6 +52,7 @@ private slots:
     void movesSetTheBeginAndEndFlags();
     void commitClosesBothQueriesAndExecStaysUncommitted();
     void twoStoresShareOneFileAndWaitForALock();
+    void codesThatAreNotUtf8CanBeEditedAndDeleted();
 };
 
 void TestStore::pictureWriteKeepsPngThroughIend()
@@ -274,6 +275,34 @@ void TestStore::twoStoresShareOneFileAndWaitForALock()
     QCOMPARE(error, QString());
     QCOMPARE(codesShown(first.quDataList), (QStringList{"A-0", "A-1", "AFTER-LOCK", "B-0", "B-1", "OTHER"}));
     QVERIFY(!first.SQLCon.inTransaction() && !second.SQLCon.inTransaction()); // idle means no lock held
+}
+
+void TestStore::codesThatAreNotUtf8CanBeEditedAndDeleted()
+{
+    WorkingFolder folder;
+    LabelStore store;
+    store.connect(LabelStore::databaseFileName());
+    // Written by another program in a legacy encoding.
+    store.SQLCon.exec(QStringLiteral("insert into datalist (QRCODE, JML) values (:c, '1'), ('Z', '1')"),
+                      {{QStringLiteral(":c"), textBytes("Caf\xe9")}});
+    store.Commit();
+    store.OpenTable();
+    LabelList &list = store.quDataList;
+    list.edit();
+    list.setValue(LabelColumn::Info1, QStringLiteral("edited"));
+    list.post();
+    const auto storedCodes = [&] {
+        QList<QByteArray> codes;
+        Statement st(store.SQLCon, QStringLiteral("select QRCODE, INFO1 from datalist order by QRCODE"));
+        while (st.step())
+            codes << st.textBytes(0).toByteArray() + "=" + st.textBytes(1).toByteArray();
+        return codes;
+    };
+    QCOMPARE(storedCodes(), (QList<QByteArray>{"Caf\xe9=edited", "Z="})); // the key's bytes kept
+    QCOMPARE(list.currentPicture(), std::nullopt);
+    list.first();
+    list.deleteCurrent();
+    QCOMPARE(storedCodes(), QList<QByteArray>{"Z="});
 }
 
 QTEST_GUILESS_MAIN(TestStore)
