@@ -2,6 +2,7 @@
 #include "app/RecordNavigator.h"
 #include "core/AppError.h"
 #include "store/LabelList.h"
+#include "tests/support/Errors.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/QrDecode.h"
 #include "tests/support/StoredRows.h"
@@ -92,6 +93,7 @@ private slots:
     void filter_data();
     void filter();
     void clearingDeletesHiddenRecordsToo();
+    void failedClearingShowsTheRecordsStillStored();
 };
 
 void TestEditing::commandSequences_data()
@@ -405,6 +407,25 @@ void TestEditing::clearingDeletesHiddenRecordsToo()
     QCOMPARE(StoredRows::read(f.database(), "datalistprn").size(), 1);
     run(f, "Kosongkan"); // an empty database still says so
     QCOMPARE(f.dialogs.informations, QStringList({"Database sudah dikosongkan", "Database sudah dikosongkan"}));
+}
+
+void TestEditing::failedClearingShowsTheRecordsStillStored()
+{
+    MainWindowFixture f;
+    f.seed({{"A"}, {"B"}});
+    {
+        LabelStore other;
+        other.connect(f.database());
+        other.SQLCon.exec("create trigger refuse before delete on datalist begin select raise(abort, 'refused'); end");
+        other.Commit();
+    }
+    f.start();
+    QCOMPARE(errorOf([&] { f.window->MenuKosongkanClick(); }), QStringLiteral("refused"));
+    QCOMPARE(StoredRows::codes(f.database()), (QStringList{"A", "B"}));
+    const LabelList &list = f.window->store.quDataList;
+    QVERIFY(list.isOpen());
+    QCOMPARE(list.rowCount(), 2);
+    QCOMPARE(f.window->dledCode->text(), QStringLiteral("A"));
 }
 
 QTEST_MAIN(TestEditing)
