@@ -138,7 +138,6 @@ public:
     QAction *MenuItem28 = nullptr;
 
     const SystemPrinter &printers() const { return m_context.printers; }
-    const EncoderRunner &encoder() const { return m_encoder; }
 
 protected:
     void showEvent(QShowEvent *event) override;

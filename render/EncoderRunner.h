@@ -18,7 +18,6 @@ public:
     static QStringList arguments(const QString &code);
     QString encoderPath() const;
     QString outputPath() const;
-    const QString &programFolder() const { return m_programFolder; }
 
     // One run. The output file of an earlier run is removed first, so a run that writes nothing
     // leaves none. Returns the command that was run; throws when the encoder cannot be started

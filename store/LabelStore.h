@@ -10,7 +10,6 @@ class LabelStore
 {
 public:
     static QString databaseFileName() { return QStringLiteral("tagsdb.sdb"); }
-    static QString labelListStatement() { return QStringLiteral("select * from datalist order by QRCODE "); }
 
     // Opens the file (created when missing) and creates missing tables.
     void connect(const QString &fileName);
