@@ -4,6 +4,7 @@
 #include "app/Icons.h"
 #include "app/PictureBox.h"
 #include "app/PrinterChoice.h"
+#include "app/ProgressReport.h"
 #include "app/RecordBinding.h"
 #include "app/RecordNavigator.h"
 #include "core/AppError.h"
@@ -11,7 +12,7 @@
 #include "print/PrintJob.h"
 #include "render/PictureFiles.h"
 #include "sheet/ImageFolder.h"
-#include "sheet/SheetWriter.h"
+#include "sheet/SheetExport.h"
 #include "sheet/TFormWebParam.h"
 #include "store/CsvImport.h"
 #include "store/CsvWriter.h"
@@ -29,7 +30,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QProgressDialog>
+#include <QScopeGuard>
 #include <QTableView>
 
 namespace {
@@ -55,7 +56,7 @@ QLabel *caption(QWidget *parent, const char *name, const QString &text, int left
 } // namespace
 
 TFormMain::TFormMain(FormMainContext context, QWidget *parent)
-    : QMainWindow(parent), m_context(std::move(context)), m_encoder(m_context.programFolder)
+    : QMainWindow(parent), store(*context.store), m_context(std::move(context)), m_encoder(m_context.programFolder)
 {
     setObjectName(QStringLiteral("FormMain"));
     setWindowTitle(QStringLiteral("Sigilora"));
@@ -87,7 +88,11 @@ TFormMain::TFormMain(FormMainContext context, QWidget *parent)
     });
 }
 
-TFormMain::~TFormMain() = default;
+TFormMain::~TFormMain()
+{
+    // The list outlives the window: it must not call back into it.
+    store.quDataList.setHooks({});
+}
 
 void TFormMain::buildControls()
 {
@@ -366,35 +371,15 @@ void TFormMain::MenuImporCSVClick()
     const QString path = dialogs().openFileName(this, OpenDialog1);
     if (path.isEmpty())
         return;
-    if (!dialogs().confirm(this,
-                           QStringLiteral("Pastikan file sumber ") + QFileInfo(path).absoluteFilePath()
-                               + QStringLiteral(" sudah benar, melakukan impor data sekarang?")))
+    if (!dialogs().confirm(this, Msg::confirmImport(QFileInfo(path).absoluteFilePath())))
         return;
     sgridCSV = CsvReader::readFile(path);
     if (sgridCSV.dataRowCount() == 0)
         return;
-    if (!list().isOpen())
-        OpenTable();
-    list().completePendingEdit();
-
-    QProgressDialog progress(QStringLiteral("Mengimpor data..."), QString(), 0, sgridCSV.dataRowCount(), this);
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(500);
-    try {
-        CsvImport(store, [this](const QString &code) {
-            return m_encoder.renderStored(code);
-        }).run(sgridCSV, [&progress](int done, int) { progress.setValue(done); });
-    } catch (...) {
-        try { // show the rows stored before the one that failed; the row's own error is the one to report
-            list().reopen();
-            AturLebar_DBGrid();
-        } catch (const AppError &) {}
-        throw;
-    }
-    store.Commit();
-    OpenTable();
-    AturLebar_DBGrid();
-    dialogs().inform(this, QStringLiteral("Proses immpor data selesai"));
+    auto layout = qScopeGuard([this] { AturLebar_DBGrid(); });
+    ProgressReport progress(this, Msg::importing(), sgridCSV.dataRowCount());
+    if (CsvImport(store).run(sgridCSV, progress.callback()))
+        dialogs().inform(this, Msg::importDone());
 }
 
 void TFormMain::MenuEksporCSVClick()
@@ -474,44 +459,12 @@ void TFormMain::MenuCetakWebClick()
 {
     if (!list().isOpen() || list().isEmpty() || !m_webParam)
         return;
-    const SheetSettings settings = m_webParam->settings();
-    SheetWriter::columnCount(settings.columns); // refused before anything is written
-    list().first(); // settles a record being edited
-    const int total = list().rowCount();
-    if (total == 0)
-        return;
-
-    QProgressDialog progress(QStringLiteral("Membuat halaman web..."), QStringLiteral("Batal"), 0, total, this);
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(500);
-    int current = 0;
-    auto recordAt = [this, &current](int index) {
-        current = index;
-        const LabelRecord r = list().rowAt(index);
-        return SheetRecord{r.code(),
-                           {r.textOf(LabelColumn::Info1), r.textOf(LabelColumn::Info2), r.textOf(LabelColumn::Info3),
-                            r.textOf(LabelColumn::Info4)}};
-    };
-    bool finished = false;
-    try {
-        finished = SheetWriter::write(
-            settings, total, recordAt, [this](const QString &code) { RenderBarcodeWeb(code); }, MemoCSV,
-            [&progress](int done, int) {
-                progress.setValue(done);
-                return !progress.wasCanceled();
-            });
-    } catch (...) {
-        list().moveTo(current); // the record whose cell failed
-        throw;
-    }
-    progress.reset();
-    list().last();
-    if (!finished)
-        return;
-    const QString page = QStringLiteral("tagsheet.html");
-    MemoCSV.saveToFile(page);
-    if (m_context.openDocument)
-        m_context.openDocument(QFileInfo(page).absoluteFilePath());
+    ProgressReport progress(this, Msg::writingSheet(), list().rowCount());
+    const bool saved = SheetExport(list(), MemoCSV)
+                           .run(m_webParam->settings(), [this](const QString &code) { RenderBarcodeWeb(code); },
+                                progress.callback());
+    if (saved && m_context.openDocument)
+        m_context.openDocument(QFileInfo(SheetExport::pageFileName()).absoluteFilePath());
 }
 
 void TFormMain::RenderBarcodeWeb(const QString &code)
@@ -639,11 +592,8 @@ void TFormMain::quDataListBeforeInsert()
 
 void TFormMain::quDataListBeforePost(LabelRecord &record)
 {
+    // The code as it is stored, cut to the column.
     m_binding->fill(dledCode, record.code());
-    RenderBarcode();
-    record.picture = PictureFiles::loadStored(m_encoder.outputPath());
-    DBImage1->setImage(StoredPicture::read(*record.picture));
-    QFile::remove(m_encoder.outputPath());
 }
 
 void TFormMain::quDataListAfterPost()

@@ -33,6 +33,7 @@ class TFormWebParam;
 struct FormMainContext
 {
     QString programFolder;
+    LabelStore *store = nullptr; // not owned; outlives the window and everything in it
     Dialogs *dialogs = nullptr; // not owned; outlives the window
     SystemPrinter printers;
     // The shell's open operation for a document (the HTML sheet).
@@ -107,7 +108,7 @@ public:
     void quDataListBeforePost(LabelRecord &record);
     void quDataListAfterPost();
 
-    LabelStore store;
+    LabelStore &store;
     SettingsText MemoParam;
     LineBuffer MemoCSV;
     CsvGrid sgridCSV;

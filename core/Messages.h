@@ -36,6 +36,26 @@ inline QString reportFileNotFound(const QString &path)
 {
     return QStringLiteral("Error while loading report: File not found (%1)").arg(path);
 }
+inline QString confirmImport(const QString &path)
+{
+    return QStringLiteral("Pastikan file sumber %1 sudah benar, melakukan impor data sekarang?").arg(path);
+}
+inline QString importing()
+{
+    return QStringLiteral("Mengimpor data...");
+}
+inline QString importDone()
+{
+    return QStringLiteral("Proses immpor data selesai");
+}
+inline QString writingSheet()
+{
+    return QStringLiteral("Membuat halaman web...");
+}
+inline QString codeMustNotBeEmpty()
+{
+    return QStringLiteral("Kode tidak boleh kosong");
+}
 inline QString goesOnWithoutPrinterChoice()
 {
     return QStringLiteral("Program berjalan tanpa pilihan printer");

@@ -1,11 +1,14 @@
 #include "store/CsvImport.h"
 
 #include "core/AppError.h"
+#include "core/Messages.h"
 #include "store/CsvReader.h"
 #include "store/LabelRecordSql.h"
 #include "store/LabelStore.h"
+#include "store/PictureRenderer.h"
 
 #include <QElapsedTimer>
+#include <QScopeGuard>
 
 namespace {
 
@@ -20,7 +23,26 @@ std::optional<LabelRecord> findStored(Database &db, const QString &code)
 
 } // namespace
 
-void CsvImport::run(const CsvGrid &grid, const Progress &progress)
+bool CsvImport::run(const CsvGrid &grid, const Progress &progress)
+{
+    if (!m_store.quDataList.isOpen())
+        m_store.OpenTable();
+    m_store.quDataList.completePendingEdit();
+    // Whatever happens, the list shows what is stored now.
+    auto reopen = qScopeGuard([this] {
+        try {
+            m_store.OpenTable();
+        } catch (const AppError &) {
+            // the import's own error is the one to report
+        }
+    });
+    const bool finished = importRows(grid, progress);
+    reopen.dismiss();
+    m_store.OpenTable();
+    return finished;
+}
+
+bool CsvImport::importRows(const CsvGrid &grid, const Progress &progress)
 {
     Database &db = m_store.SQLCon;
     const int rows = grid.dataRowCount();
@@ -33,10 +55,13 @@ void CsvImport::run(const CsvGrid &grid, const Progress &progress)
                 db.commit();
                 sinceCommit.restart();
             }
-            if (progress)
-                progress(row, rows);
+            if (progress && !progress(row, rows) && row < rows) {
+                db.commit();
+                return false;
+            }
         }
         db.commit();
+        return true;
     } catch (...) {
         // A row fails before or inside its one statement, which then changed nothing: the rows
         // before it are whole and are kept.
@@ -62,7 +87,8 @@ void CsvImport::writeRow(const CsvGrid &grid, int row)
         record.setValue(fields[i], grid.cell(2 + i, row));
     record.setValue(LabelColumn::Info5, QString());
     if (code.isEmpty())
-        throw AppError(QStringLiteral("Kode tidak boleh kosong"));
-    record.picture = m_render(code);
-    LabelRecordSql::apply(m_store.SQLCon, {stored ? LabelRecordSql::update(record, code.toUtf8()) : LabelRecordSql::insert(record)});
+        throw AppError(Msg::codeMustNotBeEmpty());
+    renderPictureOf(record, m_store.renderer());
+    LabelRecordSql::apply(m_store.SQLCon,
+                          {stored ? LabelRecordSql::update(record, code.toUtf8()) : LabelRecordSql::insert(record)});
 }

@@ -1,6 +1,7 @@
 #include "store/LabelList.h"
 
 #include "core/AppError.h"
+#include "core/Messages.h"
 #include "store/LabelRecordSql.h"
 
 #include <QScopedValueRollback>
@@ -397,7 +398,11 @@ void LabelList::post()
     if (m_hooks.updateRecord)
         m_hooks.updateRecord();
     if (m_buffer.code().isEmpty())
-        throw AppError(QStringLiteral("Kode tidak boleh kosong"));
+        throw AppError(Msg::codeMustNotBeEmpty());
+    if (m_renderer) {
+        renderPictureOf(m_buffer, m_renderer);
+        emit currentValuesChanged(); // shown even when the write is refused
+    }
     if (m_hooks.beforePost)
         m_hooks.beforePost(m_buffer);
 

@@ -4,6 +4,7 @@
 #include "store/Database.h"
 #include "store/KeyList.h"
 #include "store/LabelRecord.h"
+#include "store/PictureRenderer.h"
 
 #include <QHash>
 #include <QObject>
@@ -25,7 +26,7 @@ struct LabelListHooks
 {
     std::function<void()> updateRecord; // put text pending in editors into the record
     std::function<void()> beforeInsert; // before a new record is made
-    std::function<void(LabelRecord &)> beforePost; // inside a write, before the record is stored
+    std::function<void(LabelRecord &)> beforePost; // inside a write, its picture rendered, before it is stored
     std::function<void()> afterPost; // after a write or delete was stored and the list reread
 };
 
@@ -42,6 +43,8 @@ public:
     ~LabelList() override;
 
     void setHooks(LabelListHooks hooks) { m_hooks = std::move(hooks); }
+    // Renders the picture of every record written; none leaves pictures as they are.
+    void setRenderer(PictureRenderer *renderer) { m_renderer = renderer; }
 
     void open(const ListQuery &query);
     void reopen(); // with the query it had, so a filter stays in force
@@ -114,6 +117,7 @@ private:
 
     Database &m_db;
     LabelListHooks m_hooks;
+    PictureRenderer *m_renderer = nullptr;
     ListQuery m_query;
     ListState m_state = ListState::Closed;
     KeyList m_keys;

@@ -9,6 +9,10 @@
 class LabelStore
 {
 public:
+    // The renderer draws the picture of every record written; it outlives the store.
+    explicit LabelStore(PictureRenderer *renderer = nullptr) : m_renderer(renderer) { quDataList.setRenderer(renderer); }
+    PictureRenderer *renderer() const { return m_renderer; }
+
     static QString databaseFileName() { return QStringLiteral("tagsdb.sdb"); }
 
     // Opens the file (created when missing) and creates missing tables.
@@ -31,5 +35,6 @@ public:
     PrintList quDataListPrn{SQLCon};
 
 private:
+    PictureRenderer *m_renderer;
     QString m_fileName;
 };

@@ -94,6 +94,7 @@ private slots:
     void filter();
     void clearingDeletesHiddenRecordsToo();
     void failedClearingShowsTheRecordsStillStored();
+    void windowClosedDuringANewRecordLeavesTheListWhole();
 };
 
 void TestEditing::commandSequences_data()
@@ -426,6 +427,20 @@ void TestEditing::failedClearingShowsTheRecordsStillStored()
     QVERIFY(list.isOpen());
     QCOMPARE(list.rowCount(), 2);
     QCOMPARE(f.window->dledCode->text(), QStringLiteral("A"));
+}
+
+void TestEditing::windowClosedDuringANewRecordLeavesTheListWhole()
+{
+    MainWindowFixture f;
+    f.seed({{"A"}});
+    f.start();
+    run(f, "Tambah");
+    QApplication::setActiveWindow(f.window.get());
+    f.window->DBGrid1->setFocus(); // leaving the grid later drops the untouched new record
+    QVERIFY(f.window->DBGrid1->hasFocus());
+    f.window.reset(); // hiding it takes the focus from the grid while the window goes away
+    QCOMPARE(stateName(f.store.quDataList.state()), QStringLiteral("browse"));
+    QCOMPARE(f.store.quDataList.rowCount(), 1);
 }
 
 QTEST_MAIN(TestEditing)

@@ -28,6 +28,18 @@ void insertRecord(Database &db, const QString &code, const QVariant &info1 = {},
             {{QStringLiteral(":c"), code}, {QStringLiteral(":i"), info1}, {QStringLiteral(":p"), picture}});
 }
 
+// Draws "picture of CODE" and counts its calls, so a table can tell which writes rendered.
+class FakeRenderer : public PictureRenderer
+{
+public:
+    std::optional<QByteArray> render(const QString &code) override
+    {
+        ++calls;
+        return ("picture of " + code).toUtf8();
+    }
+    int calls = 0;
+};
+
 QStringList codesShown(const LabelList &list)
 {
     QStringList codes;
@@ -53,6 +65,8 @@ private slots:
     void commitClosesBothQueriesAndExecStaysUncommitted();
     void twoStoresShareOneFileAndWaitForALock();
     void codesThatAreNotUtf8CanBeEditedAndDeleted();
+    void recordStates_data();
+    void recordStates();
 };
 
 void TestStore::pictureWriteKeepsPngThroughIend()
@@ -303,6 +317,76 @@ void TestStore::codesThatAreNotUtf8CanBeEditedAndDeleted()
     list.first();
     list.deleteCurrent();
     QCOMPARE(storedCodes(), QList<QByteArray>{"Z="});
+}
+
+void TestStore::recordStates_data()
+{
+    QTest::addColumn<QStringList>("steps"); // a list command, "Code=x" or "Info1=x" to set a value
+    QTest::addColumn<QString>("error"); // of the last step
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QString>("current");
+    QTest::addColumn<QStringList>("stored"); // code:INFO1:picture
+    QTest::addColumn<int>("renders");
+    const QStringList seed{"A::picture of A", "B::<none>"};
+    QTest::newRow("append and post renders the new code")
+        << QStringList{"append", "Code=N", "Info1=box", "post"} << "" << "browse" << "A"
+        << QStringList{"A::picture of A", "B::<none>", "N:box:picture of N"} << 1;
+    QTest::newRow("a changed text renders the code again") << QStringList{"next", "edit", "Info1=x", "post"} << "" << "browse"
+                                                           << "A" << QStringList{"A::picture of A", "B:x:picture of B"} << 1;
+    QTest::newRow("a renamed record's picture shows the new code")
+        << QStringList{"edit", "Code=Z", "post"} << "" << "browse" << "B" << QStringList{"B::<none>", "Z::picture of Z"} << 1;
+    QTest::newRow("empty code: refused before rendering") << QStringList{"append", "Info1=x", "post"} << "Kode tidak boleh kosong"
+                                                          << "insert" << "" << seed << 0;
+    QTest::newRow("duplicate: refused after rendering, still in insert")
+        << QStringList{"append", "Code=A", "post"} << "UNIQUE constraint failed: datalist.QRCODE" << "insert" << "A" << seed
+        << 1;
+    QTest::newRow("unchanged edit moved away from: not written") << QStringList{"edit", "next"} << "" << "browse" << "B" << seed
+                                                                 << 0;
+    QTest::newRow("changed edit moved away from: written") << QStringList{"edit", "Info1=y", "next"} << "" << "browse" << "B"
+                                                           << QStringList{"A:y:picture of A", "B::<none>"} << 1;
+    QTest::newRow("cancel drops the change") << QStringList{"edit", "Info1=y", "cancel"} << "" << "browse" << "A" << seed << 0;
+    QTest::newRow("delete") << QStringList{"next", "delete"} << "" << "browse" << "A" << QStringList{"A::picture of A"} << 0;
+}
+
+void TestStore::recordStates()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QString, error);
+    QFETCH(QString, state);
+    QFETCH(QString, current);
+    QFETCH(QStringList, stored);
+    QFETCH(int, renders);
+    WorkingFolder folder;
+    FakeRenderer renderer;
+    LabelStore store(&renderer);
+    store.connect(LabelStore::databaseFileName());
+    insertRecord(store.SQLCon, "A", {}, QByteArray("picture of A"));
+    insertRecord(store.SQLCon, "B");
+    store.Commit();
+    store.OpenTable();
+    LabelList &list = store.quDataList;
+    const QMap<QString, std::function<void()>> commands{
+        {"append", [&] { list.append(); }}, {"edit", [&] { list.edit(); }},     {"post", [&] { list.post(); }},
+        {"cancel", [&] { list.cancel(); }}, {"next", [&] { list.next(); }},     {"delete", [&] { list.deleteCurrent(); }},
+    };
+    QString lastError;
+    for (const QString &step : steps) {
+        if (step.contains('='))
+            list.setValue(step.startsWith("Code") ? LabelColumn::Code : LabelColumn::Info1, step.section('=', 1));
+        else
+            lastError = errorOf(commands[step]);
+    }
+    QCOMPARE(lastError, error);
+    const QMap<ListState, QString> states{
+        {ListState::Browse, "browse"}, {ListState::Edit, "edit"}, {ListState::Insert, "insert"}, {ListState::Closed, "closed"}};
+    QCOMPARE(states[list.state()], state);
+    QCOMPARE(list.currentRecord().code(), current);
+    QStringList rows;
+    Statement st(store.SQLCon, "select QRCODE, INFO1, QRIMAGE from datalist order by QRCODE");
+    while (st.step())
+        rows << st.text(0) + ":" + st.text(1) + ":" + (st.isNull(2) ? QString("<none>") : QString::fromUtf8(st.blob(2)));
+    QCOMPARE(rows, stored);
+    QCOMPARE(renderer.calls, renders);
 }
 
 QTEST_GUILESS_MAIN(TestStore)
