@@ -44,16 +44,16 @@ void RecordBinding::bindEdit(QLineEdit *edit, LabelColumn column)
     // Any change of the text that the program did not make itself starts an edit as typing does:
     // a paste from the context menu, a drop, or text set by a screen reader or another assistive
     // tool, which sets the text without a key.
-    connect(edit, &QLineEdit::textChanged, this, [this, edit](const QString &text) {
-        if (m_filling || !m_list.isOpen())
-            return;
-        if (m_list.state() == ListState::Browse) {
-            QScopedValueRollback filling(m_filling, true);
-            m_list.edit(); // an empty list begins a new record, which empties the fields
-            edit->setText(text);
-        }
-        edit->setModified(true);
-    });
+    connect(edit, &QLineEdit::textChanged, this, guarded([this, edit](const QString &text) {
+                if (m_filling || !m_list.isOpen())
+                    return;
+                if (m_list.state() == ListState::Browse) {
+                    QScopedValueRollback filling(m_filling, true);
+                    m_list.edit(); // an empty list begins a new record, which empties the fields
+                    edit->setText(text);
+                }
+                edit->setModified(true);
+            }));
     showRecord();
 }
 
@@ -66,7 +66,7 @@ void RecordBinding::bindPicture(PictureBox *picture)
 void RecordBinding::bindNavigator(RecordNavigator *navigator)
 {
     m_navigator = navigator;
-    connect(navigator, &RecordNavigator::clicked, this, &RecordBinding::onNavigator);
+    connect(navigator, &RecordNavigator::clicked, this, guarded([this](RecordNavigator::Button b) { onNavigator(b); }));
     showState();
 }
 
@@ -75,7 +75,7 @@ void RecordBinding::bindGrid(QTableView *grid)
     m_grid = grid;
     grid->installEventFilter(this);
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex &current) { onGridRowChanged(current.row()); });
+            guarded([this](const QModelIndex &current, const QModelIndex &) { onGridRowChanged(current.row()); }));
     syncGrid();
 }
 
@@ -128,8 +128,7 @@ void RecordBinding::showPicture()
             image = StoredPicture::read(*value);
     } catch (const AppError &e) {
         m_picture->clear();
-        if (m_pictureError)
-            m_pictureError(e.message());
+        report(e.message());
         return;
     }
     m_picture->setImage(image);
@@ -217,7 +216,20 @@ void RecordBinding::onNavigator(RecordNavigator::Button button)
     }
 }
 
+void RecordBinding::report(const QString &message) const
+{
+    if (m_report)
+        m_report(message);
+}
+
 bool RecordBinding::eventFilter(QObject *watched, QEvent *event)
+{
+    bool filtered = false;
+    runReported([this](const QString &message) { report(message); }, [&] { filtered = filterEvent(watched, event); });
+    return filtered;
+}
+
+bool RecordBinding::filterEvent(QObject *watched, QEvent *event)
 {
     if (watched == m_grid) {
         if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {

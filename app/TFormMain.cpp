@@ -9,6 +9,7 @@
 #include "app/RecordNavigator.h"
 #include "core/AppError.h"
 #include "core/Messages.h"
+#include "core/Reported.h"
 #include "print/PrintJob.h"
 #include "render/PictureFiles.h"
 #include "sheet/ImageFolder.h"
@@ -56,7 +57,11 @@ QLabel *caption(QWidget *parent, const char *name, const QString &text, int left
 } // namespace
 
 TFormMain::TFormMain(FormMainContext context, QWidget *parent)
-    : QMainWindow(parent), store(*context.store), m_context(std::move(context)), m_encoder(m_context.programFolder)
+    : QMainWindow(parent),
+      store(*context.store),
+      m_context(std::move(context)),
+      m_encoder(m_context.programFolder),
+      m_report([this](const QString &message) { dialogs().reportError(message); })
 {
     setObjectName(QStringLiteral("FormMain"));
     setWindowTitle(QStringLiteral("Sigilora"));
@@ -77,7 +82,7 @@ TFormMain::TFormMain(FormMainContext context, QWidget *parent)
     m_binding->bindPicture(DBImage1);
     m_binding->bindNavigator(DBNavigator1);
     m_binding->bindGrid(DBGrid1);
-    m_binding->setPictureErrorHandler([this](const QString &message) { dialogs().reportError(message); });
+    m_binding->setErrorReporter(m_report);
     frReport1.setMessageHook([this](const QString &message) { dialogs().warn(this, message); });
     dledCode->installEventFilter(this);
     list.setHooks({
@@ -167,7 +172,7 @@ QAction *TFormMain::addItem(QMenu *menu, const char *name, const QString &text, 
     QAction *action = menu->addAction(text);
     action->setObjectName(QString::fromLatin1(name));
     if (handler)
-        connect(action, &QAction::triggered, this, handler);
+        connect(action, &QAction::triggered, this, [this, handler] { runReported(m_report, [&] { (this->*handler)(); }); });
     return action;
 }
 
@@ -268,7 +273,7 @@ void TFormMain::showEvent(QShowEvent *event)
     if (m_shown)
         return;
     m_shown = true;
-    FormShow();
+    runReported(m_report, [this] { FormShow(); });
 }
 
 void TFormMain::resizeEvent(QResizeEvent *event)
@@ -326,7 +331,7 @@ void TFormMain::closeEvent(QCloseEvent *event)
 bool TFormMain::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == dledCode && event->type() == QEvent::KeyRelease)
-        dledCodeKeyUp();
+        runReported(m_report, [this] { dledCodeKeyUp(); });
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -460,9 +465,10 @@ void TFormMain::MenuCetakWebClick()
     if (!list().isOpen() || list().isEmpty() || !m_webParam)
         return;
     ProgressReport progress(this, Msg::writingSheet(), list().rowCount());
-    const bool saved = SheetExport(list(), MemoCSV)
-                           .run(m_webParam->settings(), [this](const QString &code) { RenderBarcodeWeb(code); },
-                                progress.callback());
+    const bool saved =
+        SheetExport(list(), MemoCSV)
+            .run(
+                m_webParam->settings(), [this](const QString &code) { RenderBarcodeWeb(code); }, progress.callback());
     if (saved && m_context.openDocument)
         m_context.openDocument(QFileInfo(SheetExport::pageFileName()).absoluteFilePath());
 }

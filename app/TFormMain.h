@@ -158,6 +158,8 @@ private:
 
     FormMainContext m_context;
     EncoderRunner m_encoder;
+    // Where the errors of every handler started by the user are shown.
+    const std::function<void(const QString &)> m_report;
     LabelListModel *m_gridModel = nullptr;
     RecordBinding *m_binding = nullptr;
     TFormWebParam *m_webParam = nullptr;

@@ -95,6 +95,8 @@ private slots:
     void clearingDeletesHiddenRecordsToo();
     void failedClearingShowsTheRecordsStillStored();
     void windowClosedDuringANewRecordLeavesTheListWhole();
+    void errorsAreReportedWhereHandlersStart_data();
+    void errorsAreReportedWhereHandlersStart();
 };
 
 void TestEditing::commandSequences_data()
@@ -441,6 +443,43 @@ void TestEditing::windowClosedDuringANewRecordLeavesTheListWhole()
     f.window.reset(); // hiding it takes the focus from the grid while the window goes away
     QCOMPARE(stateName(f.store.quDataList.state()), QStringLiteral("browse"));
     QCOMPARE(f.store.quDataList.rowCount(), 1);
+}
+
+void TestEditing::errorsAreReportedWhereHandlersStart_data()
+{
+    QTest::addColumn<QString>("handler");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("menu action") << "menu" << "Kode tidak boleh kosong";
+    QTest::newRow("navigator button") << "button" << "Kode tidak boleh kosong";
+    QTest::newRow("grid move") << "grid" << "Kode tidak boleh kosong";
+    QTest::newRow("key handler") << "key" << "Failed to execute ";
+}
+
+void TestEditing::errorsAreReportedWhereHandlersStart()
+{
+    QFETCH(QString, handler);
+    QFETCH(QString, error);
+    MainWindowFixture f;
+    f.seed({{"A"}});
+    f.start();
+    TFormMain &w = *f.window;
+    // A new record with text but no code cannot be written.
+    run(f, "Tambah");
+    run(f, "type:Info1=x");
+    // Each goes through Qt's own frames; an error must not leave the handler.
+    if (handler == "menu") {
+        w.findChild<QAction *>("MenuItem19")->trigger();
+    } else if (handler == "button") {
+        w.DBNavigator1->findChild<QToolButton *>("Simpan")->click();
+    } else if (handler == "grid") {
+        w.DBGrid1->selectionModel()->setCurrentIndex(w.DBGrid1->model()->index(0, 0), QItemSelectionModel::ClearAndSelect);
+    } else {
+        QFile::remove(f.folder.file(EncoderRunner::encoderFileName()));
+        QTest::keyClicks(w.dledCode, "K");
+    }
+    QCOMPARE(f.dialogs.errors.size(), 1);
+    QVERIFY2(f.dialogs.errors[0].startsWith(error), qPrintable(f.dialogs.errors[0]));
+    QCOMPARE(stateName(f.store.quDataList.state()), QStringLiteral("insert")); // what was typed stays
 }
 
 QTEST_MAIN(TestEditing)
