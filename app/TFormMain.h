@@ -69,6 +69,7 @@ public:
     void MenuEksporCSVClick();
     void MenuItem23Click();
     void MenuItem24Click();
+    void MenuDesainBaruClick();
     void MenuItem28Click();
     void MenuCetakClick();
     void MenuItem2Click();
