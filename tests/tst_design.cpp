@@ -6,10 +6,14 @@
 #include "print/LabelFields.h"
 #include "print/LabelReport.h"
 #include "print/LabelStock.h"
+#include "print/PreviewWindow.h"
 #include "print/PrintListDataSet.h"
+#include "print/ReportOutput.h"
 #include "print/StockChooser.h"
 #include "store/Database.h"
 #include "store/PrintList.h"
+#include "store/StoredPicture.h"
+#include "tests/support/QrLabels.h"
 #include "tests/support/TestFiles.h"
 
 #include <QComboBox>
@@ -64,6 +68,43 @@ bool near(const QRectF &a, const QRectF &b, double tolerance)
 {
     return std::abs(a.x() - b.x()) <= tolerance && std::abs(a.y() - b.y()) <= tolerance
         && std::abs(a.width() - b.width()) <= tolerance && std::abs(a.height() - b.height()) <= tolerance;
+}
+
+// The box of the dark pixels of an image, in its pixels.
+QRect darkBox(const QImage &image)
+{
+    const QImage gray = image.convertToFormat(QImage::Format_Grayscale8);
+    int left = gray.width(), top = gray.height(), right = -1, bottom = -1;
+    for (int y = 0; y < gray.height(); ++y) {
+        const uchar *line = gray.constScanLine(y);
+        for (int x = 0; x < gray.width(); ++x)
+            if (line[x] < 128) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    }
+    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+// A PDF that a CUPS queue wrote into its folder, once the queue is idle and the file whole.
+QString waitForQueuePdf(const QString &dir)
+{
+    QElapsedTimer timer;
+    timer.start();
+    qint64 lastSize = -1;
+    while (timer.elapsed() < 120000) {
+        const QStringList pdfs = QDir(dir).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+        if (pdfs.size() == 1) {
+            const qint64 size = QFileInfo(QDir(dir).filePath(pdfs.first())).size();
+            if (size > 0 && size == lastSize)
+                return QDir(dir).filePath(pdfs.first());
+            lastSize = size;
+        }
+        QTest::qWait(500);
+    }
+    return {};
 }
 
 // A label with three objects: text A, a picture, text B.
@@ -125,6 +166,7 @@ private slots:
     void closingWithChangesAsks_data();
     void closingWithChangesAsks();
     void newDesignIsNeverSavedOverTheStarterFile();
+    void stockDesignPrintsWhereTheStockSays();
 };
 
 void TestDesign::lengthUnits_data()
@@ -276,10 +318,6 @@ void TestDesign::searchFindsMakersPartsAndSizes()
     QCOMPARE(design->page->objects[0].kind, DesignObjectKind::Picture);
     QCOMPARE(LabelFields::fieldsUsed(design->page->objects[1].text + design->page->objects[2].text),
              QStringList({"QRCODE", "INFO1"}));
-    if (const QString dir = qEnvironmentVariable("SIGILORA_SHOTS_DIR"); !dir.isEmpty()) {
-        chooser.resize(1000, 600);
-        chooser.grab().save(dir + QStringLiteral("/stock-chooser-3474.png"));
-    }
 }
 
 void TestDesign::missingCatalogueStillOffersCustomSizes()
@@ -661,6 +699,148 @@ void TestDesign::newDesignIsNeverSavedOverTheStarterFile()
     QCOMPARE(DesignFile::read(starterCopy), DesignFile::read(starterDesign));
     QCOMPARE(DesignFile::read(f.folder.file(QStringLiteral("roll.lrf"))).page->sheet, roll);
     QCOMPARE(f.report.fileName(), f.folder.file(QStringLiteral("roll.lrf")));
+}
+
+void TestDesign::stockDesignPrintsWhereTheStockSays()
+{
+    // Zweckform 3474 chosen in the stock chooser, a rotated text added in the designer, printed
+    // to a PDF file (and through a CUPS queue when there is one): every QR symbol decodes and lies
+    // where the product's numbers put it, within 0.2 mm.
+    if (LabelStock::systemFolder().isEmpty())
+        QSKIP("the label catalogue (Debian glabels-data) is not installed");
+    for (const char *tool : {"zint", "pdftoppm", "zbarimg"})
+        if (!QrLabels::haveTool(QString::fromLatin1(tool)))
+            QSKIP("needs zint, pdftoppm and zbarimg (scripts/test installs them)");
+    const QString shots = qEnvironmentVariable("SIGILORA_SHOTS_DIR");
+    const auto shoot = [&](QWidget &w, const char *name) {
+        if (!shots.isEmpty())
+            w.grab().save(shots + QLatin1Char('/') + QLatin1String(name));
+    };
+    WorkingFolder folder;
+    StockChooser chooser(systemStock());
+    chooser.resize(1000, 600);
+    chooser.show();
+    QTest::keyClicks(&chooser.searchField(), QStringLiteral("3474"));
+    int row = 0;
+    while (chooser.productAt(row) && chooser.productAt(row)->part != QLatin1String("3474"))
+        ++row;
+    QVERIFY(chooser.productAt(row));
+    chooser.chooseRow(row);
+    shoot(chooser, "stock-chooser-3474.png");
+    const auto chosen = chooser.design();
+    QVERIFY(chosen);
+    chooser.hide();
+
+    Database noDatabase;
+    PrintList printList(noDatabase);
+    PrintListDataSet data(printList);
+    LabelReport report(data);
+    report.NewDesign(*chosen);
+    DesignerServices services;
+    services.askSaveFileName = [&](QWidget *, const FileQuestion &) { return folder.file(QStringLiteral("3474.lrf")); };
+    {
+        DesignerWindow window(report, services);
+        window.resize(1180, 720);
+        window.show();
+        QTest::qWait(50);
+        window.zoomToFit();
+        shoot(window, "designer-new-3474.png");
+        window.canvas().setZoom(4);
+        window.canvas().setGridVisible(true);
+        shoot(window, "designer-3474-400-grid.png");
+        const int text = window.addText(QStringLiteral("[INFO2]"));
+        window.editor().rotateSelection(270);
+        window.editor().setObjectRect(text, QRectF(64, 3.5, 5, 30));
+        window.zoomToFit();
+        shoot(window, "designer-rotated-text.png");
+        QVERIFY(window.saveAs());
+        window.hide();
+    }
+    const LabelDesign design = DesignFile::read(folder.file(QStringLiteral("3474.lrf")));
+    QCOMPARE(design.page->objects.last().rotation, 270);
+
+    QVector<LabelRecord> rows;
+    QStringList codes;
+    for (int i = 1; i <= 30; ++i) {
+        LabelRecord r;
+        codes << QStringLiteral("STK-%1").arg(i, 4, 10, QLatin1Char('0'));
+        r.setValue(LabelColumn::Code, codes.last());
+        r.setValue(LabelColumn::Info1, QStringLiteral("Rak A-%1").arg(i));
+        r.setValue(LabelColumn::Info2, QStringLiteral("Gudang %1").arg(i));
+        r.picture = QrLabels::storedPicture(codes.last());
+        rows << r;
+    }
+    report.LoadFromFile(folder.file(QStringLiteral("3474.lrf")));
+    const PreparedReport prepared = report.prepare(rows);
+    QCOMPARE(prepared.pageCount(), 2);
+    {
+        PreviewWindow preview(prepared, QStringLiteral("3474"), {});
+        preview.resize(900, 900);
+        preview.show();
+        QTest::qWait(50);
+        preview.fitPage();
+        shoot(preview, "preview-3474.png");
+    }
+
+    QStringList pdfs{folder.file(QStringLiteral("3474.pdf"))};
+    ReportOutput::savePdf(prepared, pdfs.first(), QStringLiteral("3474"));
+    const QString queueDir = qEnvironmentVariable("SIGILORA_PDF_QUEUES_DIR");
+    const QString queue = qEnvironmentVariable("SIGILORA_PDF_QUEUES").section(QLatin1Char(','), 0, 0);
+    if (!queueDir.isEmpty() && !queue.isEmpty()) {
+        const QString out = queueDir + QLatin1Char('/') + queue;
+        for (const QString &old : QDir(out).entryList({QStringLiteral("*.pdf")}, QDir::Files))
+            QFile::remove(QDir(out).filePath(old));
+        ReportOutput::print(prepared, queue, QStringLiteral("stock-3474"));
+        pdfs << waitForQueuePdf(out);
+        QVERIFY2(!pdfs.last().isEmpty(), "the CUPS queue wrote no PDF");
+    }
+
+    const SheetLayout &sheet = design.page->sheet;
+    QList<QRectF> cells;
+    for (int i = 0; i < sheet.labelsPerPage(); ++i)
+        cells << sheet.labelRect(i);
+    QStringList expectedCodes = codes;
+    while (expectedCodes.size() % 24)
+        expectedCodes << QString();
+    const QRectF pictureBox = design.page->objects[0].rect;
+    QVERIFY(design.page->objects[0].kind == DesignObjectKind::Picture);
+    for (const QString &pdf : pdfs) {
+        QCOMPARE(QrLabels::decodeCells(pdf, cells), expectedCodes);
+        // The first page at 400 dpi: each symbol's dark modules against where the design puts them.
+        constexpr int dpi = 400;
+        const double k = dpi / 25.4;
+        QTemporaryDir dir;
+        QProcess render;
+        render.start(QStringLiteral("pdftoppm"),
+                     {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-gray"), QStringLiteral("-png"),
+                      QStringLiteral("-singlefile"), QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                      QStringLiteral("1"), pdf, dir.filePath(QStringLiteral("page"))});
+        QVERIFY(render.waitForFinished(120000) && render.exitCode() == 0);
+        const QImage page(dir.filePath(QStringLiteral("page.png")));
+        QVERIFY(std::abs(page.width() - 210 * k) <= 2 && std::abs(page.height() - 297 * k) <= 2);
+        double worst = 0;
+        for (int cell = 0; cell < 24; ++cell) {
+            const QImage symbol = StoredPicture::read(*rows[cell].picture);
+            const QSizeF fitted = QSizeF(symbol.size()).scaled(pictureBox.size(), Qt::KeepAspectRatio);
+            const QRectF drawn(
+                cells[cell].topLeft() + pictureBox.topLeft()
+                    + QPointF((pictureBox.width() - fitted.width()) / 2, (pictureBox.height() - fitted.height()) / 2),
+                fitted);
+            const QRect modules = darkBox(symbol);
+            const double unit = fitted.width() / symbol.width();
+            const QRectF expected(drawn.x() + modules.x() * unit, drawn.y() + modules.y() * unit, modules.width() * unit,
+                                  modules.height() * unit);
+            const QRect search = QRectF(drawn.topLeft() * k, drawn.size() * k).toAlignedRect().adjusted(-20, -20, 20, 20);
+            const QRect found = darkBox(page.copy(search)).translated(search.topLeft());
+            const QRectF measured(found.x() / k, found.y() / k, (found.width()) / k, (found.height()) / k);
+            for (const double d : {measured.left() - expected.left(), measured.top() - expected.top(),
+                                   measured.right() - expected.right(), measured.bottom() - expected.bottom()})
+                worst = std::max(worst, std::abs(d));
+        }
+        qInfo("%s: largest distance of a symbol edge from the stock's numbers: %.3f mm", qPrintable(QFileInfo(pdf).fileName()),
+              worst);
+        QVERIFY2(worst <= 0.2, qPrintable(QString::number(worst)));
+    }
 }
 
 QTEST_MAIN(TestDesign)
