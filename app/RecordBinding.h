@@ -26,6 +26,8 @@ public:
     void bindNavigator(RecordNavigator *navigator);
     void bindGrid(QTableView *grid);
 
+    // Shows a text in a bound field as the record's own, not as a change of the user's.
+    void fill(QLineEdit *edit, const QString &text);
     // Puts the text pending in the edit fields into the record.
     void updateRecord();
     // Reports a stored picture that cannot be decoded; the picture then stays empty.
@@ -50,5 +52,6 @@ private:
     RecordNavigator *m_navigator = nullptr;
     QTableView *m_grid = nullptr;
     bool m_syncingGrid = false;
+    bool m_filling = false;
     std::function<void(const QString &)> m_pictureError;
 };

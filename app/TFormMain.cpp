@@ -7,6 +7,7 @@
 #include "app/RecordBinding.h"
 #include "app/RecordNavigator.h"
 #include "core/AppError.h"
+#include "core/Messages.h"
 #include "print/PrintJob.h"
 #include "render/PictureFiles.h"
 #include "sheet/ImageFolder.h"
@@ -221,11 +222,19 @@ void TFormMain::buildMenu()
 void TFormMain::FormCreate()
 {
     MemoParam = SettingsText();
-    MemoParam = SettingsText::load(settingsFileName);
+    try {
+        MemoParam = SettingsText::load(settingsFileName);
+    } catch (const AppError &e) {
+        // Said once, here: showing the window then goes on without a printer choice.
+        m_settingsMissing = true;
+        throw AppError(e.message() + QStringLiteral(". ") + Msg::goesOnWithoutPrinterChoice());
+    }
 }
 
 QString TFormMain::settingsLine2()
 {
+    if (m_settingsMissing)
+        return {};
     try {
         return QString::fromUtf8(MemoParam.line(1));
     } catch (const AppError &e) {
@@ -639,7 +648,7 @@ void TFormMain::quDataListBeforeInsert()
 
 void TFormMain::quDataListBeforePost(LabelRecord &record)
 {
-    dledCode->setText(record.code());
+    m_binding->fill(dledCode, record.code());
     RenderBarcode();
     record.picture = PictureFiles::loadStored(m_encoder.outputPath());
     DBImage1->setImage(StoredPicture::read(*record.picture));

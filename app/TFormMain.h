@@ -163,4 +163,5 @@ private:
     RecordBinding *m_binding = nullptr;
     TFormWebParam *m_webParam = nullptr;
     bool m_shown = false;
+    bool m_settingsMissing = false;
 };

@@ -36,6 +36,10 @@ inline QString reportFileNotFound(const QString &path)
 {
     return QStringLiteral("Error while loading report: File not found (%1)").arg(path);
 }
+inline QString goesOnWithoutPrinterChoice()
+{
+    return QStringLiteral("Program berjalan tanpa pilihan printer");
+}
 inline QString selectedPrinterNotValid()
 {
     return QStringLiteral("Selected printer is not valid");

@@ -17,6 +17,13 @@ namespace {
 
 const QString rootName = QStringLiteral("label-design");
 
+// What a design may hold; beyond these a file is refused rather than drawn.
+constexpr double MaxLengthMm = 2000;
+constexpr double MinFontPt = 1;
+constexpr double MaxFontPt = 1000;
+constexpr qsizetype MaxTextChars = 10000;
+constexpr qsizetype MaxObjects = 1000;
+
 QString number(double value)
 {
     return QString::number(value, 'g', QLocale::FloatingPointShortest);
@@ -167,7 +174,10 @@ private:
         return attributes.hasAttribute(name) ? attributes.value(name).toString() : fallback;
     }
 
-    double real(const QString &name, std::optional<double> fallback = std::nullopt) const
+    // Every number of a design is a length in millimetres unless bounds are given: a hostile
+    // file must not make the engine overflow or draw for minutes.
+    double real(const QString &name, std::optional<double> fallback = std::nullopt, double min = -MaxLengthMm,
+                double max = MaxLengthMm) const
     {
         const auto attributes = m_xml.attributes();
         if (!attributes.hasAttribute(name)) {
@@ -179,6 +189,8 @@ private:
         const double value = attributes.value(name).toDouble(&ok);
         if (!ok || !std::isfinite(value))
             fail(QStringLiteral("%1=\"%2\" is not a number").arg(name, attributes.value(name)));
+        if (value < min || value > max)
+            fail(QStringLiteral("%1=\"%2\" must be from %3 to %4").arg(name, attributes.value(name)).arg(min).arg(max));
         return value;
     }
 
@@ -231,6 +243,8 @@ private:
         bool haveLabels = false;
         while (m_xml.readNextStartElement()) {
             const auto name = m_xml.name();
+            if (page.objects.size() >= MaxObjects && name != QLatin1String("margins") && name != QLatin1String("labels"))
+                fail(QStringLiteral("a label may hold at most %1 objects").arg(MaxObjects));
             if (name == QLatin1String("margins")) {
                 sheet.margins = QMarginsF(real(QStringLiteral("left"), 0), real(QStringLiteral("top"), 0),
                                           real(QStringLiteral("right"), 0), real(QStringLiteral("bottom"), 0));
@@ -256,14 +270,14 @@ private:
             } else if (name == QLatin1String("text")) {
                 DesignObject o = DesignObject::makeText(rect(), {});
                 o.fontFamily = text(QStringLiteral("font"), o.fontFamily);
-                o.fontSize = real(QStringLiteral("size"), o.fontSize);
-                if (o.fontSize <= 0)
-                    fail(QStringLiteral("the font size must be positive"));
+                o.fontSize = real(QStringLiteral("size"), o.fontSize, MinFontPt, MaxFontPt);
                 o.bold = flag(QStringLiteral("bold"));
                 o.italic = flag(QStringLiteral("italic"));
                 o.alignment = alignment();
                 o.rotation = rotation();
                 o.text = m_xml.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
+                if (o.text.size() > MaxTextChars)
+                    fail(QStringLiteral("a text may hold at most %1 characters").arg(MaxTextChars));
                 page.objects.append(o);
             } else if (name == QLatin1String("picture")) {
                 DesignObject o = DesignObject::makePicture(rect(), text(QStringLiteral("field"), QStringLiteral("QRIMAGE")));

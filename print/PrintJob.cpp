@@ -24,17 +24,7 @@ bool PrintJob::run(unsigned char mode)
         return false;
 
     const QString code = list.rowAt(list.currentRow()).code();
-    try {
-        fill(mode);
-        m_store.Commit();
-    } catch (...) {
-        try {
-            m_store.SQLCon.rollback();
-        } catch (const AppError &) {
-            // The job's own error is the one to report.
-        }
-        throw;
-    }
+    m_store.SQLCon.commitOrRollBack([&] { fill(mode); });
     list.reopen();
     list.locateIgnoringCase(code);
     m_store.OpenQuery(m_store.quDataListPrn, {printListStatement(), {}});

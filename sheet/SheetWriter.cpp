@@ -7,9 +7,17 @@
 
 namespace {
 
+// Page text: HTML's special characters escaped, and the C0 controls that HTML does not allow
+// (all but tab and the line ends) shown as the replacement character.
 QString esc(const QString &text)
 {
-    return text.toHtmlEscaped();
+    QString escaped = text.toHtmlEscaped();
+    for (QChar &c : escaped) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r')
+            c = QChar::ReplacementCharacter;
+    }
+    return escaped;
 }
 
 } // namespace

@@ -11,7 +11,6 @@ namespace {
 
 std::optional<LabelRecord> findStored(Database &db, const QString &code)
 {
-    db.ensureTransaction();
     Statement st(db, QStringLiteral("select ") + labelTextColumnList() + QStringLiteral(" from datalist where QRCODE = :code"));
     st.bind(QStringLiteral(":code"), code);
     if (!st.step())
@@ -44,9 +43,7 @@ void CsvImport::run(const CsvGrid &grid, const Progress &progress)
         try {
             db.commit();
         } catch (const AppError &) {
-            try {
-                db.rollback();
-            } catch (const AppError &) {}
+            db.rollback();
         }
         throw;
     }
@@ -54,7 +51,8 @@ void CsvImport::run(const CsvGrid &grid, const Progress &progress)
 
 void CsvImport::writeRow(const CsvGrid &grid, int row)
 {
-    const QString code = grid.cell(1, row);
+    // Cut to the column first, so the lookup, the picture and the stored code all agree.
+    const QString code = cutToColumnSize(grid.cell(1, row));
     const std::optional<LabelRecord> stored = findStored(m_store.SQLCon, code);
     LabelRecord record = stored.value_or(LabelRecord{});
     record.setValue(LabelColumn::Code, code);

@@ -134,10 +134,12 @@ bool Database::inTransaction() const
     return m_db && sqlite3_get_autocommit(m_db) == 0;
 }
 
-void Database::ensureTransaction()
+void Database::beginWrite()
 {
+    // Immediate: the lock is taken here, where SQLite waits for it. A read transaction that
+    // turned into a write would get "database is locked" at once instead.
     if (!inTransaction())
-        execDirect(QStringLiteral("BEGIN"));
+        execDirect(QStringLiteral("BEGIN IMMEDIATE"));
 }
 
 void Database::commit()
@@ -149,15 +151,15 @@ void Database::commit()
         l.second();
 }
 
-void Database::rollback()
+void Database::rollback() noexcept
 {
     if (inTransaction())
-        execDirect(QStringLiteral("ROLLBACK"));
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 void Database::exec(const QString &sql, const SqlParams &params)
 {
-    ensureTransaction();
+    beginWrite();
     Statement st(*this, sql);
     st.bindAll(params);
     while (st.step()) {}

@@ -50,8 +50,11 @@ private:
     sqlite3_stmt *m_stmt = nullptr;
 };
 
-// The one connection to the label database. Statements start a transaction when none is
-// open; a commit ends it and then closes the data sets that read through it.
+// The one connection to the label database. Reads run on their own, each in the short read
+// transaction of its statement, so no lock is held between user actions and a second running
+// copy or another program can write. A change starts a write transaction that takes the write
+// lock at once (waiting up to LockWaitMs for it); a commit ends it and then closes the data sets
+// that read through the connection.
 class Database
 {
 public:
@@ -66,14 +69,29 @@ public:
     bool isOpen() const { return m_db != nullptr; }
     void close();
 
-    void ensureTransaction();
+    // Starts the write transaction unless one is open.
+    void beginWrite();
     bool inTransaction() const;
     // Commits; only after success are the data sets told that the transaction ended, so a
     // failed commit leaves them as they were.
     void commit();
-    void rollback();
+    // Rolls back what is pending. Never throws: it runs while another error is on its way.
+    void rollback() noexcept;
+    // Runs a change and commits it; when anything fails the change is rolled back and the error
+    // goes on, so no refused change stays pending to block later writes.
+    template <typename Change>
+    void commitOrRollBack(Change &&change)
+    {
+        try {
+            change();
+            commit();
+        } catch (...) {
+            rollback();
+            throw;
+        }
+    }
 
-    // Runs a statement that returns no rows, inside the transaction.
+    // Runs a statement that returns no rows, inside the write transaction.
     void exec(const QString &sql, const SqlParams &params = {});
     // Runs without starting a transaction (schema work, pragmas).
     void execDirect(const QString &sql);

@@ -56,7 +56,6 @@ void LabelList::reopen()
 
 KeyList LabelList::readKeys() const
 {
-    m_db.ensureTransaction();
     Statement st(m_db, QStringLiteral("select QRCODE") + selectFrom + whereClause(m_query) + QStringLiteral(" order by QRCODE"));
     st.bindAll(m_query.params);
     KeyList keys;
@@ -114,7 +113,6 @@ const LabelRecord &LabelList::fetchRow(int keyIndex) const
         const int begin = page * PageSize;
         const int end = std::min(int(m_keys.size()), begin + PageSize);
         QVector<LabelRecord> rows(end - begin);
-        m_db.ensureTransaction();
         Statement st(m_db,
                      QStringLiteral("select ") + labelTextColumnList() + selectFrom
                          + whereClause(m_query, QStringLiteral("QRCODE >= :pageFirst and QRCODE <= :pageLast"))
@@ -143,7 +141,6 @@ const LabelRecord &LabelList::fetchRow(int keyIndex) const
 
 std::optional<QByteArray> LabelList::fetchPicture(const QString &code) const
 {
-    m_db.ensureTransaction();
     Statement st(m_db, QStringLiteral("select QRIMAGE from datalist where QRCODE = :code"));
     st.bind(QStringLiteral(":code"), code);
     if (st.step() && !st.isNull(0))

@@ -61,15 +61,7 @@ void apply(Database &db, const QList<SqlStatement> &change)
 
 void applyAndCommit(Database &db, const QList<SqlStatement> &change)
 {
-    try {
-        apply(db, change);
-        db.commit();
-    } catch (...) {
-        try {
-            db.rollback();
-        } catch (const AppError &) {}
-        throw;
-    }
+    db.commitOrRollBack([&] { apply(db, change); });
 }
 
 } // namespace LabelRecordSql

@@ -12,7 +12,7 @@ public:
     static QString databaseFileName() { return QStringLiteral("tagsdb.sdb"); }
     static QString labelListStatement() { return QStringLiteral("select * from datalist order by QRCODE "); }
 
-    // Opens the file (created when missing), creates missing tables and starts the transaction.
+    // Opens the file (created when missing) and creates missing tables.
     void connect(const QString &fileName);
     bool isConnected() const { return SQLCon.isOpen(); }
 

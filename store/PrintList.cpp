@@ -15,7 +15,6 @@ PrintList::~PrintList()
 void PrintList::open(const SqlStatement &statement)
 {
     close();
-    m_db.ensureTransaction();
     Statement st(m_db, statement.text);
     st.bindAll(statement.params);
     QVector<LabelRecord> rows;

@@ -6,6 +6,7 @@
 #include "tests/support/QrDecode.h"
 #include "tests/support/StoredRows.h"
 
+#include <QAccessible>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
@@ -31,7 +32,7 @@ QString stateName(ListState state)
 }
 
 // Runs one user step on the window: a Data menu caption, "nav:Hint" for a navigator button,
-// "type:Field=text" for keys typed into an edit field, "esc:Field", "grid:Escape" or "grid:leave".
+// "type:Field=text" for keys typed into an edit field, "a11y:Field=text" for text set by an assistive tool, "esc:Field", "grid:Escape" or "grid:leave".
 void run(MainWindowFixture &f, const QString &step)
 {
     TFormMain &w = *f.window;
@@ -53,6 +54,12 @@ void run(MainWindowFixture &f, const QString &step)
     } else if (step.startsWith("type:")) {
         const QString field = step.mid(5).section('=', 0, 0);
         QTest::keyClicks(fields[field], step.section('=', 1));
+    } else if (step.startsWith("a11y:")) {
+        // The call a screen reader makes: the text is replaced without a key.
+        QLineEdit *edit = fields[step.mid(5).section('=', 0, 0)];
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(edit);
+        QVERIFY(accessible && accessible->editableTextInterface());
+        accessible->editableTextInterface()->replaceText(0, int(edit->text().size()), step.section('=', 1));
     } else if (step.startsWith("esc:")) {
         QTest::keyClick(fields[step.mid(4)], Qt::Key_Escape);
     } else if (step == "grid:Escape") {
@@ -76,6 +83,7 @@ private slots:
     void writtenRecordCarriesThePictureOfItsCode();
     void navigatorFollowsTheList();
     void escapePutsTheFieldBack();
+    void textSetByAssistiveToolsIsStored();
     void newRecordTakesTheFocus();
     void refusedWritesKeepWhatWasTyped();
     void commandsDoNothingWhileTheListIsClosed();
@@ -226,6 +234,21 @@ void TestEditing::escapePutsTheFieldBack()
     const StoredRows::Row a = StoredRows::read(f.database())["A"];
     QCOMPARE(a.text[1], QStringLiteral("17"));
     QCOMPARE(a.text[2], QStringLiteral("orig"));
+}
+
+void TestEditing::textSetByAssistiveToolsIsStored()
+{
+    MainWindowFixture f;
+    f.seed({{"A"}});
+    f.start();
+    for (const char *step : {"a11y:Info1=Rak 7", "Simpan", "Tambah", "a11y:Kode=ACC-1", "a11y:Jumlah=4", "Simpan"})
+        run(f, step);
+    QVERIFY(f.dialogs.errors.isEmpty());
+    const auto rows = StoredRows::read(f.database());
+    QCOMPARE(rows["A"].text[2], QStringLiteral("Rak 7"));
+    QCOMPARE(rows["ACC-1"].text[1], QStringLiteral("4"));
+    QCOMPARE(QrDecode::stored(rows["ACC-1"].picture), QStringLiteral("ACC-1"));
+    QCOMPARE(stateName(f.window->store.quDataList.state()), QStringLiteral("browse"));
 }
 
 void TestEditing::newRecordTakesTheFocus()

@@ -2,6 +2,7 @@
 #include "store/LabelListModel.h"
 #include "store/LabelStore.h"
 #include "store/StoredPicture.h"
+#include "tests/support/Errors.h"
 #include "tests/support/TestFiles.h"
 
 #include <QSignalSpy>
@@ -50,7 +51,7 @@ private slots:
     void pagesAndFilterFetchTheRightRows();
     void movesSetTheBeginAndEndFlags();
     void commitClosesBothQueriesAndExecStaysUncommitted();
-    void lockedDatabaseIsWaitedFor();
+    void twoStoresShareOneFileAndWaitForALock();
 };
 
 void TestStore::pictureWriteKeepsPngThroughIend()
@@ -237,27 +238,42 @@ void TestStore::commitClosesBothQueriesAndExecStaysUncommitted()
     QCOMPARE(codesShown(store.quDataList), QStringList{QStringLiteral("KEEP")});
 }
 
-void TestStore::lockedDatabaseIsWaitedFor()
+void TestStore::twoStoresShareOneFileAndWaitForALock()
 {
     WorkingFolder folder;
-    LabelStore store;
-    store.connect(LabelStore::databaseFileName());
-    store.Commit();
+    // Two running copies on one file, each idle with its list open between writes.
+    LabelStore first, second;
+    for (LabelStore *store : {&first, &second}) {
+        store->connect(LabelStore::databaseFileName());
+        store->OpenTable();
+    }
+    for (int round = 0; round < 2; ++round) {
+        for (LabelStore *store : {&first, &second}) {
+            store->quDataList.append();
+            store->quDataList.setValue(LabelColumn::Code, QStringLiteral("%1-%2").arg(store == &first ? "A" : "B").arg(round));
+            store->quDataList.post(); // rereads the list: the other copy's records appear
+        }
+    }
+    QCOMPARE(codesShown(first.quDataList), (QStringList{"A-0", "A-1", "B-0"}));
+    QCOMPARE(codesShown(second.quDataList), (QStringList{"A-0", "A-1", "B-0", "B-1"}));
 
-    // Another program holds the write lock for a moment.
+    // Another program holds the write lock for 2 s while this copy is idle; its write waits.
     sqlite3 *other = nullptr;
     QCOMPARE(sqlite3_open(folder.file(QStringLiteral("tagsdb.sdb")).toUtf8().constData(), &other), SQLITE_OK);
-    QCOMPARE(sqlite3_exec(other, "begin exclusive", nullptr, nullptr, nullptr), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(other, "begin immediate; insert into datalist (QRCODE) values ('OTHER')", nullptr, nullptr, nullptr),
+             SQLITE_OK);
     std::thread holder([other] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        std::this_thread::sleep_for(std::chrono::seconds(2));
         sqlite3_exec(other, "commit", nullptr, nullptr, nullptr);
     });
-    insertRecord(store.SQLCon, QStringLiteral("AFTER-LOCK"));
-    store.Commit();
+    first.quDataList.append();
+    first.quDataList.setValue(LabelColumn::Code, QStringLiteral("AFTER-LOCK"));
+    const QString error = errorOf([&] { first.quDataList.post(); });
     holder.join();
     sqlite3_close(other);
-    store.OpenTable();
-    QCOMPARE(codesShown(store.quDataList), QStringList{QStringLiteral("AFTER-LOCK")});
+    QCOMPARE(error, QString());
+    QCOMPARE(codesShown(first.quDataList), (QStringList{"A-0", "A-1", "AFTER-LOCK", "B-0", "B-1", "OTHER"}));
+    QVERIFY(!first.SQLCon.inTransaction() && !second.SQLCon.inTransaction()); // idle means no lock held
 }
 
 QTEST_GUILESS_MAIN(TestStore)
