@@ -112,6 +112,11 @@ QPointF DesignCanvas::toPx(const QPointF &mm) const
     return mm * pxPerMm() + QPointF(margin, margin);
 }
 
+QSizeF DesignCanvas::labelSizeMm() const
+{
+    return m_editor.page().sheet.labelSize;
+}
+
 QSize DesignCanvas::sizeHint() const
 {
     const QSizeF label = m_editor.page().sheet.labelSize * pxPerMm();
@@ -159,41 +164,6 @@ void DesignCanvas::paintGrid(QPainter &painter, const QRectF &labelPx) const
     painter.drawLines(lines.constData(), int(lines.size()));
 }
 
-void DesignCanvas::paintRulers(QPainter &painter, const QRect &exposed) const
-{
-    const double k = pxPerMm();
-    const QSizeF label = m_editor.page().sheet.labelSize;
-    painter.fillRect(QRectF(0, 0, width(), margin), palette().color(QPalette::Window));
-    painter.fillRect(QRectF(0, 0, margin, height()), palette().color(QPalette::Window));
-    painter.setPen(palette().color(QPalette::WindowText));
-    QFont font = painter.font();
-    font.setPixelSize(9);
-    painter.setFont(font);
-    double tick = 1; // millimetres between ticks, fewer when zoomed out
-    while (tick * k < 4)
-        tick *= tick == 1 ? 5 : 2;
-    const double labelEvery = tick * 10;
-    const auto mmFrom = toMm(exposed.topLeft()), mmTo = toMm(exposed.bottomRight());
-    for (double x = std::max(0.0, std::floor(mmFrom.x() / tick) * tick); x <= std::min(label.width(), mmTo.x()) + 1e-9;
-         x += tick) {
-        const double px = toPx({x, 0}).x();
-        const bool major = std::fmod(x + 1e-9, labelEvery) < 1e-6;
-        const bool half = std::fmod(x + 1e-9, labelEvery / 2) < 1e-6;
-        painter.drawLine(QPointF(px, margin), QPointF(px, margin - (major ? 10 : half ? 6 : 3)));
-        if (major)
-            painter.drawText(QPointF(px + 2, 10), QString::number(qRound(x)));
-    }
-    for (double y = std::max(0.0, std::floor(mmFrom.y() / tick) * tick); y <= std::min(label.height(), mmTo.y()) + 1e-9;
-         y += tick) {
-        const double py = toPx({0, y}).y();
-        const bool major = std::fmod(y + 1e-9, labelEvery) < 1e-6;
-        const bool half = std::fmod(y + 1e-9, labelEvery / 2) < 1e-6;
-        painter.drawLine(QPointF(margin, py), QPointF(margin - (major ? 10 : half ? 6 : 3), py));
-        if (major)
-            painter.drawText(QPointF(2, py + 10), QString::number(qRound(y)));
-    }
-}
-
 void DesignCanvas::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
@@ -236,7 +206,6 @@ void DesignCanvas::paintEvent(QPaintEvent *event)
         painter.setBrush(QColor(0, 90, 200, 30));
         painter.drawRect(m_band);
     }
-    paintRulers(painter, exposed);
 }
 
 void DesignCanvas::mousePressEvent(QMouseEvent *event)

@@ -4,8 +4,7 @@
 
 class DesignEditor;
 
-// One label drawn large at a zoom, with rulers in millimetres and an optional grid that
-// moves snap to. Click selects an object, Shift+click adds or removes one, dragging on empty
+// One label drawn large at a zoom, with an optional grid that moves snap to. Click selects an object, Shift+click adds or removes one, dragging on empty
 // space selects with a rubber band, dragging a selected object moves the selection, dragging
 // the corner handle of a single object resizes it, Delete removes, arrow keys nudge (Shift
 // for further). Ctrl+wheel zooms. Every change goes through the editor.
@@ -45,6 +44,7 @@ public:
     QPointF toMm(const QPointF &px) const;
     QPointF toPx(const QPointF &mm) const;
 
+    QSizeF labelSizeMm() const;
     QSize sizeHint() const override;
 
 signals:
@@ -62,13 +62,12 @@ protected:
 
 private:
     enum class Drag { None, Move, Resize, Band };
-    static constexpr double margin = 24; // px around the label, where the rulers are
+    static constexpr double margin = 16; // px around the label
     static constexpr double handle = 8; // px
 
     int objectAt(const QPointF &mm) const;
     QRectF handleRect(int index) const;
     void updateSize();
-    void paintRulers(QPainter &painter, const QRect &exposed) const;
     void paintGrid(QPainter &painter, const QRectF &labelPx) const;
 
     DesignEditor &m_editor;

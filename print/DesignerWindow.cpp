@@ -2,6 +2,7 @@
 
 #include "print/DesignCanvas.h"
 #include "print/DesignFile.h"
+#include "print/DesignRuler.h"
 #include "print/LabelFields.h"
 #include "print/LabelReport.h"
 
@@ -13,6 +14,7 @@
 #include <QFileInfo>
 #include <QFontComboBox>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -127,8 +129,16 @@ DesignerWindow::DesignerWindow(LabelReport &report, DesignerServices services, Q
     status->addWidget(gridStepLabel);
     status->addWidget(m_gridStep);
 
+    m_rulerAcross = new DesignRuler(*m_canvas, Qt::Horizontal);
+    m_rulerDown = new DesignRuler(*m_canvas, Qt::Vertical);
+    auto *canvasArea = new QGridLayout;
+    canvasArea->setSpacing(0);
+    canvasArea->addItem(new QSpacerItem(DesignRuler::Thickness, DesignRuler::Thickness), 0, 0);
+    canvasArea->addWidget(m_rulerAcross, 0, 1);
+    canvasArea->addWidget(m_rulerDown, 1, 0);
+    canvasArea->addWidget(m_scroll, 1, 1);
     auto *body = new QHBoxLayout;
-    body->addWidget(m_scroll, 1);
+    body->addLayout(canvasArea, 1);
     body->addWidget(sideScroll);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -252,6 +262,8 @@ void DesignerWindow::connectCommands(QMenuBar *menus, QToolBar *bar)
     connect(m_canvas, &DesignCanvas::zoomChanged, this, &DesignerWindow::updateZoomText);
     connect(m_canvas, &DesignCanvas::pointerMoved, this, [this](const QPointF &mm) {
         m_pointer->setText(QStringLiteral("x %1 mm, y %2 mm").arg(mm.x(), 0, 'f', 1).arg(mm.y(), 0, 'f', 1));
+        m_rulerAcross->setMarker(mm.x());
+        m_rulerDown->setMarker(mm.y());
     });
 
     connect(&m_editor, &DesignEditor::changed, this, [this] {

@@ -7,6 +7,7 @@
 #include <optional>
 
 class DesignCanvas;
+class DesignRuler;
 class LabelReport;
 class QAction;
 class QCheckBox;
@@ -94,6 +95,7 @@ private:
     DesignerServices m_services;
     DesignCanvas *m_canvas = nullptr;
     QScrollArea *m_scroll = nullptr;
+    DesignRuler *m_rulerAcross = nullptr, *m_rulerDown = nullptr;
     bool m_showing = false;
     bool m_customPaper = false; // "Khusus" chosen while the size still equals a named paper
     bool m_fitted = false;

@@ -181,6 +181,9 @@ StockChooser::StockChooser(const LabelStock &stock, QWidget *parent) : QDialog(p
         none->setWordWrap(true);
         catalogueLayout->addWidget(none);
     }
+    auto *listLabel = new QLabel(QStringLiteral("Daftar stok"));
+    listLabel->setBuddy(m_list);
+    catalogueLayout->addWidget(listLabel);
     catalogueLayout->addWidget(m_list, 1);
 
     // Custom sizes.

@@ -22,6 +22,8 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace TestFiles;
@@ -747,6 +749,9 @@ void TestDesign::stockDesignPrintsWhereTheStockSays()
         shoot(window, "designer-new-3474.png");
         window.canvas().setZoom(4);
         window.canvas().setGridVisible(true);
+        QCoreApplication::processEvents();
+        auto *area = window.findChild<QScrollArea *>(QStringLiteral("canvasArea"));
+        QVERIFY(area->horizontalScrollBar()->maximum() > 0); // the label outgrows the view and scrolls
         shoot(window, "designer-3474-400-grid.png");
         const int text = window.addText(QStringLiteral("[INFO2]"));
         window.editor().rotateSelection(270);
