@@ -389,7 +389,7 @@ LabelDesign starterDesignFor(const SheetLayout &sheet)
         const double x = room.left() + side + pad;
         const double w = room.right() - x;
         const double lineH = std::min(side / 4, 7.0);
-        const double points = std::clamp(lineH / 0.3528 * 0.55, 4.0, 11.0);
+        const double points = std::round(std::clamp(lineH / 0.3528 * 0.55, 4.0, 11.0) * 2) / 2; // half points
         objects << text(QRectF(x, room.center().y() - lineH, w, lineH), QStringLiteral("[QRCODE]"), points, true);
         objects << text(QRectF(x, room.center().y(), w, lineH), QStringLiteral("[INFO1]"), points, false);
     } else {
@@ -397,7 +397,7 @@ LabelDesign starterDesignFor(const SheetLayout &sheet)
         const double lineH = std::clamp(room.height() * 0.12, 2.0, 7.0);
         const double side = std::max(std::min(room.width(), room.height() - 2 * lineH), 2.0);
         objects << DesignObject::makePicture(QRectF(room.center().x() - side / 2, room.top(), side, side));
-        const double points = std::clamp(lineH / 0.3528 * 0.55, 4.0, 11.0);
+        const double points = std::round(std::clamp(lineH / 0.3528 * 0.55, 4.0, 11.0) * 2) / 2; // half points
         DesignObject code =
             text(QRectF(room.left(), room.top() + side, room.width(), lineH), QStringLiteral("[QRCODE]"), points, true);
         DesignObject info =

@@ -245,6 +245,7 @@ StockChooser::StockChooser(const LabelStock &stock, QWidget *parent) : QDialog(p
     layout->addWidget(buttons);
     connectCommands();
     search(QString());
+    m_search->setFocus(); // the user types the part number or size first
 }
 
 void StockChooser::connectCommands()
