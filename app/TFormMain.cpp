@@ -192,6 +192,7 @@ void TFormMain::buildMenu()
     addItem(file, "MenuItem23", QStringLiteral("Simpan Sebagai Gambar"), &TFormMain::MenuItem23Click)
         ->setIcon(Icons::menu(Icons::Menu::SavePicture));
     addItem(file, "MenuItem24", QStringLiteral("Desain Label"), &TFormMain::MenuItem24Click);
+    addItem(file, "MenuDesainBaru", QStringLiteral("Desain baru"), &TFormMain::MenuDesainBaruClick);
     MenuItem28 = addItem(file, "MenuItem28", QStringLiteral("File Desain=pre2print.lrf"), &TFormMain::MenuItem28Click);
     separator(file, "MenuItem21");
     addItem(file, "MenuCetak", QStringLiteral("Cetak Terpilih"), &TFormMain::MenuCetakClick)
@@ -429,6 +430,14 @@ void TFormMain::MenuItem24Click()
 {
     frReport1.LoadFromFile(designFile());
     frReport1.DesignReport(this);
+}
+
+void TFormMain::MenuDesainBaruClick()
+{
+    // A new design that was saved becomes the one printed with.
+    const QString saved = frDesigner1.designNew(this);
+    if (!saved.isEmpty())
+        MenuItem28->setText(QStringLiteral("File Desain=") + QFileInfo(saved).absoluteFilePath());
 }
 
 void TFormMain::MenuItem28Click()

@@ -70,6 +70,7 @@ public:
     void MenuEksporCSVClick();
     void MenuItem23Click();
     void MenuItem24Click();
+    void MenuDesainBaruClick();
     void MenuItem28Click();
     void MenuCetakClick();
     void MenuItem2Click();

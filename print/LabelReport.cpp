@@ -18,6 +18,12 @@ void LabelReport::LoadFromFile(const QString &path)
     m_fileName = path;
 }
 
+void LabelReport::NewDesign(const LabelDesign &design)
+{
+    m_design = design;
+    m_fileName.clear();
+}
+
 void LabelReport::SaveToFile(const QString &path)
 {
     DesignFile::write(m_design, path);

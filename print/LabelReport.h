@@ -29,6 +29,8 @@ public:
     // Writes the design to the path and makes it the design's file name.
     void SaveToFile(const QString &path);
     const QString &fileName() const { return m_fileName; }
+    // Holds a design that has no file yet: the next plain save asks for one.
+    void NewDesign(const LabelDesign &design);
     LabelDesign &design() { return m_design; }
     const LabelDesign &design() const { return m_design; }
 

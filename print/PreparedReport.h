@@ -26,8 +26,9 @@ public:
     // Paints a page onto a painter whose device is one sheet of paper, origin at its top-left.
     void paintPage(QPainter &painter, int pageIndex) const;
     // Paints a page at a scale of pxPerMm with no regard to the device's own resolution;
-    // the preview and the designer use it.
-    void paintPage(QPainter &painter, int pageIndex, double pxPerMm, double pointsToPx) const;
+    // the preview and the designer use it. Outlines show the shape of every label of the sheet;
+    // they are never printed.
+    void paintPage(QPainter &painter, int pageIndex, double pxPerMm, double pointsToPx, bool outlines = false) const;
 
 private:
     LabelPage m_page;
@@ -47,3 +48,6 @@ struct LabelScale
 
 void paintLabel(QPainter &painter, const LabelPage &page, const QRectF &labelMm, const LabelRecord &row, const QImage &picture,
                 const LabelScale &scale);
+
+// Draws the outline of the label stock around one label, as a thin grey line.
+void paintLabelOutline(QPainter &painter, const SheetLayout &sheet, const QRectF &labelMm, double pxPerMm);

@@ -99,7 +99,7 @@ QImage PreviewWindow::renderPage(int index, double zoom) const
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    m_report.paintPage(painter, index, pxPerMm, zoom * screenDpi / 72.0);
+    m_report.paintPage(painter, index, pxPerMm, zoom * screenDpi / 72.0, true);
     return image;
 }
 

@@ -192,6 +192,7 @@ void TestApp::menuBarCaptionsAndOrder()
                                "  MenuEksporCSV=Ekspor ke file CSV",
                                "  MenuItem23=Simpan Sebagai Gambar",
                                "  MenuItem24=Desain Label",
+                               "  MenuDesainBaru=Desain baru",
                                "  MenuItem28=File Desain=pre2print.lrf",
                                "  MenuItem21=-",
                                "  MenuCetak=Cetak Terpilih",
