@@ -318,7 +318,7 @@ void TFormMain::AturLebar_DBGrid()
 
 bool TFormMain::FormCloseQuery()
 {
-    return dialogs().confirm(this, QStringLiteral("Akan keluar dari aplikasi?"));
+    return dialogs().confirm(this, Msg::confirmExit());
 }
 
 void TFormMain::closeEvent(QCloseEvent *event)
@@ -395,7 +395,7 @@ void TFormMain::MenuEksporCSVClick()
     const QString path = dialogs().saveFileName(this, SaveDialog1);
     if (path.isEmpty())
         return;
-    if (QFileInfo::exists(path) && !dialogs().confirm(this, QStringLiteral("Tindih file yang sudah ada?")))
+    if (QFileInfo::exists(path) && !dialogs().confirm(this, Msg::confirmOverwrite()))
         return;
     MemoCSV.clear();
     MemoCSV.add(CsvWriter::header());
@@ -404,7 +404,7 @@ void TFormMain::MenuEksporCSVClick()
         MemoCSV.add(CsvWriter::recordLine(row + 1, list().rowAt(row)));
     list().last();
     MemoCSV.saveToFile(path);
-    dialogs().inform(this, QStringLiteral("Proses ekspor data selesai"));
+    dialogs().inform(this, Msg::exportDone());
 }
 
 void TFormMain::MenuItem23Click()
@@ -528,8 +528,7 @@ void TFormMain::dledCodeKeyUp()
 
 void TFormMain::MenuItem26Click()
 {
-    const QString keyword =
-        dialogs().inputText(this, QStringLiteral("Filter.."), QStringLiteral("Masukkan kata kunci..")).value_or(QString());
+    const QString keyword = dialogs().inputText(this, Msg::filterTitle(), Msg::filterPrompt()).value_or(QString());
     OpenTable(QStringLiteral("QRCODE like :keyword or INFO1 like :keyword or INFO2 like :keyword"),
               {{QStringLiteral(":keyword"), QStringLiteral("%") + keyword + QStringLiteral("%")}});
     AturLebar_DBGrid();
@@ -569,7 +568,7 @@ void TFormMain::MenuItem15Click()
 {
     if (!list().isOpen())
         return;
-    if (dialogs().confirm(this, QStringLiteral("Hapus Data?")))
+    if (dialogs().confirm(this, Msg::confirmDelete()))
         list().deleteCurrent();
 }
 
@@ -593,11 +592,11 @@ void TFormMain::MenuItem20Click()
 
 void TFormMain::MenuKosongkanClick()
 {
-    if (!dialogs().confirm(this, QStringLiteral("Akan menghapus seluruh data?")))
+    if (!dialogs().confirm(this, Msg::confirmClearAll()))
         return;
     store.clearAll();
     AturLebar_DBGrid();
-    dialogs().inform(this, QStringLiteral("Database sudah dikosongkan"));
+    dialogs().inform(this, Msg::clearedAll());
 }
 
 void TFormMain::quDataListBeforeInsert()

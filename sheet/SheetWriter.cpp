@@ -1,4 +1,5 @@
 #include "sheet/SheetWriter.h"
+#include "core/Messages.h"
 
 #include "core/AppError.h"
 #include "sheet/PictureNames.h"
@@ -27,7 +28,7 @@ int SheetWriter::columnCount(const QString &text)
     const qint32 count = integerFromText(text);
     // Fewer than one column would skip records without a word.
     if (count < 1 || count > MaxColumns)
-        throw AppError(QStringLiteral("Jumlah Kolom harus antara 1 dan %1").arg(MaxColumns));
+        throw AppError(Msg::sheetColumnsOutOfRange(MaxColumns));
     return count;
 }
 

@@ -1,4 +1,5 @@
 #include "store/Database.h"
+#include "core/Messages.h"
 
 #include "core/AppError.h"
 
@@ -7,7 +8,7 @@
 Statement::Statement(Database &db, const QString &sql) : m_db(db)
 {
     if (!db.isOpen())
-        throw AppError(QStringLiteral("Database is not connected"));
+        throw AppError(Msg::databaseNotConnected());
     const QByteArray utf8 = sql.toUtf8();
     if (sqlite3_prepare_v2(db.handle(), utf8.constData(), int(utf8.size()), &m_stmt, nullptr) != SQLITE_OK)
         db.raise();
@@ -171,7 +172,7 @@ void Database::exec(const QString &sql, const SqlParams &params)
 void Database::execDirect(const QString &sql)
 {
     if (!m_db)
-        throw AppError(QStringLiteral("Database is not connected"));
+        throw AppError(Msg::databaseNotConnected());
     char *error = nullptr;
     if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
         const QString message = QString::fromUtf8(error ? error : sqlite3_errmsg(m_db));
@@ -204,5 +205,5 @@ void Database::removeCommitListener(const void *owner)
 
 void Database::raise() const
 {
-    throw AppError(QString::fromUtf8(m_db ? sqlite3_errmsg(m_db) : "Database is not connected"));
+    throw AppError(m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : Msg::databaseNotConnected());
 }

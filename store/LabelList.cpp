@@ -426,7 +426,7 @@ void LabelList::deleteCurrent()
         return;
     }
     if (m_keys.isEmpty())
-        throw AppError(QStringLiteral("Cannot delete: the label list is empty"));
+        throw AppError(Msg::cannotDeleteFromEmptyList());
     const QByteArray key = m_keys.bytesAt(m_current).toByteArray();
     if (m_state == ListState::Edit)
         cancel();

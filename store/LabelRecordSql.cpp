@@ -1,4 +1,5 @@
 #include "store/LabelRecordSql.h"
+#include "core/Messages.h"
 
 #include "core/AppError.h"
 
@@ -57,7 +58,7 @@ void apply(Database &db, const QList<SqlStatement> &change)
     for (const SqlStatement &statement : change) {
         db.exec(statement.text, statement.params);
         if (db.changes() == 0)
-            throw AppError(QStringLiteral("The record is no longer in the database"));
+            throw AppError(Msg::recordNoLongerStored());
     }
 }
 
