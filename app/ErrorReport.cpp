@@ -22,6 +22,9 @@ void show(const QString &message)
 {
     QMessageBox box(QMessageBox::Critical, title(), text(message), QMessageBox::Ok | QMessageBox::Cancel);
     box.setDefaultButton(QMessageBox::Ok);
+    // Escape and the window's close button dismiss the error; only the Cancel button itself ends
+    // the program, never a key pressed to get rid of a box.
+    box.setEscapeButton(QMessageBox::Ok);
     if (box.exec() == QMessageBox::Cancel)
         std::_Exit(EXIT_FAILURE); // at once: no close question, nothing saved
 }

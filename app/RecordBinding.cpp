@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QTableView>
 
 namespace {
@@ -40,14 +41,19 @@ void RecordBinding::bindEdit(QLineEdit *edit, LabelColumn column)
     edit->setMaxLength(LabelTextMaxBytes);
     edit->setReadOnly(!m_list.isOpen());
     edit->installEventFilter(this);
-    // Text that arrives without a key (a paste from the context menu, a drop) starts an edit too.
-    connect(edit, &QLineEdit::textEdited, this, [this, edit](const QString &text) {
-        if (m_list.state() != ListState::Browse)
-            return;
-        m_list.edit();
-        edit->setText(text);
-        edit->setModified(true);
-    });
+    // Any change of the text that the program did not make itself starts an edit as typing does:
+    // a paste from the context menu, a drop, or text set by a screen reader or another assistive
+    // tool, which sets the text without a key.
+    connect(edit, &QLineEdit::textChanged, this, guarded([this, edit](const QString &text) {
+                if (m_filling || !m_list.isOpen())
+                    return;
+                if (m_list.state() == ListState::Browse) {
+                    QScopedValueRollback filling(m_filling, true);
+                    m_list.edit(); // an empty list begins a new record, which empties the fields
+                    edit->setText(text);
+                }
+                edit->setModified(true);
+            }));
     showRecord();
 }
 
@@ -60,7 +66,7 @@ void RecordBinding::bindPicture(PictureBox *picture)
 void RecordBinding::bindNavigator(RecordNavigator *navigator)
 {
     m_navigator = navigator;
-    connect(navigator, &RecordNavigator::clicked, this, &RecordBinding::onNavigator);
+    connect(navigator, &RecordNavigator::clicked, this, guarded([this](RecordNavigator::Button b) { onNavigator(b); }));
     showState();
 }
 
@@ -69,7 +75,7 @@ void RecordBinding::bindGrid(QTableView *grid)
     m_grid = grid;
     grid->installEventFilter(this);
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex &current) { onGridRowChanged(current.row()); });
+            guarded([this](const QModelIndex &current, const QModelIndex &) { onGridRowChanged(current.row()); }));
     syncGrid();
 }
 
@@ -89,6 +95,13 @@ void RecordBinding::updateField(QLineEdit *edit)
     edit->setModified(false);
 }
 
+void RecordBinding::fill(QLineEdit *edit, const QString &text)
+{
+    QScopedValueRollback filling(m_filling, true);
+    edit->setText(text);
+    edit->setModified(false);
+}
+
 void RecordBinding::updateRecord()
 {
     for (const auto &entry : m_edits)
@@ -99,10 +112,8 @@ void RecordBinding::showRecord()
 {
     const bool open = m_list.isOpen();
     const LabelRecord record = open && m_list.currentRow() >= 0 ? m_list.rowAt(m_list.currentRow()) : LabelRecord();
-    for (const auto &[edit, column] : m_edits) {
-        edit->setText(record.textOf(column));
-        edit->setModified(false);
-    }
+    for (const auto &[edit, column] : m_edits)
+        fill(edit, record.textOf(column));
     showPicture();
     syncGrid();
 }
@@ -117,8 +128,7 @@ void RecordBinding::showPicture()
             image = StoredPicture::read(*value);
     } catch (const AppError &e) {
         m_picture->clear();
-        if (m_pictureError)
-            m_pictureError(e.message());
+        report(e.message());
         return;
     }
     m_picture->setImage(image);
@@ -206,7 +216,20 @@ void RecordBinding::onNavigator(RecordNavigator::Button button)
     }
 }
 
+void RecordBinding::report(const QString &message) const
+{
+    if (m_report)
+        m_report(message);
+}
+
 bool RecordBinding::eventFilter(QObject *watched, QEvent *event)
+{
+    bool filtered = false;
+    runReported([this](const QString &message) { report(message); }, [&] { filtered = filterEvent(watched, event); });
+    return filtered;
+}
+
+bool RecordBinding::filterEvent(QObject *watched, QEvent *event)
 {
     if (watched == m_grid) {
         if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
@@ -224,8 +247,7 @@ bool RecordBinding::eventFilter(QObject *watched, QEvent *event)
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Escape) {
             const int row = m_list.currentRow();
-            edit->setText(m_list.isOpen() && row >= 0 ? m_list.rowAt(row).textOf(columnOf(edit)) : QString());
-            edit->setModified(false);
+            fill(edit, m_list.isOpen() && row >= 0 ? m_list.rowAt(row).textOf(columnOf(edit)) : QString());
             return true;
         }
         if (changesText(key)) {

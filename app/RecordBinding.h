@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/RecordNavigator.h"
+#include "core/Reported.h"
 #include "store/LabelRecord.h"
 
 #include <QList>
@@ -26,15 +27,26 @@ public:
     void bindNavigator(RecordNavigator *navigator);
     void bindGrid(QTableView *grid);
 
+    // Shows a text in a bound field as the record's own, not as a change of the user's.
+    void fill(QLineEdit *edit, const QString &text);
     // Puts the text pending in the edit fields into the record.
     void updateRecord();
-    // Reports a stored picture that cannot be decoded; the picture then stays empty.
-    void setPictureErrorHandler(std::function<void(const QString &)> handler) { m_pictureError = std::move(handler); }
+    // Shows the errors of the user's edits and moves, and a stored picture that cannot be
+    // decoded (the picture then stays empty): none leaves a handler.
+    void setErrorReporter(std::function<void(const QString &)> report) { m_report = std::move(report); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    bool filterEvent(QObject *watched, QEvent *event);
+    void report(const QString &message) const;
+    // A slot whose errors go to the reporter.
+    template <typename Handler>
+    auto guarded(Handler handler)
+    {
+        return reported([this](const QString &message) { report(message); }, std::move(handler));
+    }
     void showRecord();
     void showPicture();
     void showState();
@@ -50,5 +62,6 @@ private:
     RecordNavigator *m_navigator = nullptr;
     QTableView *m_grid = nullptr;
     bool m_syncingGrid = false;
-    std::function<void(const QString &)> m_pictureError;
+    bool m_filling = false;
+    std::function<void(const QString &)> m_report;
 };

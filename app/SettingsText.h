@@ -17,7 +17,6 @@ public:
     int lineCount() const { return int(m_lines.size()); }
     QByteArray line(int index) const; // throws "List index exceeds bounds"
     void replaceLine(int index, const QByteArray &text); // throws "List index exceeds bounds"
-    const QByteArray &bytes() const { return m_bytes; }
 
 private:
     struct Span

@@ -4,15 +4,17 @@
 #include "app/Icons.h"
 #include "app/PictureBox.h"
 #include "app/PrinterChoice.h"
+#include "app/ProgressReport.h"
 #include "app/RecordBinding.h"
 #include "app/RecordNavigator.h"
 #include "core/AppError.h"
+#include "core/Messages.h"
+#include "core/Reported.h"
 #include "print/PrintJob.h"
-#include "print/PrintTexts.h"
 #include "print/ProgressWindow.h"
 #include "render/PictureFiles.h"
 #include "sheet/ImageFolder.h"
-#include "sheet/SheetWriter.h"
+#include "sheet/SheetExport.h"
 #include "sheet/TFormWebParam.h"
 #include "store/CsvImport.h"
 #include "store/CsvWriter.h"
@@ -30,7 +32,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QProgressDialog>
+#include <QScopeGuard>
 #include <QTableView>
 
 namespace {
@@ -56,7 +58,11 @@ QLabel *caption(QWidget *parent, const char *name, const QString &text, int left
 } // namespace
 
 TFormMain::TFormMain(FormMainContext context, QWidget *parent)
-    : QMainWindow(parent), m_context(std::move(context)), m_encoder(m_context.programFolder)
+    : QMainWindow(parent),
+      store(*context.store),
+      m_context(std::move(context)),
+      m_encoder(m_context.programFolder),
+      m_report([this](const QString &message) { dialogs().reportError(message); })
 {
     setObjectName(QStringLiteral("FormMain"));
     setWindowTitle(QStringLiteral("Sigilora"));
@@ -77,7 +83,7 @@ TFormMain::TFormMain(FormMainContext context, QWidget *parent)
     m_binding->bindPicture(DBImage1);
     m_binding->bindNavigator(DBNavigator1);
     m_binding->bindGrid(DBGrid1);
-    m_binding->setPictureErrorHandler([this](const QString &message) { dialogs().reportError(message); });
+    m_binding->setErrorReporter(m_report);
     frReport1.setMessageHook([this](const QString &message) { dialogs().warn(this, message); });
     dledCode->installEventFilter(this);
     list.setHooks({
@@ -88,7 +94,11 @@ TFormMain::TFormMain(FormMainContext context, QWidget *parent)
     });
 }
 
-TFormMain::~TFormMain() = default;
+TFormMain::~TFormMain()
+{
+    // The list outlives the window: it must not call back into it.
+    store.quDataList.setHooks({});
+}
 
 void TFormMain::buildControls()
 {
@@ -163,7 +173,7 @@ QAction *TFormMain::addItem(QMenu *menu, const char *name, const QString &text, 
     QAction *action = menu->addAction(text);
     action->setObjectName(QString::fromLatin1(name));
     if (handler)
-        connect(action, &QAction::triggered, this, handler);
+        connect(action, &QAction::triggered, this, [this, handler] { runReported(m_report, [&] { (this->*handler)(); }); });
     return action;
 }
 
@@ -183,6 +193,7 @@ void TFormMain::buildMenu()
     addItem(file, "MenuItem23", QStringLiteral("Simpan Sebagai Gambar"), &TFormMain::MenuItem23Click)
         ->setIcon(Icons::menu(Icons::Menu::SavePicture));
     addItem(file, "MenuItem24", QStringLiteral("Desain Label"), &TFormMain::MenuItem24Click);
+    addItem(file, "MenuDesainBaru", QStringLiteral("Desain baru"), &TFormMain::MenuDesainBaruClick);
     MenuItem28 = addItem(file, "MenuItem28", QStringLiteral("File Desain=pre2print.lrf"), &TFormMain::MenuItem28Click);
     separator(file, "MenuItem21");
     addItem(file, "MenuCetak", QStringLiteral("Cetak Terpilih"), &TFormMain::MenuCetakClick)
@@ -222,11 +233,19 @@ void TFormMain::buildMenu()
 void TFormMain::FormCreate()
 {
     MemoParam = SettingsText();
-    MemoParam = SettingsText::load(settingsFileName);
+    try {
+        MemoParam = SettingsText::load(settingsFileName);
+    } catch (const AppError &e) {
+        // Said once, here: showing the window then goes on without a printer choice.
+        m_settingsMissing = true;
+        throw AppError(e.message() + QStringLiteral(". ") + Msg::goesOnWithoutPrinterChoice());
+    }
 }
 
 QString TFormMain::settingsLine2()
 {
+    if (m_settingsMissing)
+        return {};
     try {
         return QString::fromUtf8(MemoParam.line(1));
     } catch (const AppError &e) {
@@ -256,7 +275,7 @@ void TFormMain::showEvent(QShowEvent *event)
     if (m_shown)
         return;
     m_shown = true;
-    FormShow();
+    runReported(m_report, [this] { FormShow(); });
 }
 
 void TFormMain::resizeEvent(QResizeEvent *event)
@@ -300,7 +319,7 @@ void TFormMain::AturLebar_DBGrid()
 
 bool TFormMain::FormCloseQuery()
 {
-    return dialogs().confirm(this, QStringLiteral("Akan keluar dari aplikasi?"));
+    return dialogs().confirm(this, Msg::confirmExit());
 }
 
 void TFormMain::closeEvent(QCloseEvent *event)
@@ -314,7 +333,7 @@ void TFormMain::closeEvent(QCloseEvent *event)
 bool TFormMain::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == dledCode && event->type() == QEvent::KeyRelease)
-        dledCodeKeyUp();
+        runReported(m_report, [this] { dledCodeKeyUp(); });
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -359,35 +378,15 @@ void TFormMain::MenuImporCSVClick()
     const QString path = dialogs().openFileName(this, OpenDialog1);
     if (path.isEmpty())
         return;
-    if (!dialogs().confirm(this,
-                           QStringLiteral("Pastikan file sumber ") + QFileInfo(path).absoluteFilePath()
-                               + QStringLiteral(" sudah benar, melakukan impor data sekarang?")))
+    if (!dialogs().confirm(this, Msg::confirmImport(QFileInfo(path).absoluteFilePath())))
         return;
     sgridCSV = CsvReader::readFile(path);
     if (sgridCSV.dataRowCount() == 0)
         return;
-    if (!list().isOpen())
-        OpenTable();
-    list().completePendingEdit();
-
-    QProgressDialog progress(QStringLiteral("Mengimpor data..."), QString(), 0, sgridCSV.dataRowCount(), this);
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(500);
-    try {
-        CsvImport(store, [this](const QString &code) {
-            return m_encoder.renderStored(code);
-        }).run(sgridCSV, [&progress](int done, int) { progress.setValue(done); });
-    } catch (...) {
-        try { // show the rows stored before the one that failed; the row's own error is the one to report
-            list().reopen();
-            AturLebar_DBGrid();
-        } catch (const AppError &) {}
-        throw;
-    }
-    store.Commit();
-    OpenTable();
-    AturLebar_DBGrid();
-    dialogs().inform(this, QStringLiteral("Proses immpor data selesai"));
+    auto layout = qScopeGuard([this] { AturLebar_DBGrid(); });
+    ProgressReport progress(this, Msg::importing(), sgridCSV.dataRowCount());
+    if (CsvImport(store).run(sgridCSV, progress.callback()))
+        dialogs().inform(this, Msg::importDone());
 }
 
 void TFormMain::MenuEksporCSVClick()
@@ -397,7 +396,7 @@ void TFormMain::MenuEksporCSVClick()
     const QString path = dialogs().saveFileName(this, SaveDialog1);
     if (path.isEmpty())
         return;
-    if (QFileInfo::exists(path) && !dialogs().confirm(this, QStringLiteral("Tindih file yang sudah ada?")))
+    if (QFileInfo::exists(path) && !dialogs().confirm(this, Msg::confirmOverwrite()))
         return;
     MemoCSV.clear();
     MemoCSV.add(CsvWriter::header());
@@ -406,7 +405,7 @@ void TFormMain::MenuEksporCSVClick()
         MemoCSV.add(CsvWriter::recordLine(row + 1, list().rowAt(row)));
     list().last();
     MemoCSV.saveToFile(path);
-    dialogs().inform(this, QStringLiteral("Proses ekspor data selesai"));
+    dialogs().inform(this, Msg::exportDone());
 }
 
 void TFormMain::MenuItem23Click()
@@ -434,6 +433,14 @@ void TFormMain::MenuItem24Click()
     frReport1.DesignReport(this);
 }
 
+void TFormMain::MenuDesainBaruClick()
+{
+    // A new design that was saved becomes the one printed with.
+    const QString saved = frDesigner1.designNew(this);
+    if (!saved.isEmpty())
+        MenuItem28->setText(QStringLiteral("File Desain=") + QFileInfo(saved).absoluteFilePath());
+}
+
 void TFormMain::MenuItem28Click()
 {
     const QString path = dialogs().openFileName(this, OpenDialog2);
@@ -443,14 +450,14 @@ void TFormMain::MenuItem28Click()
 
 void TFormMain::Cetak_Label(unsigned char mode)
 {
-    const auto askLarge = [this](qint64 labels) { return dialogs().confirm(this, PrintTexts::largeJob(labels)); };
-    if (!PrintJob(store, {askLarge, progressWindow(PrintTexts::preparing(), this)}).run(mode))
+    const auto askLarge = [this](qint64 labels) { return dialogs().confirm(this, Msg::confirmLargeJob(labels)); };
+    if (!PrintJob(store, {askLarge, progressWindow(Msg::preparingLabels(), this)}).run(mode))
         return;
     frReport1.LoadFromFile(designFile());
     if (printers().PrinterIndex() != cbxprinter->currentIndex())
         frReport1.ChangePrinter(printers().PrinterIndex(), cbxprinter->currentIndex(), m_context.printers);
     if (frDBDataSet1.labelCount() == 0) {
-        dialogs().inform(this, PrintTexts::noLabels());
+        dialogs().inform(this, Msg::noLabelsToPrint());
         return;
     }
     frReport1.ShowReport(this);
@@ -472,44 +479,13 @@ void TFormMain::MenuCetakWebClick()
 {
     if (!list().isOpen() || list().isEmpty() || !m_webParam)
         return;
-    const SheetSettings settings = m_webParam->settings();
-    SheetWriter::columnCount(settings.columns); // refused before anything is written
-    list().first(); // settles a record being edited
-    const int total = list().rowCount();
-    if (total == 0)
-        return;
-
-    QProgressDialog progress(QStringLiteral("Membuat halaman web..."), QStringLiteral("Batal"), 0, total, this);
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(500);
-    int current = 0;
-    auto recordAt = [this, &current](int index) {
-        current = index;
-        const LabelRecord r = list().rowAt(index);
-        return SheetRecord{r.code(),
-                           {r.textOf(LabelColumn::Info1), r.textOf(LabelColumn::Info2), r.textOf(LabelColumn::Info3),
-                            r.textOf(LabelColumn::Info4)}};
-    };
-    bool finished = false;
-    try {
-        finished = SheetWriter::write(
-            settings, total, recordAt, [this](const QString &code) { RenderBarcodeWeb(code); }, MemoCSV,
-            [&progress](int done, int) {
-                progress.setValue(done);
-                return !progress.wasCanceled();
-            });
-    } catch (...) {
-        list().moveTo(current); // the record whose cell failed
-        throw;
-    }
-    progress.reset();
-    list().last();
-    if (!finished)
-        return;
-    const QString page = QStringLiteral("tagsheet.html");
-    MemoCSV.saveToFile(page);
-    if (m_context.openDocument)
-        m_context.openDocument(QFileInfo(page).absoluteFilePath());
+    ProgressReport progress(this, Msg::writingSheet(), list().rowCount());
+    const bool saved =
+        SheetExport(list(), MemoCSV)
+            .run(
+                m_webParam->settings(), [this](const QString &code) { RenderBarcodeWeb(code); }, progress.callback());
+    if (saved && m_context.openDocument)
+        m_context.openDocument(QFileInfo(SheetExport::pageFileName()).absoluteFilePath());
 }
 
 void TFormMain::RenderBarcodeWeb(const QString &code)
@@ -558,8 +534,7 @@ void TFormMain::dledCodeKeyUp()
 
 void TFormMain::MenuItem26Click()
 {
-    const QString keyword =
-        dialogs().inputText(this, QStringLiteral("Filter.."), QStringLiteral("Masukkan kata kunci..")).value_or(QString());
+    const QString keyword = dialogs().inputText(this, Msg::filterTitle(), Msg::filterPrompt()).value_or(QString());
     OpenTable(QStringLiteral("QRCODE like :keyword or INFO1 like :keyword or INFO2 like :keyword"),
               {{QStringLiteral(":keyword"), QStringLiteral("%") + keyword + QStringLiteral("%")}});
     AturLebar_DBGrid();
@@ -599,7 +574,7 @@ void TFormMain::MenuItem15Click()
 {
     if (!list().isOpen())
         return;
-    if (dialogs().confirm(this, QStringLiteral("Hapus Data?")))
+    if (dialogs().confirm(this, Msg::confirmDelete()))
         list().deleteCurrent();
 }
 
@@ -623,11 +598,11 @@ void TFormMain::MenuItem20Click()
 
 void TFormMain::MenuKosongkanClick()
 {
-    if (!dialogs().confirm(this, QStringLiteral("Akan menghapus seluruh data?")))
+    if (!dialogs().confirm(this, Msg::confirmClearAll()))
         return;
     store.clearAll();
     AturLebar_DBGrid();
-    dialogs().inform(this, QStringLiteral("Database sudah dikosongkan"));
+    dialogs().inform(this, Msg::clearedAll());
 }
 
 void TFormMain::quDataListBeforeInsert()
@@ -637,11 +612,8 @@ void TFormMain::quDataListBeforeInsert()
 
 void TFormMain::quDataListBeforePost(LabelRecord &record)
 {
-    dledCode->setText(record.code());
-    RenderBarcode();
-    record.picture = PictureFiles::loadStored(m_encoder.outputPath());
-    DBImage1->setImage(StoredPicture::read(*record.picture));
-    QFile::remove(m_encoder.outputPath());
+    // The code as it is stored, cut to the column.
+    m_binding->fill(dledCode, record.code());
 }
 
 void TFormMain::quDataListAfterPost()

@@ -33,6 +33,7 @@ class TFormWebParam;
 struct FormMainContext
 {
     QString programFolder;
+    LabelStore *store = nullptr; // not owned; outlives the window and everything in it
     Dialogs *dialogs = nullptr; // not owned; outlives the window
     SystemPrinter printers;
     // The shell's open operation for a document (the HTML sheet).
@@ -69,6 +70,7 @@ public:
     void MenuEksporCSVClick();
     void MenuItem23Click();
     void MenuItem24Click();
+    void MenuDesainBaruClick();
     void MenuItem28Click();
     void MenuCetakClick();
     void MenuItem2Click();
@@ -107,7 +109,7 @@ public:
     void quDataListBeforePost(LabelRecord &record);
     void quDataListAfterPost();
 
-    LabelStore store;
+    LabelStore &store;
     SettingsText MemoParam;
     LineBuffer MemoCSV;
     CsvGrid sgridCSV;
@@ -140,7 +142,6 @@ public:
     QAction *MenuItem28 = nullptr;
 
     const SystemPrinter &printers() const { return m_context.printers; }
-    const EncoderRunner &encoder() const { return m_encoder; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -160,8 +161,11 @@ private:
 
     FormMainContext m_context;
     EncoderRunner m_encoder;
+    // Where the errors of every handler started by the user are shown.
+    const std::function<void(const QString &)> m_report;
     LabelListModel *m_gridModel = nullptr;
     RecordBinding *m_binding = nullptr;
     TFormWebParam *m_webParam = nullptr;
     bool m_shown = false;
+    bool m_settingsMissing = false;
 };

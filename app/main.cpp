@@ -2,6 +2,7 @@
 #include "app/SigiloraApplication.h"
 #include "app/TFormMain.h"
 #include "print/SystemPrinter.h"
+#include "render/EncoderRunner.h"
 #include "sheet/TFormWebParam.h"
 
 #include <QDesktopServices>
@@ -12,8 +13,12 @@ int main(int argc, char **argv)
 {
     SigiloraApplication app(argc, argv);
     QtDialogs dialogs;
+    // The data outlives every window that shows it.
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    EncoderRunner encoder(programFolder);
+    LabelStore store(&encoder);
 
-    TFormMain FormMain({QCoreApplication::applicationDirPath(), &dialogs, SystemPrinter::fromSystem(),
+    TFormMain FormMain({programFolder, &store, &dialogs, SystemPrinter::fromSystem(),
                         [](const QString &path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }});
     app.runReported([&] { FormMain.FormCreate(); });
     TFormWebParam FormWebParam(&FormMain);

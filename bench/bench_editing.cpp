@@ -44,7 +44,7 @@ int main(int argc, char **argv)
     param.close();
     QDir::setCurrent(folder.path());
 
-    const EncoderRunner runner(folder.path());
+    EncoderRunner runner(folder.path());
     for (int n : {1000, 10000, 100000}) {
         LabelDbGenerator generator;
         generator.records = n;
@@ -52,7 +52,8 @@ int main(int argc, char **argv)
         generator.write(folder.filePath(QStringLiteral("tagsdb.sdb")));
         QDir::setCurrent(folder.path());
 
-        TFormMain window({folder.path(), &dialogs, {}, {}});
+        LabelStore store(&runner);
+        TFormMain window({folder.path(), &store, &dialogs, {}, {}});
         window.FormCreate();
         window.show();
 

@@ -20,7 +20,7 @@ int main(int argc, char **argv)
     const int n = argc > 1 ? QByteArray(argv[1]).toInt() : 10000;
     QTemporaryDir folder;
     QFile::link(QStandardPaths::findExecutable(QStringLiteral("zint")), folder.filePath(EncoderRunner::encoderFileName()));
-    const EncoderRunner runner(folder.path());
+    EncoderRunner runner(folder.path());
 
     QByteArray csv("NO.,KODE,JML,INFO1,INFO2,INFO3,INFO4\r\n");
     for (int i = 1; i <= n; ++i)
@@ -30,11 +30,11 @@ int main(int argc, char **argv)
     double import = 0, bare = 0;
     for (int round = 0; round < 2; ++round) {
         const QString file = folder.filePath(QStringLiteral("tagsdb-%1.sdb").arg(round));
-        LabelStore store;
+        LabelStore store(&runner);
         store.connect(file);
         QElapsedTimer timer;
         timer.start();
-        CsvImport(store, [&](const QString &code) { return runner.renderStored(code); }).run(grid);
+        CsvImport(store).run(grid);
         import += timer.nsecsElapsed() / 1e9;
         timer.restart();
         for (int i = 1; i <= n; ++i)

@@ -1,6 +1,7 @@
 #include "core/Platform.h"
 
 #include "core/AppError.h"
+#include "core/Messages.h"
 
 #include <QFileDevice>
 #include <QProcess>
@@ -80,7 +81,7 @@ int spoolFile(const QString &printer, const QString &path, const QString &title,
                                    title.toUtf8().constData(), count, cupsOptions);
     cupsFreeOptions(count, cupsOptions);
     if (job <= 0)
-        throw AppError(QStringLiteral("Pencetakan ke \"%1\" gagal: %2").arg(printer, QString::fromUtf8(cupsLastErrorString())));
+        throw AppError(Msg::printingFailed(printer, QString::fromUtf8(cupsLastErrorString())));
     return job;
 #else
     Q_UNUSED(printer);

@@ -9,11 +9,20 @@
 #include <QLocale>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+#include <algorithm>
+#include <iterator>
 
 namespace DesignFile {
 namespace {
 
 const QString rootName = QStringLiteral("label-design");
+
+// What a design may hold; beyond these a file is refused rather than drawn.
+constexpr double MaxLengthMm = 2000;
+constexpr double MinFontPt = 1;
+constexpr double MaxFontPt = 1000;
+constexpr qsizetype MaxTextChars = 10000;
+constexpr qsizetype MaxObjects = 1000;
 
 QString number(double value)
 {
@@ -61,6 +70,14 @@ void writeRect(QXmlStreamWriter &xml, const QRectF &r)
     xml.writeAttribute(QStringLiteral("height"), number(r.height()));
 }
 
+void writeRotation(QXmlStreamWriter &xml, const DesignObject &o)
+{
+    if (o.rotation != 0)
+        xml.writeAttribute(QStringLiteral("rotation"), QString::number(o.rotation));
+}
+
+const char *const shapeNames[] = {"rectangle", "round", "ellipse", "cd"};
+
 void writeObject(QXmlStreamWriter &xml, const DesignObject &o)
 {
     switch (o.kind) {
@@ -73,6 +90,7 @@ void writeObject(QXmlStreamWriter &xml, const DesignObject &o)
         xml.writeAttribute(QStringLiteral("italic"), boolText(o.italic));
         xml.writeAttribute(QStringLiteral("align"), horizontalName(o.alignment));
         xml.writeAttribute(QStringLiteral("valign"), verticalName(o.alignment));
+        writeRotation(xml, o);
         xml.writeCharacters(o.text);
         xml.writeEndElement();
         break;
@@ -80,6 +98,7 @@ void writeObject(QXmlStreamWriter &xml, const DesignObject &o)
         xml.writeStartElement(QStringLiteral("picture"));
         writeRect(xml, o.rect);
         xml.writeAttribute(QStringLiteral("field"), o.field);
+        writeRotation(xml, o);
         xml.writeEndElement();
         break;
     case DesignObjectKind::Line:
@@ -95,6 +114,7 @@ void writeObject(QXmlStreamWriter &xml, const DesignObject &o)
         xml.writeStartElement(QStringLiteral("frame"));
         writeRect(xml, o.rect);
         xml.writeAttribute(QStringLiteral("line-width"), number(o.lineWidth));
+        writeRotation(xml, o);
         xml.writeEndElement();
         break;
     }
@@ -116,6 +136,7 @@ public:
         const int version = m_xml.attributes().value(QStringLiteral("version")).toInt(&ok);
         if (!ok || version < 1)
             fail(QStringLiteral("the design has no valid version"));
+        m_version = version;
         if (version > CurrentVersion)
             fail(QStringLiteral("version %1 is newer than this program reads (%2)").arg(version).arg(CurrentVersion));
 
@@ -153,7 +174,10 @@ private:
         return attributes.hasAttribute(name) ? attributes.value(name).toString() : fallback;
     }
 
-    double real(const QString &name, std::optional<double> fallback = std::nullopt) const
+    // Every number of a design is a length in millimetres unless bounds are given: a hostile
+    // file must not make the engine overflow or draw for minutes.
+    double real(const QString &name, std::optional<double> fallback = std::nullopt, double min = -MaxLengthMm,
+                double max = MaxLengthMm) const
     {
         const auto attributes = m_xml.attributes();
         if (!attributes.hasAttribute(name)) {
@@ -165,6 +189,8 @@ private:
         const double value = attributes.value(name).toDouble(&ok);
         if (!ok || !std::isfinite(value))
             fail(QStringLiteral("%1=\"%2\" is not a number").arg(name, attributes.value(name)));
+        if (value < min || value > max)
+            fail(QStringLiteral("%1=\"%2\" must be from %3 to %4").arg(name, attributes.value(name)).arg(min).arg(max));
         return value;
     }
 
@@ -217,6 +243,8 @@ private:
         bool haveLabels = false;
         while (m_xml.readNextStartElement()) {
             const auto name = m_xml.name();
+            if (page.objects.size() >= MaxObjects && name != QLatin1String("margins") && name != QLatin1String("labels"))
+                fail(QStringLiteral("a label may hold at most %1 objects").arg(MaxObjects));
             if (name == QLatin1String("margins")) {
                 sheet.margins = QMarginsF(real(QStringLiteral("left"), 0), real(QStringLiteral("top"), 0),
                                           real(QStringLiteral("right"), 0), real(QStringLiteral("bottom"), 0));
@@ -228,21 +256,33 @@ private:
                 sheet.columns = count(QStringLiteral("columns"));
                 sheet.rows = count(QStringLiteral("rows"));
                 sheet.gap = QSizeF(real(QStringLiteral("gap-across"), 0), real(QStringLiteral("gap-down"), 0));
+                sheet.outline = outline();
                 haveLabels = true;
+                m_xml.skipCurrentElement();
+            } else if (name == QLatin1String("grid") && m_version >= 2) {
+                LabelGrid grid;
+                grid.origin = QPointF(real(QStringLiteral("left")), real(QStringLiteral("top")));
+                grid.columns = count(QStringLiteral("columns"));
+                grid.rows = count(QStringLiteral("rows"));
+                grid.gap = QSizeF(real(QStringLiteral("gap-across"), 0), real(QStringLiteral("gap-down"), 0));
+                sheet.moreGrids.append(grid);
                 m_xml.skipCurrentElement();
             } else if (name == QLatin1String("text")) {
                 DesignObject o = DesignObject::makeText(rect(), {});
                 o.fontFamily = text(QStringLiteral("font"), o.fontFamily);
-                o.fontSize = real(QStringLiteral("size"), o.fontSize);
-                if (o.fontSize <= 0)
-                    fail(QStringLiteral("the font size must be positive"));
+                o.fontSize = real(QStringLiteral("size"), o.fontSize, MinFontPt, MaxFontPt);
                 o.bold = flag(QStringLiteral("bold"));
                 o.italic = flag(QStringLiteral("italic"));
                 o.alignment = alignment();
+                o.rotation = rotation();
                 o.text = m_xml.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
+                if (o.text.size() > MaxTextChars)
+                    fail(QStringLiteral("a text may hold at most %1 characters").arg(MaxTextChars));
                 page.objects.append(o);
             } else if (name == QLatin1String("picture")) {
-                page.objects.append(DesignObject::makePicture(rect(), text(QStringLiteral("field"), QStringLiteral("QRIMAGE"))));
+                DesignObject o = DesignObject::makePicture(rect(), text(QStringLiteral("field"), QStringLiteral("QRIMAGE")));
+                o.rotation = rotation();
+                page.objects.append(o);
                 m_xml.skipCurrentElement();
             } else if (name == QLatin1String("line")) {
                 DesignObject o = DesignObject::makeLine(QPointF(real(QStringLiteral("x1")), real(QStringLiteral("y1"))),
@@ -253,6 +293,7 @@ private:
             } else if (name == QLatin1String("frame")) {
                 DesignObject o = DesignObject::makeFrame(rect());
                 o.lineWidth = real(QStringLiteral("line-width"), o.lineWidth);
+                o.rotation = rotation();
                 page.objects.append(o);
                 m_xml.skipCurrentElement();
             } else {
@@ -290,8 +331,40 @@ private:
         return a;
     }
 
+    // Rotation came with version 2; a version 1 file has none.
+    int rotation() const
+    {
+        if (m_version < 2)
+            return 0;
+        const QString value = text(QStringLiteral("rotation"), QStringLiteral("0"));
+        bool ok = false;
+        const int degrees = value.toInt(&ok);
+        if (!ok || degrees < 0 || degrees >= 360 || degrees % 90 != 0)
+            fail(QStringLiteral("rotation must be 0, 90, 180 or 270"));
+        return degrees;
+    }
+
+    LabelOutline outline() const
+    {
+        LabelOutline o;
+        if (m_version < 2)
+            return o;
+        const QString shape = text(QStringLiteral("shape"), QStringLiteral("rectangle"));
+        const auto it = std::find_if(std::begin(shapeNames), std::end(shapeNames),
+                                     [&](const char *name) { return shape == QLatin1String(name); });
+        if (it == std::end(shapeNames))
+            fail(QStringLiteral("shape must be rectangle, round, ellipse or cd"));
+        o.shape = LabelShape(it - std::begin(shapeNames));
+        o.radius = real(QStringLiteral("radius"), 0);
+        o.hole = real(QStringLiteral("hole"), 0);
+        if (o.radius < 0 || o.hole < 0)
+            fail(QStringLiteral("radius and hole must not be negative"));
+        return o;
+    }
+
     QXmlStreamReader m_xml;
     QString m_source;
+    int m_version = CurrentVersion;
 };
 
 } // namespace
@@ -347,7 +420,23 @@ QByteArray serialize(const LabelDesign &design)
         xml.writeAttribute(QStringLiteral("rows"), QString::number(sheet.rows));
         xml.writeAttribute(QStringLiteral("gap-across"), number(sheet.gap.width()));
         xml.writeAttribute(QStringLiteral("gap-down"), number(sheet.gap.height()));
+        if (sheet.outline.shape != LabelShape::Rectangle)
+            xml.writeAttribute(QStringLiteral("shape"), QLatin1String(shapeNames[int(sheet.outline.shape)]));
+        if (sheet.outline.radius != 0)
+            xml.writeAttribute(QStringLiteral("radius"), number(sheet.outline.radius));
+        if (sheet.outline.hole != 0)
+            xml.writeAttribute(QStringLiteral("hole"), number(sheet.outline.hole));
         xml.writeEndElement();
+        for (const LabelGrid &grid : sheet.moreGrids) {
+            xml.writeStartElement(QStringLiteral("grid"));
+            xml.writeAttribute(QStringLiteral("left"), number(grid.origin.x()));
+            xml.writeAttribute(QStringLiteral("top"), number(grid.origin.y()));
+            xml.writeAttribute(QStringLiteral("columns"), QString::number(grid.columns));
+            xml.writeAttribute(QStringLiteral("rows"), QString::number(grid.rows));
+            xml.writeAttribute(QStringLiteral("gap-across"), number(grid.gap.width()));
+            xml.writeAttribute(QStringLiteral("gap-down"), number(grid.gap.height()));
+            xml.writeEndElement();
+        }
         for (const DesignObject &o : design.page->objects)
             writeObject(xml, o);
         xml.writeEndElement();
@@ -355,6 +444,24 @@ QByteArray serialize(const LabelDesign &design)
     xml.writeEndElement();
     xml.writeEndDocument();
     return bytes;
+}
+
+QByteArray serializeObjects(const QVector<DesignObject> &objects)
+{
+    LabelDesign design;
+    design.page = LabelPage();
+    design.page->objects = objects;
+    return serialize(design);
+}
+
+QVector<DesignObject> parseObjects(const QByteArray &bytes)
+{
+    try {
+        const LabelDesign design = parse(bytes, QStringLiteral("clipboard"));
+        return design.page ? design.page->objects : QVector<DesignObject>();
+    } catch (const AppError &) {
+        return {};
+    }
 }
 
 void write(const LabelDesign &design, const QString &path)

@@ -17,3 +17,9 @@ struct FileQuestion
 using AskSaveFileName = std::function<QString(QWidget *parent, const FileQuestion &question)>;
 
 QString askSaveFileNameWithDialog(QWidget *parent, const FileQuestion &question);
+
+// "Simpan perubahan?" when a window with unsaved changes is closed or replaced.
+enum class SaveChangesAnswer { Save, Discard, Cancel };
+using AskSaveChanges = std::function<SaveChangesAnswer(QWidget *parent)>;
+
+SaveChangesAnswer askSaveChangesWithDialog(QWidget *parent);

@@ -3,6 +3,7 @@
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPainterPath>
 #include <QRectF>
 #include <QString>
 #include <QVector>
@@ -26,6 +27,9 @@ struct DesignObject
     bool italic = false;
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop;
     double lineWidth = 0.3; // millimetres, lines and frames
+    // Degrees clockwise (0, 90, 180 or 270): the content turns inside rect, which stays the area
+    // the object covers on the label. Lines are turned by moving their ends instead.
+    int rotation = 0;
 
     static DesignObject makeText(const QRectF &rect, const QString &text);
     static DesignObject makePicture(const QRectF &rect, const QString &field = QStringLiteral("QRIMAGE"));
@@ -35,8 +39,33 @@ struct DesignObject
     bool operator==(const DesignObject &) const = default;
 };
 
-// Paper and the grid of labels on it. The first label's top-left corner lies at the left and
-// top margins; labels fill a row from left to right, then the next row down.
+// A further grid of labels on the same sheet, for stock whose labels do not form one grid.
+struct LabelGrid
+{
+    QPointF origin; // the first label's top-left corner on the paper, millimetres
+    int columns = 1;
+    int rows = 1;
+    QSizeF gap{0, 0};
+
+    bool operator==(const LabelGrid &) const = default;
+};
+
+// The shape of the label stock, drawn as an outline in the designer and the preview only.
+// Labels are placed by their bounding box whatever the shape.
+enum class LabelShape { Rectangle, Round, Ellipse, Cd };
+
+struct LabelOutline
+{
+    LabelShape shape = LabelShape::Rectangle;
+    double radius = 0; // corner radius of a rectangle, outer radius of a CD (may exceed the box)
+    double hole = 0; // radius of a CD's hole
+
+    bool operator==(const LabelOutline &) const = default;
+};
+
+// Paper and the grids of labels on it. The first label's top-left corner lies at the left and
+// top margins; labels fill a row from left to right, then the next row down; further grids
+// follow the first one, each in the same way.
 struct SheetLayout
 {
     QPageSize pageSize{QPageSize::A4};
@@ -46,8 +75,10 @@ struct SheetLayout
     int columns = 1;
     int rows = 1;
     QSizeF gap{0, 0}; // millimetres between neighbouring labels, across and down
+    QVector<LabelGrid> moreGrids;
+    LabelOutline outline;
 
-    int labelsPerPage() const { return columns * rows; }
+    int labelsPerPage() const;
     QSizeF paperSizeMm() const; // oriented
     QPageLayout pageLayout() const; // no margins: we place everything ourselves
     QRectF labelRect(int cell) const; // cell 0 .. labelsPerPage()-1, in page millimetres
@@ -70,6 +101,9 @@ struct LabelDesign
 
     bool operator==(const LabelDesign &) const = default;
 };
+
+// The outline of a label whose bounding box is box (in any unit; scale maps millimetres to it).
+QPainterPath labelOutlinePath(const LabelOutline &outline, const QRectF &box, double scale);
 
 // A custom paper size in millimetres, named the same way every time so that sizes compare equal.
 QPageSize customPageSize(const QSizeF &sizeMm);

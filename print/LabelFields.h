@@ -14,4 +14,9 @@ QString pictureFieldName(); // QRIMAGE
 // anything else in brackets stays as written.
 QString expand(const QString &text, const LabelRecord &row);
 
+// The text columns a text refers to, in the order of their first use.
+QStringList fieldsUsed(const QString &text);
+// The text with its first field reference replaced by [FIELD], or just [FIELD] when it has none.
+QString withField(const QString &text, const QString &field);
+
 } // namespace LabelFields

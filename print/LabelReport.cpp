@@ -4,7 +4,6 @@
 #include "core/Messages.h"
 #include "print/DesignFile.h"
 #include "print/PrintListDataSet.h"
-#include "print/PrintTexts.h"
 #include "print/SystemPrinter.h"
 
 #include <QDebug>
@@ -17,6 +16,12 @@ void LabelReport::LoadFromFile(const QString &path)
 {
     m_design = DesignFile::read(path);
     m_fileName = path;
+}
+
+void LabelReport::NewDesign(const LabelDesign &design)
+{
+    m_design = design;
+    m_fileName.clear();
 }
 
 void LabelReport::SaveToFile(const QString &path)
@@ -45,6 +50,13 @@ PreparedReport LabelReport::layOut(std::shared_ptr<const LabelSource> labels) co
     return PreparedReport(*m_design.page, std::move(labels));
 }
 
+PreparedReport LabelReport::prepare(const QVector<LabelRecord> &rows) const
+{
+    PreparedReport report = layOut(std::make_shared<LabelRows>(rows));
+    report.prepare();
+    return report;
+}
+
 std::optional<PreparedReport> LabelReport::PrepareReport(const Progress &progress) const
 {
     // The data set belongs to the main window and outlives every report made from it.
@@ -63,7 +75,7 @@ void LabelReport::ShowReport(QWidget *parent)
 {
     std::optional<PreparedReport> report;
     try {
-        const Progress progress = m_progress ? m_progress(PrintTexts::preparing(), parent) : Progress();
+        const Progress progress = m_progress ? m_progress(Msg::preparingLabels(), parent) : Progress();
         report = PrepareReport(progress);
     } catch (const AppError &e) {
         showMessage(e.message());

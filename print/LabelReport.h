@@ -31,6 +31,8 @@ public:
     // Writes the design to the path and makes it the design's file name.
     void SaveToFile(const QString &path);
     const QString &fileName() const { return m_fileName; }
+    // Holds a design that has no file yet: the next plain save asks for one.
+    void NewDesign(const LabelDesign &design);
     LabelDesign &design() { return m_design; }
     const LabelDesign &design() const { return m_design; }
 
@@ -46,6 +48,8 @@ public:
     std::optional<PreparedReport> PrepareReport(const Progress &progress) const;
     // Labels from another source, not yet prepared.
     PreparedReport layOut(std::shared_ptr<const LabelSource> labels) const;
+    // Labels held in memory, prepared. Throws AppError.
+    PreparedReport prepare(const QVector<LabelRecord> &rows) const;
 
     // Prepares and, when there is at least one page, shows the preview; returns when it closes.
     // A failure while preparing goes to the message hook and shows nothing; so does a stop.

@@ -31,6 +31,12 @@ PreparedReport::PreparedReport(const LabelPage &page, std::shared_ptr<const Labe
     : m_page(page), m_labels(std::move(labels))
 {}
 
+PreparedReport::PreparedReport(const LabelPage &page, const QVector<LabelRecord> &rows)
+    : PreparedReport(page, std::make_shared<LabelRows>(rows))
+{
+    prepare();
+}
+
 bool PreparedReport::prepare(const Progress &progress)
 {
     const int total = labelCount();
@@ -97,46 +103,82 @@ void PreparedReport::paintPage(QPainter &painter, int pageIndex, const LabelScal
     }
 }
 
+void PreparedReport::paintOutlines(QPainter &painter, const LabelScale &scale, const QRectF &visibleMm) const
+{
+    for (int cell = 0; cell < m_page.sheet.labelsPerPage(); ++cell)
+        if (const QRectF r = m_page.sheet.labelRect(cell); !visibleMm.isValid() || visibleMm.intersects(r))
+            paintLabelOutline(painter, m_page.sheet, r, scale.pxPerMm);
+}
+
+namespace {
+
+void paintObject(QPainter &painter, const DesignObject &o, const QRectF &box, const LabelRecord &row, const QImage &picture,
+                 const LabelScale &scale)
+{
+    switch (o.kind) {
+    case DesignObjectKind::Text: {
+        QFont font(o.fontFamily);
+        font.setPixelSize(std::max(1, qRound(o.fontSize * scale.pointsToPx)));
+        font.setBold(o.bold);
+        font.setItalic(o.italic);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(box, int(o.alignment) | Qt::TextWordWrap, LabelFields::expand(o.text, row));
+        break;
+    }
+    case DesignObjectKind::Picture:
+        if (!picture.isNull() && o.field.compare(LabelFields::pictureFieldName(), Qt::CaseInsensitive) == 0)
+            painter.drawImage(keepAspect(box, picture.size()), picture);
+        break;
+    case DesignObjectKind::Line:
+    case DesignObjectKind::Frame: {
+        QPen pen(Qt::black, std::max(o.lineWidth * scale.pxPerMm, 1.0));
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        if (o.kind == DesignObjectKind::Line)
+            painter.drawLine(box.topLeft(), box.bottomRight());
+        else
+            painter.drawRect(box);
+        break;
+    }
+    }
+}
+
+} // namespace
+
 void paintLabel(QPainter &painter, const LabelPage &page, const QRectF &labelMm, const LabelRecord &row, const QImage &picture,
                 const LabelScale &scale)
 {
     const double k = scale.pxPerMm;
-    const auto toDevice = [&](const QRectF &r) {
-        return QRectF((labelMm.x() + r.x()) * k, (labelMm.y() + r.y()) * k, r.width() * k, r.height() * k);
-    };
     painter.save();
     // Modules of a QR symbol must stay sharp when a small picture is drawn large.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.setRenderHint(QPainter::Antialiasing, true);
     for (const DesignObject &o : page.objects) {
-        switch (o.kind) {
-        case DesignObjectKind::Text: {
-            QFont font(o.fontFamily);
-            font.setPixelSize(std::max(1, qRound(o.fontSize * scale.pointsToPx)));
-            font.setBold(o.bold);
-            font.setItalic(o.italic);
-            painter.setFont(font);
-            painter.setPen(Qt::black);
-            painter.drawText(toDevice(o.rect), int(o.alignment) | Qt::TextWordWrap, LabelFields::expand(o.text, row));
-            break;
+        const QRectF box((labelMm.x() + o.rect.x()) * k, (labelMm.y() + o.rect.y()) * k, o.rect.width() * k, o.rect.height() * k);
+        const int turn = ((o.rotation % 360) + 360) % 360;
+        if (turn == 0) {
+            paintObject(painter, o, box, row, picture, scale);
+            continue;
         }
-        case DesignObjectKind::Picture:
-            if (!picture.isNull() && o.field.compare(LabelFields::pictureFieldName(), Qt::CaseInsensitive) == 0)
-                painter.drawImage(keepAspect(toDevice(o.rect), picture.size()), picture);
-            break;
-        case DesignObjectKind::Line:
-        case DesignObjectKind::Frame: {
-            QPen pen(Qt::black, std::max(o.lineWidth * k, 1.0));
-            painter.setPen(pen);
-            painter.setBrush(Qt::NoBrush);
-            if (o.kind == DesignObjectKind::Line)
-                painter.drawLine(toDevice(QRectF(o.rect.topLeft(), QSizeF())).topLeft(),
-                                 toDevice(QRectF(o.rect.bottomRight(), QSizeF())).topLeft());
-            else
-                painter.drawRect(toDevice(o.rect));
-            break;
-        }
-        }
+        // The content is laid out upright in a box of the turned size, then turned into place.
+        const QSizeF upright = turn % 180 == 0 ? box.size() : box.size().transposed();
+        painter.save();
+        painter.translate(box.center());
+        painter.rotate(turn);
+        paintObject(painter, o, QRectF(QPointF(-upright.width() / 2, -upright.height() / 2), upright), row, picture, scale);
+        painter.restore();
     }
+    painter.restore();
+}
+
+void paintLabelOutline(QPainter &painter, const SheetLayout &sheet, const QRectF &labelMm, double pxPerMm)
+{
+    const QRectF box(labelMm.topLeft() * pxPerMm, labelMm.size() * pxPerMm);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(QPen(QColor(160, 160, 160), 0));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(labelOutlinePath(sheet.outline, box, pxPerMm));
     painter.restore();
 }

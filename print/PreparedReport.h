@@ -21,6 +21,9 @@ class PreparedReport : public PagedDocument
 public:
     PreparedReport() = default;
     PreparedReport(const LabelPage &page, std::shared_ptr<const LabelSource> labels);
+    // Labels held in memory, prepared at once. Throws AppError when a stored picture does not
+    // decode.
+    PreparedReport(const LabelPage &page, const QVector<LabelRecord> &rows);
 
     // Reads every label once and decodes its picture, as the engine prepares a report. Throws
     // AppError when a stored picture does not decode; false when the progress asked to stop.
@@ -41,6 +44,8 @@ public:
     // Paints a page onto a painter whose device is one sheet of paper, origin at its top-left.
     void paintPage(QPainter &painter, int pageIndex) const;
     void paintPage(QPainter &painter, int pageIndex, const LabelScale &scale, const QRectF &visibleMm = QRectF()) const override;
+    // The outline of every label position in the stock's shape, for the preview; never printed.
+    void paintOutlines(QPainter &painter, const LabelScale &scale, const QRectF &visibleMm = QRectF()) const;
 
 private:
     const QVector<LabelRecord> &rowsOfPage(int pageIndex) const;
@@ -66,3 +71,6 @@ struct LabelScale
 
 void paintLabel(QPainter &painter, const LabelPage &page, const QRectF &labelMm, const LabelRecord &row, const QImage &picture,
                 const LabelScale &scale);
+
+// Draws the outline of the label stock around one label, as a thin grey line.
+void paintLabelOutline(QPainter &painter, const SheetLayout &sheet, const QRectF &labelMm, double pxPerMm);

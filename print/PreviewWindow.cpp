@@ -1,7 +1,7 @@
 #include "print/PreviewWindow.h"
 
 #include "core/AppError.h"
-#include "print/PrintTexts.h"
+#include "core/Messages.h"
 #include "print/PrinterCalibration.h"
 #include "print/ReportOutput.h"
 
@@ -14,19 +14,6 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-namespace {
-
-QString sentText(const ReportOutput::PrintResult &r)
-{
-    QString text = QStringLiteral("%1 halaman (%2 label) dikirim ke printer %3")
-                       .arg(PrintTexts::number(r.pages), PrintTexts::number(r.labels), r.printer);
-    if (r.copies > 1)
-        text += QStringLiteral(", %1 salinan").arg(r.copies);
-    return text + QLatin1Char('.');
-}
-
-} // namespace
 
 PageView::PageView(const PreparedReport &report, QWidget *parent) : QWidget(parent), m_report(report)
 {
@@ -67,7 +54,9 @@ void PageView::paintEvent(QPaintEvent *event)
     const double pxPerMm = m_zoom * ScreenDpi / 25.4;
     const QRectF exposed = QRectF(event->rect().translated(-paper.topLeft()));
     const QRectF visibleMm(exposed.topLeft() / pxPerMm, exposed.size() / pxPerMm);
-    m_report.paintPage(painter, m_page, {pxPerMm, m_zoom * ScreenDpi / 72.0}, visibleMm);
+    const LabelScale scale{pxPerMm, m_zoom * ScreenDpi / 72.0};
+    m_report.paintOutlines(painter, scale, visibleMm);
+    m_report.paintPage(painter, m_page, scale, visibleMm);
 }
 
 PreviewWindow::PreviewWindow(PreparedReport report, const QString &title, Services services, QWidget *parent)
@@ -199,7 +188,9 @@ QImage PreviewWindow::renderPage(int index, double zoom) const
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    m_report.paintPage(painter, index, {pxPerMm, zoom * PageView::ScreenDpi / 72.0});
+    const LabelScale scale{pxPerMm, zoom * PageView::ScreenDpi / 72.0};
+    m_report.paintOutlines(painter, scale);
+    m_report.paintPage(painter, index, scale);
     return image;
 }
 
@@ -222,7 +213,7 @@ void PreviewWindow::printReport()
 {
     const QStringList printers = m_services.printing.printers ? m_services.printing.printers() : QStringList();
     if (printers.isEmpty())
-        throw AppError(PrintTexts::noPrinters());
+        throw AppError(Msg::noPrinterInstalled());
     const PrinterCalibration calibration(m_services.printing.offsetsFile ? m_services.printing.offsetsFile() : QString());
     PrintSetup setup;
     setup.printers = printers;
@@ -234,16 +225,16 @@ void PreviewWindow::printReport()
     setup.paperProblem = paperProblemOf(m_report.sheet());
     const std::optional<PrintChoice> choice = m_services.askPrint(this, setup, [&](const PrintChoice &c) {
         calibration.testPrint(m_report.sheet(), c.printer, c.offsetMm);
-        m_status->setText(QStringLiteral("Cetak uji dikirim ke printer %1.").arg(c.printer));
+        m_status->setText(Msg::testPrintSent(c.printer));
     });
     if (!choice)
         return;
     setStartLabel(choice->startLabel);
     calibration.keep(choice->printer, choice->offsetMm);
-    const std::optional<ReportOutput::PrintResult> result =
-        ReportOutput::print(m_report, {choice->printer, m_title, choice->copies, choice->pages, choice->offsetMm},
-                            progress(QStringLiteral("Mengirim ke printer...")));
-    m_status->setText(result ? sentText(*result) : QStringLiteral("Pencetakan dibatalkan; tidak ada yang dikirim."));
+    const std::optional<ReportOutput::PrintResult> result = ReportOutput::print(
+        m_report, {choice->printer, m_title, choice->copies, choice->pages, choice->offsetMm}, progress(Msg::sendingToPrinter()));
+    m_status->setText(result ? Msg::sentToPrinter(result->pages, result->labels, result->printer, result->copies)
+                             : Msg::printingStopped());
 }
 
 QString PreviewWindow::savePdf()
@@ -252,8 +243,8 @@ QString PreviewWindow::savePdf()
         this, {QStringLiteral("Simpan sebagai PDF"), QStringLiteral("File PDF (*.pdf)"), QStringLiteral("pdf")});
     if (path.isEmpty())
         return {};
-    if (!ReportOutput::savePdf(m_report, path, m_title, progress(QStringLiteral("Menulis PDF..."))))
+    if (!ReportOutput::savePdf(m_report, path, m_title, progress(Msg::writingPdf())))
         return {};
-    m_status->setText(QStringLiteral("Tersimpan: %1").arg(path));
+    m_status->setText(Msg::pdfSaved(path));
     return path;
 }

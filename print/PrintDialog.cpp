@@ -1,6 +1,6 @@
 #include "print/PrintDialog.h"
 
-#include "print/PrintTexts.h"
+#include "core/Messages.h"
 #include "print/PrinterPaper.h"
 
 #include <QComboBox>
@@ -80,7 +80,7 @@ PrintDialog::PrintDialog(PrintSetup setup, TestPrint testPrint, QWidget *parent)
     auto *buttons = new QDialogButtonBox;
     m_test = button(buttons, QStringLiteral("Cetak uji"), QDialogButtonBox::ActionRole, "testPrint");
     m_print = button(buttons, QStringLiteral("Cetak"), QDialogButtonBox::AcceptRole, "print");
-    m_cancel = button(buttons, PrintTexts::cancel(), QDialogButtonBox::RejectRole, "cancel");
+    m_cancel = button(buttons, Msg::cancel(), QDialogButtonBox::RejectRole, "cancel");
     m_print->setDefault(true);
 
     auto *layout = new QVBoxLayout(this);

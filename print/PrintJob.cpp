@@ -1,7 +1,7 @@
 #include "print/PrintJob.h"
 
 #include "core/AppError.h"
-#include "print/PrintTexts.h"
+#include "core/Messages.h"
 #include "store/IntegerText.h"
 #include "store/LabelStore.h"
 
@@ -28,24 +28,19 @@ bool PrintJob::run(unsigned char mode)
         return false;
 
     const QString code = list.rowAt(list.currentRow()).code();
-    const auto rollBack = [this] {
-        try {
-            m_store.SQLCon.rollback();
-        } catch (const AppError &) {
-            // The job's own error is the one to report.
-        }
-    };
+    // Counted first: a bad quantity stops the job before it changes anything, and a large job
+    // is asked about before its rows are made.
+    const qint64 total = count(mode);
+    if (total > LargeJob && m_hooks.confirmLarge && !m_hooks.confirmLarge(total))
+        return false;
     try {
-        // Counted first: a bad quantity stops the job before it changes anything, and a large
-        // job is asked about before its rows are made.
-        const qint64 total = count(mode);
-        if ((total > LargeJob && m_hooks.confirmLarge && !m_hooks.confirmLarge(total)) || !fill(mode, total)) {
-            rollBack();
+        if (!fill(mode, total)) {
+            m_store.SQLCon.rollback(); // stopped: the print list keeps the rows it had
             return false;
         }
         m_store.Commit();
     } catch (...) {
-        rollBack();
+        m_store.SQLCon.rollback();
         throw;
     }
     list.reopen();
@@ -60,8 +55,7 @@ qint32 PrintJob::quantityOf(const LabelRecord &record, int row)
     try {
         const qint32 quantity = integerFromText(text);
         if (quantity > MaxQuantity)
-            throw AppError(QStringLiteral("Jumlah %1 pada kode \"%2\" melebihi batas %3 label per data")
-                               .arg(PrintTexts::number(quantity), record.code(), PrintTexts::number(MaxQuantity)));
+            throw AppError(Msg::quantityAboveLimit(quantity, record.code(), MaxQuantity));
         return quantity;
     } catch (const AppError &) {
         // The user sees the record at fault.

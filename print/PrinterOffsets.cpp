@@ -78,7 +78,7 @@ QPointF PrinterOffsets::offset(const QString &printer) const
 void PrinterOffsets::setOffset(const QString &printer, const QPointF &mm)
 {
     if (std::abs(mm.x()) > Limit || std::abs(mm.y()) > Limit)
-        throw AppError(QStringLiteral("Geser kalibrasi harus antara -%1 dan %1 mm").arg(Limit));
+        throw AppError(Msg::calibrationOutOfRange(Limit));
     const QByteArray line =
         QByteArray::number(mm.x(), 'g', 6) + '\t' + QByteArray::number(mm.y(), 'g', 6) + '\t' + printer.toUtf8();
     if (const int i = lineOf(printer); i >= 0)

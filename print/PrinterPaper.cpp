@@ -1,7 +1,7 @@
 #include "print/PrinterPaper.h"
 
+#include "core/Messages.h"
 #include "print/LabelDesign.h"
-#include "print/PrintTexts.h"
 
 #include <QPrinterInfo>
 
@@ -51,9 +51,6 @@ PaperMatch matchPaper(const SheetLayout &sheet, const PrinterPapers &papers, con
         const QSizeF pt = paper * (72.0 / 25.4);
         return {QStringLiteral("Custom.%1x%2").arg(number(pt.width()), number(pt.height())), {}};
     }
-    const QString name = sheet.pageSize.id() == QPageSize::Custom ? QStringLiteral("ukuran khusus") : sheet.pageSize.key();
-    return {{},
-            QStringLiteral("Printer \"%1\" tidak menyediakan kertas %2 (%3 × %4 mm) yang dipakai desain ini. "
-                           "Pilih printer lain atau ubah ukuran kertas di desain.")
-                .arg(printerName, name, PrintTexts::millimetres(paper.width()), PrintTexts::millimetres(paper.height()))};
+    const QString name = sheet.pageSize.id() == QPageSize::Custom ? Msg::customPaper() : sheet.pageSize.key();
+    return {{}, Msg::paperNotOffered(printerName, name, paper.width(), paper.height())};
 }

@@ -1,13 +1,13 @@
 #include "print/ProgressWindow.h"
 
-#include "print/PrintTexts.h"
+#include "core/Messages.h"
 
 #include <QProgressDialog>
 #include <memory>
 
 Progress progressWindow(const QString &text, QWidget *parent)
 {
-    auto dialog = std::make_shared<QProgressDialog>(text, PrintTexts::cancel(), 0, 1000, parent);
+    auto dialog = std::make_shared<QProgressDialog>(text, Msg::cancel(), 0, 1000, parent);
     dialog->setWindowTitle(text);
     dialog->setWindowModality(Qt::WindowModal);
     dialog->setMinimumDuration(1000);

@@ -71,10 +71,7 @@ std::pair<int, int> pagesOf(const PageRange &range, int pageCount)
     const int first = std::max(range.first, 1);
     const int last = range.last <= 0 ? pageCount : std::min(range.last, pageCount);
     if (first > last)
-        throw AppError(QStringLiteral("Halaman %1 sampai %2 tidak ada: jumlah halamannya %3")
-                           .arg(first)
-                           .arg(range.last <= 0 ? pageCount : range.last)
-                           .arg(pageCount));
+        throw AppError(Msg::pagesNotInJob(first, range.last <= 0 ? pageCount : range.last, pageCount));
     return {first - 1, last - 1};
 }
 

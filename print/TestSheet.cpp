@@ -1,7 +1,7 @@
 #include "print/TestSheet.h"
 
+#include "core/Messages.h"
 #include "print/PreparedReport.h"
-#include "print/PrintTexts.h"
 
 #include <QPainter>
 
@@ -9,7 +9,7 @@ namespace {
 
 QString signedMm(double mm)
 {
-    return (mm > 0 ? QStringLiteral("+") : QString()) + PrintTexts::millimetres(mm);
+    return (mm > 0 ? QStringLiteral("+") : QString()) + Msg::millimetres(mm);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/PictureRenderer.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -7,7 +9,7 @@
 // The QR encoder contract: `gebzint` of the program folder renders a code into `out.png` of the
 // program folder, which is made the working directory first. The code is one argument, never
 // seen by a shell, so nothing in it can add, end or split an option.
-class EncoderRunner
+class EncoderRunner : public PictureRenderer
 {
 public:
     static constexpr int DefaultTimeLimitMs = 30000;
@@ -18,7 +20,6 @@ public:
     static QStringList arguments(const QString &code);
     QString encoderPath() const;
     QString outputPath() const;
-    const QString &programFolder() const { return m_programFolder; }
 
     // One run. The output file of an earlier run is removed first, so a run that writes nothing
     // leaves none. Returns the command that was run; throws when the encoder cannot be started
@@ -26,6 +27,7 @@ public:
     QString run(const QString &code) const;
     // One run whose picture is taken as a stored value; the output file is removed afterwards.
     std::optional<QByteArray> renderStored(const QString &code) const;
+    std::optional<QByteArray> render(const QString &code) override { return renderStored(code); }
 
 private:
     QString m_programFolder;

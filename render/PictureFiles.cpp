@@ -25,7 +25,7 @@ QImage decode(const QByteArray &bytes, const QString &path)
 {
     QImage image;
     if (!image.loadFromData(bytes))
-        throw AppError(QStringLiteral("\"%1\" is not a readable picture").arg(path));
+        throw AppError(Msg::notAReadablePicture(path));
     return image;
 }
 

@@ -1,4 +1,5 @@
 #include "sheet/SheetWriter.h"
+#include "core/Messages.h"
 
 #include "core/AppError.h"
 #include "sheet/PictureNames.h"
@@ -7,9 +8,17 @@
 
 namespace {
 
+// Page text: HTML's special characters escaped, and the C0 controls that HTML does not allow
+// (all but tab and the line ends) shown as the replacement character.
 QString esc(const QString &text)
 {
-    return text.toHtmlEscaped();
+    QString escaped = text.toHtmlEscaped();
+    for (QChar &c : escaped) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r')
+            c = QChar::ReplacementCharacter;
+    }
+    return escaped;
 }
 
 } // namespace
@@ -19,7 +28,7 @@ int SheetWriter::columnCount(const QString &text)
     const qint32 count = integerFromText(text);
     // Fewer than one column would skip records without a word.
     if (count < 1 || count > MaxColumns)
-        throw AppError(QStringLiteral("Jumlah Kolom harus antara 1 dan %1").arg(MaxColumns));
+        throw AppError(Msg::sheetColumnsOutOfRange(MaxColumns));
     return count;
 }
 

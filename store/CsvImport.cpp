@@ -1,17 +1,19 @@
 #include "store/CsvImport.h"
 
 #include "core/AppError.h"
+#include "core/Messages.h"
 #include "store/CsvReader.h"
 #include "store/LabelRecordSql.h"
 #include "store/LabelStore.h"
+#include "store/PictureRenderer.h"
 
 #include <QElapsedTimer>
+#include <QScopeGuard>
 
 namespace {
 
 std::optional<LabelRecord> findStored(Database &db, const QString &code)
 {
-    db.ensureTransaction();
     Statement st(db, QStringLiteral("select ") + labelTextColumnList() + QStringLiteral(" from datalist where QRCODE = :code"));
     st.bind(QStringLiteral(":code"), code);
     if (!st.step())
@@ -21,7 +23,26 @@ std::optional<LabelRecord> findStored(Database &db, const QString &code)
 
 } // namespace
 
-void CsvImport::run(const CsvGrid &grid, const Progress &progress)
+bool CsvImport::run(const CsvGrid &grid, const Progress &progress)
+{
+    if (!m_store.quDataList.isOpen())
+        m_store.OpenTable();
+    m_store.quDataList.completePendingEdit();
+    // Whatever happens, the list shows what is stored now.
+    auto reopen = qScopeGuard([this] {
+        try {
+            m_store.OpenTable();
+        } catch (const AppError &) {
+            // the import's own error is the one to report
+        }
+    });
+    const bool finished = importRows(grid, progress);
+    reopen.dismiss();
+    m_store.OpenTable();
+    return finished;
+}
+
+bool CsvImport::importRows(const CsvGrid &grid, const Progress &progress)
 {
     Database &db = m_store.SQLCon;
     const int rows = grid.dataRowCount();
@@ -34,19 +55,20 @@ void CsvImport::run(const CsvGrid &grid, const Progress &progress)
                 db.commit();
                 sinceCommit.restart();
             }
-            if (progress)
-                progress(row, rows);
+            if (progress && !progress(row, rows) && row < rows) {
+                db.commit();
+                return false;
+            }
         }
         db.commit();
+        return true;
     } catch (...) {
         // A row fails before or inside its one statement, which then changed nothing: the rows
         // before it are whole and are kept.
         try {
             db.commit();
         } catch (const AppError &) {
-            try {
-                db.rollback();
-            } catch (const AppError &) {}
+            db.rollback();
         }
         throw;
     }
@@ -54,7 +76,8 @@ void CsvImport::run(const CsvGrid &grid, const Progress &progress)
 
 void CsvImport::writeRow(const CsvGrid &grid, int row)
 {
-    const QString code = grid.cell(1, row);
+    // Cut to the column first, so the lookup, the picture and the stored code all agree.
+    const QString code = cutToColumnSize(grid.cell(1, row));
     const std::optional<LabelRecord> stored = findStored(m_store.SQLCon, code);
     LabelRecord record = stored.value_or(LabelRecord{});
     record.setValue(LabelColumn::Code, code);
@@ -64,7 +87,8 @@ void CsvImport::writeRow(const CsvGrid &grid, int row)
         record.setValue(fields[i], grid.cell(2 + i, row));
     record.setValue(LabelColumn::Info5, QString());
     if (code.isEmpty())
-        throw AppError(QStringLiteral("Kode tidak boleh kosong"));
-    record.picture = m_render(code);
-    LabelRecordSql::apply(m_store.SQLCon, {stored ? LabelRecordSql::update(record, code) : LabelRecordSql::insert(record)});
+        throw AppError(Msg::codeMustNotBeEmpty());
+    renderPictureOf(record, m_store.renderer());
+    LabelRecordSql::apply(m_store.SQLCon,
+                          {stored ? LabelRecordSql::update(record, code.toUtf8()) : LabelRecordSql::insert(record)});
 }

@@ -1,4 +1,5 @@
 #include "store/Database.h"
+#include "core/Messages.h"
 
 #include "core/AppError.h"
 
@@ -7,7 +8,7 @@
 Statement::Statement(Database &db, const QString &sql) : m_db(db)
 {
     if (!db.isOpen())
-        throw AppError(QStringLiteral("Database is not connected"));
+        throw AppError(Msg::databaseNotConnected());
     const QByteArray utf8 = sql.toUtf8();
     if (sqlite3_prepare_v2(db.handle(), utf8.constData(), int(utf8.size()), &m_stmt, nullptr) != SQLITE_OK)
         db.raise();
@@ -26,6 +27,9 @@ void Statement::bind(int index, const QVariant &value)
     } else if (value.typeId() == QMetaType::QByteArray) {
         const QByteArray bytes = value.toByteArray();
         rc = sqlite3_bind_blob64(m_stmt, index, bytes.constData(), sqlite3_uint64(bytes.size()), SQLITE_TRANSIENT);
+    } else if (value.metaType() == QMetaType::fromType<TextBytes>()) {
+        const QByteArray bytes = value.value<TextBytes>().bytes;
+        rc = sqlite3_bind_text64(m_stmt, index, bytes.constData(), sqlite3_uint64(bytes.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
     } else if (value.typeId() == QMetaType::Int || value.typeId() == QMetaType::LongLong) {
         rc = sqlite3_bind_int64(m_stmt, index, value.toLongLong());
     } else {
@@ -134,10 +138,12 @@ bool Database::inTransaction() const
     return m_db && sqlite3_get_autocommit(m_db) == 0;
 }
 
-void Database::ensureTransaction()
+void Database::beginWrite()
 {
+    // Immediate: the lock is taken here, where SQLite waits for it. A read transaction that
+    // turned into a write would get "database is locked" at once instead.
     if (!inTransaction())
-        execDirect(QStringLiteral("BEGIN"));
+        execDirect(QStringLiteral("BEGIN IMMEDIATE"));
 }
 
 void Database::commit()
@@ -149,15 +155,15 @@ void Database::commit()
         l.second();
 }
 
-void Database::rollback()
+void Database::rollback() noexcept
 {
     if (inTransaction())
-        execDirect(QStringLiteral("ROLLBACK"));
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 void Database::exec(const QString &sql, const SqlParams &params)
 {
-    ensureTransaction();
+    beginWrite();
     Statement st(*this, sql);
     st.bindAll(params);
     while (st.step()) {}
@@ -166,7 +172,7 @@ void Database::exec(const QString &sql, const SqlParams &params)
 void Database::execDirect(const QString &sql)
 {
     if (!m_db)
-        throw AppError(QStringLiteral("Database is not connected"));
+        throw AppError(Msg::databaseNotConnected());
     char *error = nullptr;
     if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
         const QString message = QString::fromUtf8(error ? error : sqlite3_errmsg(m_db));
@@ -199,5 +205,5 @@ void Database::removeCommitListener(const void *owner)
 
 void Database::raise() const
 {
-    throw AppError(QString::fromUtf8(m_db ? sqlite3_errmsg(m_db) : "Database is not connected"));
+    throw AppError(m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : Msg::databaseNotConnected());
 }

@@ -5,15 +5,29 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QMetaType>
 #include <QVariant>
 #include <functional>
 
 struct sqlite3;
 struct sqlite3_stmt;
 
+// Text given as the bytes stored in the database. A key read from a file that holds text that is
+// not UTF-8 must go back byte for byte: through QString it would no longer match.
+struct TextBytes
+{
+    QByteArray bytes;
+};
+Q_DECLARE_METATYPE(TextBytes)
+
 // Named parameters (":name", value). An invalid QVariant binds NULL, a QByteArray a blob,
-// a QString text, an integer an integer.
+// TextBytes its bytes as text, a QString text, an integer an integer.
 using SqlParams = QList<QPair<QString, QVariant>>;
+
+inline QVariant textBytes(QByteArrayView bytes)
+{
+    return QVariant::fromValue(TextBytes{bytes.toByteArray()});
+}
 
 struct SqlStatement
 {
@@ -50,8 +64,11 @@ private:
     sqlite3_stmt *m_stmt = nullptr;
 };
 
-// The one connection to the label database. Statements start a transaction when none is
-// open; a commit ends it and then closes the data sets that read through it.
+// The one connection to the label database. Reads run on their own, each in the short read
+// transaction of its statement, so no lock is held between user actions and a second running
+// copy or another program can write. A change starts a write transaction that takes the write
+// lock at once (waiting up to LockWaitMs for it); a commit ends it and then closes the data sets
+// that read through the connection.
 class Database
 {
 public:
@@ -66,14 +83,29 @@ public:
     bool isOpen() const { return m_db != nullptr; }
     void close();
 
-    void ensureTransaction();
+    // Starts the write transaction unless one is open.
+    void beginWrite();
     bool inTransaction() const;
     // Commits; only after success are the data sets told that the transaction ended, so a
     // failed commit leaves them as they were.
     void commit();
-    void rollback();
+    // Rolls back what is pending. Never throws: it runs while another error is on its way.
+    void rollback() noexcept;
+    // Runs a change and commits it; when anything fails the change is rolled back and the error
+    // goes on, so no refused change stays pending to block later writes.
+    template <typename Change>
+    void commitOrRollBack(Change &&change)
+    {
+        try {
+            change();
+            commit();
+        } catch (...) {
+            rollback();
+            throw;
+        }
+    }
 
-    // Runs a statement that returns no rows, inside the transaction.
+    // Runs a statement that returns no rows, inside the write transaction.
     void exec(const QString &sql, const SqlParams &params = {});
     // Runs without starting a transaction (schema work, pragmas).
     void execDirect(const QString &sql);

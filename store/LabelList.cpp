@@ -1,6 +1,7 @@
 #include "store/LabelList.h"
 
 #include "core/AppError.h"
+#include "core/Messages.h"
 #include "store/LabelRecordSql.h"
 
 #include <QScopedValueRollback>
@@ -56,7 +57,6 @@ void LabelList::reopen()
 
 KeyList LabelList::readKeys() const
 {
-    m_db.ensureTransaction();
     Statement st(m_db, QStringLiteral("select QRCODE") + selectFrom + whereClause(m_query) + QStringLiteral(" order by QRCODE"));
     st.bindAll(m_query.params);
     KeyList keys;
@@ -114,14 +114,13 @@ const LabelRecord &LabelList::fetchRow(int keyIndex) const
         const int begin = page * PageSize;
         const int end = std::min(int(m_keys.size()), begin + PageSize);
         QVector<LabelRecord> rows(end - begin);
-        m_db.ensureTransaction();
         Statement st(m_db,
                      QStringLiteral("select ") + labelTextColumnList() + selectFrom
                          + whereClause(m_query, QStringLiteral("QRCODE >= :pageFirst and QRCODE <= :pageLast"))
                          + QStringLiteral(" order by QRCODE"));
         st.bindAll(m_query.params);
-        st.bind(QStringLiteral(":pageFirst"), m_keys.at(begin));
-        st.bind(QStringLiteral(":pageLast"), m_keys.at(end - 1));
+        st.bind(QStringLiteral(":pageFirst"), textBytes(m_keys.bytesAt(begin)));
+        st.bind(QStringLiteral(":pageLast"), textBytes(m_keys.bytesAt(end - 1)));
         int k = begin;
         while (st.step() && k < end) {
             const QByteArrayView code = st.textBytes(0);
@@ -141,11 +140,10 @@ const LabelRecord &LabelList::fetchRow(int keyIndex) const
     return (*it)[keyIndex - page * PageSize];
 }
 
-std::optional<QByteArray> LabelList::fetchPicture(const QString &code) const
+std::optional<QByteArray> LabelList::fetchPicture(QByteArrayView key) const
 {
-    m_db.ensureTransaction();
     Statement st(m_db, QStringLiteral("select QRIMAGE from datalist where QRCODE = :code"));
-    st.bind(QStringLiteral(":code"), code);
+    st.bind(QStringLiteral(":code"), textBytes(key));
     if (st.step() && !st.isNull(0))
         return st.blob(0);
     return std::nullopt;
@@ -170,10 +168,10 @@ std::optional<QByteArray> LabelList::currentPicture() const
         return m_buffer.picture;
     if (m_current < 0 || m_current >= m_keys.size())
         return std::nullopt;
-    const QString key = m_keys.at(m_current);
+    const QByteArrayView key = m_keys.bytesAt(m_current);
     if (!m_pictureFetched || m_pictureKey != key) {
         m_picture = fetchPicture(key);
-        m_pictureKey = key;
+        m_pictureKey = key.toByteArray();
         m_pictureFetched = true;
     }
     return m_picture;
@@ -340,7 +338,7 @@ void LabelList::edit()
         return;
     }
     m_buffer = currentRecord();
-    m_originalKey = m_keys.at(m_current);
+    m_originalKey = m_keys.bytesAt(m_current).toByteArray();
     m_modified = false;
     setState(ListState::Edit);
 }
@@ -400,7 +398,11 @@ void LabelList::post()
     if (m_hooks.updateRecord)
         m_hooks.updateRecord();
     if (m_buffer.code().isEmpty())
-        throw AppError(QStringLiteral("Kode tidak boleh kosong"));
+        throw AppError(Msg::codeMustNotBeEmpty());
+    if (m_renderer) {
+        renderPictureOf(m_buffer, m_renderer);
+        emit currentValuesChanged(); // shown even when the write is refused
+    }
     if (m_hooks.beforePost)
         m_hooks.beforePost(m_buffer);
 
@@ -424,8 +426,8 @@ void LabelList::deleteCurrent()
         return;
     }
     if (m_keys.isEmpty())
-        throw AppError(QStringLiteral("Cannot delete: the label list is empty"));
-    const QString key = m_keys.at(m_current);
+        throw AppError(Msg::cannotDeleteFromEmptyList());
+    const QByteArray key = m_keys.bytesAt(m_current).toByteArray();
     if (m_state == ListState::Edit)
         cancel();
     LabelRecordSql::applyAndCommit(m_db, {LabelRecordSql::remove(key)});

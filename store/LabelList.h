@@ -4,6 +4,7 @@
 #include "store/Database.h"
 #include "store/KeyList.h"
 #include "store/LabelRecord.h"
+#include "store/PictureRenderer.h"
 
 #include <QHash>
 #include <QObject>
@@ -25,7 +26,7 @@ struct LabelListHooks
 {
     std::function<void()> updateRecord; // put text pending in editors into the record
     std::function<void()> beforeInsert; // before a new record is made
-    std::function<void(LabelRecord &)> beforePost; // inside a write, before the record is stored
+    std::function<void(LabelRecord &)> beforePost; // inside a write, its picture rendered, before it is stored
     std::function<void()> afterPost; // after a write or delete was stored and the list reread
 };
 
@@ -42,6 +43,8 @@ public:
     ~LabelList() override;
 
     void setHooks(LabelListHooks hooks) { m_hooks = std::move(hooks); }
+    // Renders the picture of every record written; none leaves pictures as they are.
+    void setRenderer(PictureRenderer *renderer) { m_renderer = renderer; }
 
     void open(const ListQuery &query);
     void reopen(); // with the query it had, so a filter stays in force
@@ -105,7 +108,7 @@ signals:
 private:
     KeyList readKeys() const;
     const LabelRecord &fetchRow(int keyIndex) const;
-    std::optional<QByteArray> fetchPicture(const QString &code) const;
+    std::optional<QByteArray> fetchPicture(QByteArrayView key) const;
     void setState(ListState state);
     void beginNewRecord(int row);
     int keyIndexOfRow(int row) const;
@@ -114,6 +117,7 @@ private:
 
     Database &m_db;
     LabelListHooks m_hooks;
+    PictureRenderer *m_renderer = nullptr;
     ListQuery m_query;
     ListState m_state = ListState::Closed;
     KeyList m_keys;
@@ -125,7 +129,7 @@ private:
 
     // The record in edit or insert state.
     LabelRecord m_buffer;
-    QString m_originalKey;
+    QByteArray m_originalKey; // as stored, which need not be UTF-8
     QString m_lastWrittenCode;
     int m_insertRow = -1;
     int m_rowBeforeInsert = -1;
@@ -133,7 +137,7 @@ private:
     bool m_eofBeforeInsert = true;
 
     mutable QHash<int, QVector<LabelRecord>> m_pages;
-    mutable QString m_pictureKey;
+    mutable QByteArray m_pictureKey;
     mutable std::optional<QByteArray> m_picture;
     mutable bool m_pictureFetched = false;
 };

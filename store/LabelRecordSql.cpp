@@ -1,4 +1,5 @@
 #include "store/LabelRecordSql.h"
+#include "core/Messages.h"
 
 #include "core/AppError.h"
 
@@ -34,20 +35,22 @@ SqlStatement insert(const LabelRecord &record)
             recordParams(record)};
 }
 
-SqlStatement update(const LabelRecord &record, const QString &originalCode)
+SqlStatement update(const LabelRecord &record, QByteArrayView originalKey)
 {
     QStringList assignments;
     for (int i = 0; i < LabelColumnCount; ++i)
         assignments << QStringLiteral("%1 = :v%2").arg(QString::fromLatin1(labelColumnName(LabelColumn(i)))).arg(i);
     SqlParams params = recordParams(record);
-    params.append({QStringLiteral(":originalKey"), originalCode});
+    if (record.code() == QString::fromUtf8(originalKey))
+        params[0].second = textBytes(originalKey);
+    params.append({QStringLiteral(":originalKey"), textBytes(originalKey)});
     return {QStringLiteral("update datalist set %1 where QRCODE = :originalKey").arg(assignments.join(QStringLiteral(", "))),
             params};
 }
 
-SqlStatement remove(const QString &code)
+SqlStatement remove(QByteArrayView key)
 {
-    return {QStringLiteral("delete from datalist where QRCODE = :code"), {{QStringLiteral(":code"), code}}};
+    return {QStringLiteral("delete from datalist where QRCODE = :code"), {{QStringLiteral(":code"), textBytes(key)}}};
 }
 
 void apply(Database &db, const QList<SqlStatement> &change)
@@ -55,21 +58,13 @@ void apply(Database &db, const QList<SqlStatement> &change)
     for (const SqlStatement &statement : change) {
         db.exec(statement.text, statement.params);
         if (db.changes() == 0)
-            throw AppError(QStringLiteral("The record is no longer in the database"));
+            throw AppError(Msg::recordNoLongerStored());
     }
 }
 
 void applyAndCommit(Database &db, const QList<SqlStatement> &change)
 {
-    try {
-        apply(db, change);
-        db.commit();
-    } catch (...) {
-        try {
-            db.rollback();
-        } catch (const AppError &) {}
-        throw;
-    }
+    db.commitOrRollBack([&] { apply(db, change); });
 }
 
 } // namespace LabelRecordSql

@@ -10,8 +10,9 @@ namespace LabelRecordSql {
 LabelRecord readText(const Statement &row);
 
 SqlStatement insert(const LabelRecord &record);
-SqlStatement update(const LabelRecord &record, const QString &originalCode);
-SqlStatement remove(const QString &code);
+// Keys are the stored bytes of the code. A code left as it was keeps its stored bytes.
+SqlStatement update(const LabelRecord &record, QByteArrayView originalKey);
+SqlStatement remove(QByteArrayView key);
 
 // Runs the statements of one change inside the open transaction; a statement that finds no row
 // to change is refused.

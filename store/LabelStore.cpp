@@ -23,7 +23,6 @@ void LabelStore::connect(const QString &fileName)
         if (!SQLCon.tableExists(table))
             SQLCon.execDirect(tableDefinition(table, keyed));
     }
-    SQLCon.ensureTransaction();
 }
 
 void LabelStore::OpenQuery(LabelList &query, const ListQuery &statement)
@@ -59,12 +58,14 @@ void LabelStore::Commit()
 void LabelStore::clearAll()
 {
     try {
-        ExecQuery(quDataList, {QStringLiteral("delete from datalist "), {}});
-        Commit();
+        SQLCon.commitOrRollBack([this] { ExecQuery(quDataList, {QStringLiteral("delete from datalist "), {}}); });
     } catch (...) {
+        // The records are all still there: show them rather than an empty grid.
         try {
-            SQLCon.rollback();
-        } catch (const AppError &) {}
+            OpenTable();
+        } catch (const AppError &) {
+            // the deletion's own error is the one to report
+        }
         throw;
     }
     OpenTable();

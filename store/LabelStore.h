@@ -9,10 +9,13 @@
 class LabelStore
 {
 public:
-    static QString databaseFileName() { return QStringLiteral("tagsdb.sdb"); }
-    static QString labelListStatement() { return QStringLiteral("select * from datalist order by QRCODE "); }
+    // The renderer draws the picture of every record written; it outlives the store.
+    explicit LabelStore(PictureRenderer *renderer = nullptr) : m_renderer(renderer) { quDataList.setRenderer(renderer); }
+    PictureRenderer *renderer() const { return m_renderer; }
 
-    // Opens the file (created when missing), creates missing tables and starts the transaction.
+    static QString databaseFileName() { return QStringLiteral("tagsdb.sdb"); }
+
+    // Opens the file (created when missing) and creates missing tables.
     void connect(const QString &fileName);
     bool isConnected() const { return SQLCon.isOpen(); }
 
@@ -32,5 +35,6 @@ public:
     PrintList quDataListPrn{SQLCon};
 
 private:
+    PictureRenderer *m_renderer;
     QString m_fileName;
 };

@@ -1,5 +1,7 @@
 #include "store/PrintList.h"
 
+#include "core/AppError.h"
+#include "core/Messages.h"
 #include "store/LabelRecordSql.h"
 
 #include <algorithm>
@@ -17,7 +19,6 @@ PrintList::~PrintList()
 void PrintList::open(const SqlStatement &statement)
 {
     close();
-    m_db.ensureTransaction();
     Statement st(m_db, statement.text);
     st.bindAll(statement.params);
     while (st.step())
@@ -53,7 +54,7 @@ QVector<LabelRecord> PrintList::readRows(int first, int count) const
         return rows;
     const int end = std::min(m_count, first + count);
     rows.resize(end - first);
-    m_db.ensureTransaction();
+    int found = 0;
     Statement st(m_db,
                  QStringLiteral("select %1, rowid from datalistprn where rowid between :from and :to order by rowid")
                      .arg(labelColumnList()));
@@ -67,14 +68,17 @@ QVector<LabelRecord> PrintList::readRows(int first, int count) const
         st.bind(QStringLiteral(":from"), from);
         st.bind(QStringLiteral(":to"), from + (segmentEnd - position - 1));
         while (st.step()) {
-            // A row deleted since the list was opened stays an empty label.
             LabelRecord &row = rows[position - first + int(st.integer(LabelColumnCount) - from)];
             row = LabelRecordSql::readText(st);
             if (!st.isNull(LabelTextColumnCount))
                 row.picture = st.blob(LabelTextColumnCount);
+            ++found;
         }
         st.reset();
         position = segmentEnd;
     }
+    // No lock is held between reads: another copy of the program may have made a new job since.
+    if (found != rows.size())
+        throw AppError(Msg::printListChanged());
     return rows;
 }

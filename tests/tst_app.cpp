@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 using namespace TestFiles;
@@ -24,6 +25,8 @@ class TestApp : public QObject
 private slots:
     void errorReportText_data();
     void errorReportText();
+    void errorReportDismissedWithoutCancelGoesOn_data();
+    void errorReportDismissedWithoutCancelGoesOn();
     void settingsLines_data();
     void settingsLines();
     void settingsErrors();
@@ -57,6 +60,30 @@ void TestApp::errorReportText()
     QCOMPARE(ErrorReport::text(message),
              firstLine + "\n\nPress OK to ignore and risk data corruption.\nPress Cancel to kill the program.");
     QCOMPARE(ErrorReport::title(), QStringLiteral("Sigilora 24.0"));
+}
+
+void TestApp::errorReportDismissedWithoutCancelGoesOn_data()
+{
+    QTest::addColumn<bool>("escape");
+    QTest::newRow("Escape") << true;
+    QTest::newRow("close button") << false;
+}
+
+void TestApp::errorReportDismissedWithoutCancelGoesOn()
+{
+    QFETCH(bool, escape);
+    bool dismissed = false;
+    QTimer::singleShot(0, [&] {
+        QWidget *box = QApplication::activeModalWidget();
+        QVERIFY(box);
+        if (escape)
+            QTest::keyClick(box, Qt::Key_Escape);
+        else
+            box->close();
+        dismissed = true;
+    });
+    ErrorReport::show(QStringLiteral("Some error")); // Cancel would end this test program here
+    QVERIFY(dismissed);
 }
 
 void TestApp::settingsLines_data()
@@ -165,6 +192,7 @@ void TestApp::menuBarCaptionsAndOrder()
                                "  MenuEksporCSV=Ekspor ke file CSV",
                                "  MenuItem23=Simpan Sebagai Gambar",
                                "  MenuItem24=Desain Label",
+                               "  MenuDesainBaru=Desain baru",
                                "  MenuItem28=File Desain=pre2print.lrf",
                                "  MenuItem21=-",
                                "  MenuCetak=Cetak Terpilih",
@@ -275,8 +303,9 @@ void TestApp::showWithoutUsableSettingsStillOpensTheLabels_data()
     QTest::addColumn<QByteArray>("settings");
     QTest::addColumn<QStringList>("createErrors");
     QTest::addColumn<QStringList>("showErrors");
-    QTest::newRow("missing") << QByteArray() << QStringList{"Unable to open file \"param.txt\""}
-                             << QStringList{"List index exceeds bounds (1)"};
+    QTest::newRow("missing") << QByteArray()
+                             << QStringList{"Unable to open file \"param.txt\". Program berjalan tanpa pilihan printer"}
+                             << QStringList();
     QTest::newRow("one line") << QByteArray("only one line") << QStringList() << QStringList{"List index exceeds bounds (1)"};
 }
 

@@ -2,10 +2,12 @@
 #include "app/RecordNavigator.h"
 #include "core/AppError.h"
 #include "store/LabelList.h"
+#include "tests/support/Errors.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/QrDecode.h"
 #include "tests/support/StoredRows.h"
 
+#include <QAccessible>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
@@ -31,7 +33,7 @@ QString stateName(ListState state)
 }
 
 // Runs one user step on the window: a Data menu caption, "nav:Hint" for a navigator button,
-// "type:Field=text" for keys typed into an edit field, "esc:Field", "grid:Escape" or "grid:leave".
+// "type:Field=text" for keys typed into an edit field, "a11y:Field=text" for text set by an assistive tool, "esc:Field", "grid:Escape" or "grid:leave".
 void run(MainWindowFixture &f, const QString &step)
 {
     TFormMain &w = *f.window;
@@ -53,6 +55,12 @@ void run(MainWindowFixture &f, const QString &step)
     } else if (step.startsWith("type:")) {
         const QString field = step.mid(5).section('=', 0, 0);
         QTest::keyClicks(fields[field], step.section('=', 1));
+    } else if (step.startsWith("a11y:")) {
+        // The call a screen reader makes: the text is replaced without a key.
+        QLineEdit *edit = fields[step.mid(5).section('=', 0, 0)];
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(edit);
+        QVERIFY(accessible && accessible->editableTextInterface());
+        accessible->editableTextInterface()->replaceText(0, int(edit->text().size()), step.section('=', 1));
     } else if (step.startsWith("esc:")) {
         QTest::keyClick(fields[step.mid(4)], Qt::Key_Escape);
     } else if (step == "grid:Escape") {
@@ -76,6 +84,7 @@ private slots:
     void writtenRecordCarriesThePictureOfItsCode();
     void navigatorFollowsTheList();
     void escapePutsTheFieldBack();
+    void textSetByAssistiveToolsIsStored();
     void newRecordTakesTheFocus();
     void refusedWritesKeepWhatWasTyped();
     void commandsDoNothingWhileTheListIsClosed();
@@ -84,6 +93,10 @@ private slots:
     void filter_data();
     void filter();
     void clearingDeletesHiddenRecordsToo();
+    void failedClearingShowsTheRecordsStillStored();
+    void windowClosedDuringANewRecordLeavesTheListWhole();
+    void errorsAreReportedWhereHandlersStart_data();
+    void errorsAreReportedWhereHandlersStart();
 };
 
 void TestEditing::commandSequences_data()
@@ -226,6 +239,21 @@ void TestEditing::escapePutsTheFieldBack()
     const StoredRows::Row a = StoredRows::read(f.database())["A"];
     QCOMPARE(a.text[1], QStringLiteral("17"));
     QCOMPARE(a.text[2], QStringLiteral("orig"));
+}
+
+void TestEditing::textSetByAssistiveToolsIsStored()
+{
+    MainWindowFixture f;
+    f.seed({{"A"}});
+    f.start();
+    for (const char *step : {"a11y:Info1=Rak 7", "Simpan", "Tambah", "a11y:Kode=ACC-1", "a11y:Jumlah=4", "Simpan"})
+        run(f, step);
+    QVERIFY(f.dialogs.errors.isEmpty());
+    const auto rows = StoredRows::read(f.database());
+    QCOMPARE(rows["A"].text[2], QStringLiteral("Rak 7"));
+    QCOMPARE(rows["ACC-1"].text[1], QStringLiteral("4"));
+    QCOMPARE(QrDecode::stored(rows["ACC-1"].picture), QStringLiteral("ACC-1"));
+    QCOMPARE(stateName(f.window->store.quDataList.state()), QStringLiteral("browse"));
 }
 
 void TestEditing::newRecordTakesTheFocus()
@@ -382,6 +410,80 @@ void TestEditing::clearingDeletesHiddenRecordsToo()
     QCOMPARE(StoredRows::read(f.database(), "datalistprn").size(), 1);
     run(f, "Kosongkan"); // an empty database still says so
     QCOMPARE(f.dialogs.informations, QStringList({"Database sudah dikosongkan", "Database sudah dikosongkan"}));
+}
+
+void TestEditing::failedClearingShowsTheRecordsStillStored()
+{
+    MainWindowFixture f;
+    f.seed({{"A"}, {"B"}});
+    {
+        LabelStore other;
+        other.connect(f.database());
+        other.SQLCon.exec("create trigger refuse before delete on datalist begin select raise(abort, 'refused'); end");
+        other.Commit();
+    }
+    f.start();
+    QCOMPARE(errorOf([&] { f.window->MenuKosongkanClick(); }), QStringLiteral("refused"));
+    QCOMPARE(StoredRows::codes(f.database()), (QStringList{"A", "B"}));
+    const LabelList &list = f.window->store.quDataList;
+    QVERIFY(list.isOpen());
+    QCOMPARE(list.rowCount(), 2);
+    QCOMPARE(f.window->dledCode->text(), QStringLiteral("A"));
+}
+
+void TestEditing::windowClosedDuringANewRecordLeavesTheListWhole()
+{
+    MainWindowFixture f;
+    f.seed({{"A"}});
+    f.start();
+    run(f, "Tambah");
+    QApplication::setActiveWindow(f.window.get());
+    f.window->DBGrid1->setFocus(); // leaving the grid later drops the untouched new record
+    QVERIFY(f.window->DBGrid1->hasFocus());
+    f.window.reset(); // hiding it takes the focus from the grid while the window goes away
+    QCOMPARE(stateName(f.store.quDataList.state()), QStringLiteral("browse"));
+    QCOMPARE(f.store.quDataList.rowCount(), 1);
+}
+
+void TestEditing::errorsAreReportedWhereHandlersStart_data()
+{
+    QTest::addColumn<QString>("handler");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("menu action") << "menu"
+                                 << "Kode tidak boleh kosong";
+    QTest::newRow("navigator button") << "button"
+                                      << "Kode tidak boleh kosong";
+    QTest::newRow("grid move") << "grid"
+                               << "Kode tidak boleh kosong";
+    QTest::newRow("key handler") << "key"
+                                 << "Failed to execute ";
+}
+
+void TestEditing::errorsAreReportedWhereHandlersStart()
+{
+    QFETCH(QString, handler);
+    QFETCH(QString, error);
+    MainWindowFixture f;
+    f.seed({{"A"}});
+    f.start();
+    TFormMain &w = *f.window;
+    // A new record with text but no code cannot be written.
+    run(f, "Tambah");
+    run(f, "type:Info1=x");
+    // Each goes through Qt's own frames; an error must not leave the handler.
+    if (handler == "menu") {
+        w.findChild<QAction *>("MenuItem19")->trigger();
+    } else if (handler == "button") {
+        w.DBNavigator1->findChild<QToolButton *>("Simpan")->click();
+    } else if (handler == "grid") {
+        w.DBGrid1->selectionModel()->setCurrentIndex(w.DBGrid1->model()->index(0, 0), QItemSelectionModel::ClearAndSelect);
+    } else {
+        QFile::remove(f.folder.file(EncoderRunner::encoderFileName()));
+        QTest::keyClicks(w.dledCode, "K");
+    }
+    QCOMPARE(f.dialogs.errors.size(), 1);
+    QVERIFY2(f.dialogs.errors[0].startsWith(error), qPrintable(f.dialogs.errors[0]));
+    QCOMPARE(stateName(f.store.quDataList.state()), QStringLiteral("insert")); // what was typed stays
 }
 
 QTEST_MAIN(TestEditing)

@@ -34,6 +34,7 @@ private slots:
     void importFindsCodesOutsideTheFilter();
     void failingRowKeepsEarlierRows_data();
     void failingRowKeepsEarlierRows();
+    void longCodeIsCutBeforeItIsRendered();
 };
 
 void TestExchange::exportWritesNumberedLines()
@@ -160,6 +161,22 @@ void TestExchange::failingRowKeepsEarlierRows()
     QCOMPARE(StoredRows::codes(f.database()), encoderMissing ? QStringList() : QStringList{"R1"});
     QCOMPARE(f.window->store.quDataList.state(), ListState::Browse);
     QVERIFY(f.dialogs.informations.isEmpty());
+}
+
+void TestExchange::longCodeIsCutBeforeItIsRendered()
+{
+    MainWindowFixture f;
+    f.start();
+    const QByteArray code(300, 'L');
+    const QByteArray csv = "h\n1," + code + ",1,first,,,\n";
+    QCOMPARE(importing(f, csv), QString());
+    QCOMPARE(importing(f, QByteArray(csv).replace("first", "again")), QString()); // found again, not a second record
+    const auto rows = StoredRows::read(f.database());
+    QCOMPARE(rows.size(), 1);
+    const QString stored = rows.firstKey();
+    QCOMPARE(stored, QString::fromLatin1(code.left(255)));
+    QCOMPARE(rows[stored].text[2], QStringLiteral("again"));
+    QCOMPARE(QrDecode::stored(rows[stored].picture), stored); // the picture shows the stored code
 }
 
 QTEST_MAIN(TestExchange)

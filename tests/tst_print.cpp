@@ -228,10 +228,26 @@ void TestPrint::loadErrors_data()
     QTest::newRow("broken XML") << "broken.lrf" << good.left(good.size() / 2) << "broken.lrf is not a valid label design (line";
     QTest::newRow("not a design") << "other.lrf" << QByteArray("<html/>") << "<html> is not a label design";
     QTest::newRow("empty file") << "empty.lrf" << QByteArray() << "empty.lrf is not a valid label design";
-    QTest::newRow("newer version") << "new.lrf" << QByteArray(good).replace("version=\"1\"", "version=\"2\"")
-                                   << "version 2 is newer";
+    QTest::newRow("newer version") << "new.lrf" << QByteArray(good).replace("version=\"1\"", "version=\"3\"")
+                                   << "version 3 is newer";
     QTest::newRow("bad number") << "num.lrf" << QByteArray(good).replace("width=\"70\"", "width=\"seventy\"")
                                 << "width=\"seventy\" is not a number";
+    const auto objects = [&](int n) {
+        QByteArray many;
+        for (int i = 0; i < n; ++i)
+            many += "<frame x=\"1\" y=\"1\" width=\"2\" height=\"2\"/>";
+        return QByteArray(good).replace("</page>", many + "</page>");
+    };
+    QTest::newRow("huge font") << "font.lrf" << QByteArray(good).replace(R"(size="10")", R"(size="1e300")")
+                               << "size=\"1e300\" must be from 1 to 1000";
+    QTest::newRow("tiny font") << "font.lrf" << QByteArray(good).replace(R"(size="10")", R"(size="0.5")")
+                               << "size=\"0.5\" must be from 1 to 1000";
+    QTest::newRow("huge size") << "size.lrf" << QByteArray(good).replace("width=\"70\"", "width=\"2000.5\"")
+                               << "width=\"2000.5\" must be from -2000 to 2000";
+    QTest::newRow("long text") << "text.lrf" << QByteArray(good).replace("[QRCODE]", QByteArray(10001, 'x'))
+                               << "a text may hold at most 10000 characters";
+    QTest::newRow("1000 objects") << "many.lrf" << objects(1000 - 4) << "";
+    QTest::newRow("1001 objects") << "many.lrf" << objects(1001 - 4) << "a label may hold at most 1000 objects";
     QTest::newRow("no columns") << "grid.lrf" << QByteArray(good).replace("columns=\"3\"", "columns=\"0\"")
                                 << "columns must be a whole number";
 }

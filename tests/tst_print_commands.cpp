@@ -1,5 +1,6 @@
 #include "core/AppError.h"
 #include "print/DesignerWindow.h"
+#include "print/LabelStock.h"
 #include "print/PreviewWindow.h"
 #include "tests/support/Errors.h"
 #include "tests/support/MainWindowFixture.h"
@@ -47,6 +48,7 @@ private slots:
     void printCurrentWritesItsEditFirst();
     void badQuantityStopsBeforeThePreview();
     void designFileFromTheMenu();
+    void newDesignFromTheMenu();
     void printerIsChangedOnlyWhenItDiffers();
     void emptyHugeAndLargeJobs();
 };
@@ -111,6 +113,42 @@ void TestPrintCommands::designFileFromTheMenu()
     QFile::copy(f.folder.file("pre2print.lrf"), f.folder.file("missing.lrf"));
     w.MenuItem24Click();
     QCOMPARE(designed, f.folder.file("missing.lrf"));
+}
+
+void TestPrintCommands::newDesignFromTheMenu()
+{
+    PrintFixture f;
+    TFormMain &w = *f.window;
+    QAction *item = w.findChild<QAction *>("MenuDesainBaru");
+    QVERIFY(item);
+    QCOMPARE(item->text(), QStringLiteral("Desain baru"));
+    SheetLayout roll;
+    roll.pageSize = customPageSize({50, 30});
+    roll.labelSize = {50, 30};
+    std::optional<LabelDesign> choice; // cancelled first
+    w.frDesigner1.setChooseStock([&](QWidget *) { return choice; });
+    QString answer;
+    w.frDesigner1.setAskSaveFileName([&](QWidget *, const FileQuestion &) { return answer; });
+    int opened = 0;
+    w.frDesigner1.setRunner([&](DesignerWindow &window) {
+        ++opened;
+        QVERIFY(w.frReport1.fileName().isEmpty());
+        QCOMPARE(window.editor().page().sheet, roll);
+        if (!answer.isEmpty())
+            QVERIFY(window.save());
+    });
+    w.MenuDesainBaruClick();
+    QCOMPARE(opened, 0);
+    choice = starterDesignFor(roll);
+    w.MenuDesainBaruClick(); // closed without saving: the current design stays
+    QCOMPARE(opened, 1);
+    QCOMPARE(w.MenuItem28->text(), QStringLiteral("File Desain=pre2print.lrf"));
+    answer = f.folder.file("roll.lrf");
+    w.MenuDesainBaruClick(); // saved: the new design is the one printed with
+    QCOMPARE(w.MenuItem28->text(), "File Desain=" + answer);
+    w.MenuItem2Click();
+    QCOMPARE(f.previewPages, QList<int>{3}); // one label a page on the roll
+    QVERIFY(f.dialogs.errors.isEmpty());
 }
 
 void TestPrintCommands::printerIsChangedOnlyWhenItDiffers()

@@ -80,7 +80,8 @@ void TestRender::encoderThatCannotStart()
 void TestRender::encoderThatHangsIsEnded()
 {
     WorkingFolder program;
-    write(program.file(EncoderRunner::encoderFileName()), "#!/bin/sh\nexec sleep 30\n");
+    // It starts a helper of its own that would hold the program's output open.
+    write(program.file(EncoderRunner::encoderFileName()), "#!/bin/sh\nsleep 30 &\necho $! > helper.pid\nwait\n");
     QFile::setPermissions(program.file(EncoderRunner::encoderFileName()), QFile::ReadOwner | QFile::ExeOwner);
     try {
         EncoderRunner(program.path(), 300).run("X");
@@ -88,6 +89,12 @@ void TestRender::encoderThatHangsIsEnded()
     } catch (const AppError &e) {
         QVERIFY(e.message().startsWith("The QR encoder did not finish"));
     }
+#ifdef Q_OS_LINUX
+    const QByteArray helper = read(program.file("helper.pid")).trimmed();
+    QVERIFY(!helper.isEmpty());
+    // Gone, or a zombie that only waits for its parent to collect it.
+    QTRY_VERIFY(!QFile::exists("/proc/" + helper) || read("/proc/" + helper + "/stat").split(' ').value(2) == "Z");
+#endif
 }
 
 void TestRender::savingPictures()

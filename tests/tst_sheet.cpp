@@ -50,6 +50,7 @@ private slots:
     void rowsAndFillers();
     void cellContent_data();
     void cellContent();
+    void controlCharactersBecomeReplacementCharacters();
     void unsafeCodesStayInTheImageFolder();
     void columnCountIsCheckedFirst_data();
     void columnCountIsCheckedFirst();
@@ -157,6 +158,18 @@ void TestSheet::cellContent()
     settings.fontFace = "Sans";
     settings.info = {ticked[0], ticked[1], ticked[2], ticked[3]};
     QVERIFY(SheetWriter::cellContent(settings, {"X", {"one", "", "three", "four"}}).endsWith(ending));
+}
+
+void TestSheet::controlCharactersBecomeReplacementCharacters()
+{
+    SheetSettings settings;
+    settings.info = {true, false, false, false};
+    const QString code = QStringLiteral("A\x01"
+                                        "B");
+    const QString cell = SheetWriter::cellContent(settings, {code, {QStringLiteral("t\tl\r\nx\x1f<")}});
+    QVERIFY2(cell.contains(QStringLiteral("A\uFFFDB<BR><BR>")), qPrintable(cell));
+    QVERIFY2(cell.contains(QStringLiteral("<BR>t\tl\r\nx\uFFFD&lt;</font>")), qPrintable(cell));
+    QVERIFY(cell.contains(QStringLiteral("src=\"") + PictureNames::sourceFor(code) + "\"")); // the link as it was
 }
 
 void TestSheet::unsafeCodesStayInTheImageFolder()

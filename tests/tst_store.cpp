@@ -2,6 +2,7 @@
 #include "store/LabelListModel.h"
 #include "store/LabelStore.h"
 #include "store/StoredPicture.h"
+#include "tests/support/Errors.h"
 #include "tests/support/TestFiles.h"
 
 #include <QSignalSpy>
@@ -27,6 +28,18 @@ void insertRecord(Database &db, const QString &code, const QVariant &info1 = {},
             {{QStringLiteral(":c"), code}, {QStringLiteral(":i"), info1}, {QStringLiteral(":p"), picture}});
 }
 
+// Draws "picture of CODE" and counts its calls, so a table can tell which writes rendered.
+class FakeRenderer : public PictureRenderer
+{
+public:
+    std::optional<QByteArray> render(const QString &code) override
+    {
+        ++calls;
+        return ("picture of " + code).toUtf8();
+    }
+    int calls = 0;
+};
+
 QStringList codesShown(const LabelList &list)
 {
     QStringList codes;
@@ -50,7 +63,10 @@ private slots:
     void pagesAndFilterFetchTheRightRows();
     void movesSetTheBeginAndEndFlags();
     void commitClosesBothQueriesAndExecStaysUncommitted();
-    void lockedDatabaseIsWaitedFor();
+    void twoStoresShareOneFileAndWaitForALock();
+    void codesThatAreNotUtf8CanBeEditedAndDeleted();
+    void recordStates_data();
+    void recordStates();
 };
 
 void TestStore::pictureWriteKeepsPngThroughIend()
@@ -237,27 +253,151 @@ void TestStore::commitClosesBothQueriesAndExecStaysUncommitted()
     QCOMPARE(codesShown(store.quDataList), QStringList{QStringLiteral("KEEP")});
 }
 
-void TestStore::lockedDatabaseIsWaitedFor()
+void TestStore::twoStoresShareOneFileAndWaitForALock()
+{
+    WorkingFolder folder;
+    // Two running copies on one file, each idle with its list open between writes.
+    LabelStore first, second;
+    for (LabelStore *store : {&first, &second}) {
+        store->connect(LabelStore::databaseFileName());
+        store->OpenTable();
+    }
+    for (int round = 0; round < 2; ++round) {
+        for (LabelStore *store : {&first, &second}) {
+            store->quDataList.append();
+            store->quDataList.setValue(LabelColumn::Code, QStringLiteral("%1-%2").arg(store == &first ? "A" : "B").arg(round));
+            store->quDataList.post(); // rereads the list: the other copy's records appear
+        }
+    }
+    QCOMPARE(codesShown(first.quDataList), (QStringList{"A-0", "A-1", "B-0"}));
+    QCOMPARE(codesShown(second.quDataList), (QStringList{"A-0", "A-1", "B-0", "B-1"}));
+
+    // Another program holds the write lock for 2 s while this copy is idle; its write waits.
+    sqlite3 *other = nullptr;
+    QCOMPARE(sqlite3_open(folder.file(QStringLiteral("tagsdb.sdb")).toUtf8().constData(), &other), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(other, "begin immediate; insert into datalist (QRCODE) values ('OTHER')", nullptr, nullptr, nullptr),
+             SQLITE_OK);
+    std::thread holder([other] {
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        sqlite3_exec(other, "commit", nullptr, nullptr, nullptr);
+    });
+    first.quDataList.append();
+    first.quDataList.setValue(LabelColumn::Code, QStringLiteral("AFTER-LOCK"));
+    const QString error = errorOf([&] { first.quDataList.post(); });
+    holder.join();
+    sqlite3_close(other);
+    QCOMPARE(error, QString());
+    QCOMPARE(codesShown(first.quDataList), (QStringList{"A-0", "A-1", "AFTER-LOCK", "B-0", "B-1", "OTHER"}));
+    QVERIFY(!first.SQLCon.inTransaction() && !second.SQLCon.inTransaction()); // idle means no lock held
+}
+
+void TestStore::codesThatAreNotUtf8CanBeEditedAndDeleted()
 {
     WorkingFolder folder;
     LabelStore store;
     store.connect(LabelStore::databaseFileName());
+    // Written by another program in a legacy encoding.
+    store.SQLCon.exec(QStringLiteral("insert into datalist (QRCODE, JML) values (:c, '1'), ('Z', '1')"),
+                      {{QStringLiteral(":c"), textBytes("Caf\xe9")}});
     store.Commit();
-
-    // Another program holds the write lock for a moment.
-    sqlite3 *other = nullptr;
-    QCOMPARE(sqlite3_open(folder.file(QStringLiteral("tagsdb.sdb")).toUtf8().constData(), &other), SQLITE_OK);
-    QCOMPARE(sqlite3_exec(other, "begin exclusive", nullptr, nullptr, nullptr), SQLITE_OK);
-    std::thread holder([other] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(700));
-        sqlite3_exec(other, "commit", nullptr, nullptr, nullptr);
-    });
-    insertRecord(store.SQLCon, QStringLiteral("AFTER-LOCK"));
-    store.Commit();
-    holder.join();
-    sqlite3_close(other);
     store.OpenTable();
-    QCOMPARE(codesShown(store.quDataList), QStringList{QStringLiteral("AFTER-LOCK")});
+    LabelList &list = store.quDataList;
+    list.edit();
+    list.setValue(LabelColumn::Info1, QStringLiteral("edited"));
+    list.post();
+    const auto storedCodes = [&] {
+        QList<QByteArray> codes;
+        Statement st(store.SQLCon, QStringLiteral("select QRCODE, INFO1 from datalist order by QRCODE"));
+        while (st.step())
+            codes << st.textBytes(0).toByteArray() + "=" + st.textBytes(1).toByteArray();
+        return codes;
+    };
+    QCOMPARE(storedCodes(), (QList<QByteArray>{"Caf\xe9=edited", "Z="})); // the key's bytes kept
+    QCOMPARE(list.currentPicture(), std::nullopt);
+    list.first();
+    list.deleteCurrent();
+    QCOMPARE(storedCodes(), QList<QByteArray>{"Z="});
+}
+
+void TestStore::recordStates_data()
+{
+    QTest::addColumn<QStringList>("steps"); // a list command, "Code=x" or "Info1=x" to set a value
+    QTest::addColumn<QString>("error"); // of the last step
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QString>("current");
+    QTest::addColumn<QStringList>("stored"); // code:INFO1:picture
+    QTest::addColumn<int>("renders");
+    const QStringList seed{"A::picture of A", "B::<none>"};
+    QTest::newRow("append and post renders the new code")
+        << QStringList{"append", "Code=N", "Info1=box", "post"} << ""
+        << "browse"
+        << "A" << QStringList{"A::picture of A", "B::<none>", "N:box:picture of N"} << 1;
+    QTest::newRow("a changed text renders the code again") << QStringList{"next", "edit", "Info1=x", "post"} << ""
+                                                           << "browse"
+                                                           << "A" << QStringList{"A::picture of A", "B:x:picture of B"} << 1;
+    QTest::newRow("a renamed record's picture shows the new code") << QStringList{"edit", "Code=Z", "post"} << ""
+                                                                   << "browse"
+                                                                   << "B" << QStringList{"B::<none>", "Z::picture of Z"} << 1;
+    QTest::newRow("empty code: refused before rendering") << QStringList{"append", "Info1=x", "post"} << "Kode tidak boleh kosong"
+                                                          << "insert"
+                                                          << "" << seed << 0;
+    QTest::newRow("duplicate: refused after rendering, still in insert")
+        << QStringList{"append", "Code=A", "post"} << "UNIQUE constraint failed: datalist.QRCODE"
+        << "insert"
+        << "A" << seed << 1;
+    QTest::newRow("unchanged edit moved away from: not written") << QStringList{"edit", "next"} << ""
+                                                                 << "browse"
+                                                                 << "B" << seed << 0;
+    QTest::newRow("changed edit moved away from: written") << QStringList{"edit", "Info1=y", "next"} << ""
+                                                           << "browse"
+                                                           << "B" << QStringList{"A:y:picture of A", "B::<none>"} << 1;
+    QTest::newRow("cancel drops the change") << QStringList{"edit", "Info1=y", "cancel"} << ""
+                                             << "browse"
+                                             << "A" << seed << 0;
+    QTest::newRow("delete") << QStringList{"next", "delete"} << ""
+                            << "browse"
+                            << "A" << QStringList{"A::picture of A"} << 0;
+}
+
+void TestStore::recordStates()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QString, error);
+    QFETCH(QString, state);
+    QFETCH(QString, current);
+    QFETCH(QStringList, stored);
+    QFETCH(int, renders);
+    WorkingFolder folder;
+    FakeRenderer renderer;
+    LabelStore store(&renderer);
+    store.connect(LabelStore::databaseFileName());
+    insertRecord(store.SQLCon, "A", {}, QByteArray("picture of A"));
+    insertRecord(store.SQLCon, "B");
+    store.Commit();
+    store.OpenTable();
+    LabelList &list = store.quDataList;
+    const QMap<QString, std::function<void()>> commands{
+        {"append", [&] { list.append(); }}, {"edit", [&] { list.edit(); }}, {"post", [&] { list.post(); }},
+        {"cancel", [&] { list.cancel(); }}, {"next", [&] { list.next(); }}, {"delete", [&] { list.deleteCurrent(); }},
+    };
+    QString lastError;
+    for (const QString &step : steps) {
+        if (step.contains('='))
+            list.setValue(step.startsWith("Code") ? LabelColumn::Code : LabelColumn::Info1, step.section('=', 1));
+        else
+            lastError = errorOf(commands[step]);
+    }
+    QCOMPARE(lastError, error);
+    const QMap<ListState, QString> states{
+        {ListState::Browse, "browse"}, {ListState::Edit, "edit"}, {ListState::Insert, "insert"}, {ListState::Closed, "closed"}};
+    QCOMPARE(states[list.state()], state);
+    QCOMPARE(list.currentRecord().code(), current);
+    QStringList rows;
+    Statement st(store.SQLCon, "select QRCODE, INFO1, QRIMAGE from datalist order by QRCODE");
+    while (st.step())
+        rows << st.text(0) + ":" + st.text(1) + ":" + (st.isNull(2) ? QString("<none>") : QString::fromUtf8(st.blob(2)));
+    QCOMPARE(rows, stored);
+    QCOMPARE(renderer.calls, renders);
 }
 
 QTEST_GUILESS_MAIN(TestStore)

@@ -17,7 +17,7 @@ struct MainWindowFixture
         if (!settings.isNull())
             TestFiles::write(folder.file(QStringLiteral("param.txt")), settings);
         ProgramFolder::addEncoder(folder.path());
-        window = std::make_unique<TFormMain>(FormMainContext{folder.path(), &dialogs, std::move(printers),
+        window = std::make_unique<TFormMain>(FormMainContext{folder.path(), &store, &dialogs, std::move(printers),
                                                              [this](const QString &path) { openedDocuments << path; }});
     }
 
@@ -52,6 +52,9 @@ struct MainWindowFixture
     QString database() const { return folder.file(LabelStore::databaseFileName()); }
 
     TestFiles::WorkingFolder folder;
+    EncoderRunner encoder{folder.path()};
+    // Declared before the window, so it outlives it.
+    LabelStore store{&encoder};
     FakeDialogs dialogs;
     QStringList createErrors;
     QStringList openedDocuments;

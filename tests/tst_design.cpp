@@ -1,0 +1,852 @@
+#include "core/AppError.h"
+#include "print/DesignCanvas.h"
+#include "print/DesignEditor.h"
+#include "print/DesignFile.h"
+#include "print/LabelDesigner.h"
+#include "print/LabelFields.h"
+#include "print/LabelReport.h"
+#include "print/LabelStock.h"
+#include "print/PreviewWindow.h"
+#include "print/PrintListDataSet.h"
+#include "print/ReportOutput.h"
+#include "print/StockChooser.h"
+#include "store/Database.h"
+#include "store/PrintList.h"
+#include "store/StoredPicture.h"
+#include "tests/support/QrLabels.h"
+#include "tests/support/TestFiles.h"
+
+#include <QComboBox>
+#include <QDirIterator>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+
+using namespace TestFiles;
+
+Q_DECLARE_METATYPE(LabelPage)
+Q_DECLARE_METATYPE(SaveChangesAnswer)
+
+namespace {
+
+const QString starterDesign = QStringLiteral(SIGILORA_SOURCE_DIR "/dist/pre2print.lrf");
+
+// The label positions a template's numbers give: nx x ny labels from (x0, y0), dx and dy apart.
+struct TemplateGrid
+{
+    double x0, y0, dx, dy;
+    int nx, ny;
+};
+
+QList<QRectF> gridRects(const QSizeF &label, const QList<TemplateGrid> &grids)
+{
+    QList<QRectF> rects;
+    for (const TemplateGrid &g : grids)
+        for (int y = 0; y < g.ny; ++y)
+            for (int x = 0; x < g.nx; ++x)
+                rects << QRectF(g.x0 + x * g.dx, g.y0 + y * g.dy, label.width(), label.height());
+    return rects;
+}
+
+const StockProduct *findProduct(const LabelStock &stock, const QString &brand, const QString &part)
+{
+    for (const StockProduct &p : stock.products())
+        if (p.brand == brand && p.part == part)
+            return &p;
+    return nullptr;
+}
+
+const LabelStock &systemStock()
+{
+    static const LabelStock stock = LabelStock::load(LabelStock::systemFolder());
+    return stock;
+}
+
+bool near(const QRectF &a, const QRectF &b, double tolerance)
+{
+    return std::abs(a.x() - b.x()) <= tolerance && std::abs(a.y() - b.y()) <= tolerance
+        && std::abs(a.width() - b.width()) <= tolerance && std::abs(a.height() - b.height()) <= tolerance;
+}
+
+// The box of the dark pixels of an image, in its pixels.
+QRect darkBox(const QImage &image)
+{
+    const QImage gray = image.convertToFormat(QImage::Format_Grayscale8);
+    int left = gray.width(), top = gray.height(), right = -1, bottom = -1;
+    for (int y = 0; y < gray.height(); ++y) {
+        const uchar *line = gray.constScanLine(y);
+        for (int x = 0; x < gray.width(); ++x)
+            if (line[x] < 128) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    }
+    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+// A PDF that a CUPS queue wrote into its folder, once the queue is idle and the file whole.
+QString waitForQueuePdf(const QString &dir)
+{
+    QElapsedTimer timer;
+    timer.start();
+    qint64 lastSize = -1;
+    while (timer.elapsed() < 120000) {
+        const QStringList pdfs = QDir(dir).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+        if (pdfs.size() == 1) {
+            const qint64 size = QFileInfo(QDir(dir).filePath(pdfs.first())).size();
+            if (size > 0 && size == lastSize)
+                return QDir(dir).filePath(pdfs.first());
+            lastSize = size;
+        }
+        QTest::qWait(500);
+    }
+    return {};
+}
+
+// A label with three objects: text A, a picture, text B.
+LabelPage threeObjects()
+{
+    LabelPage page;
+    page.sheet.labelSize = QSizeF(70, 37);
+    page.objects = {DesignObject::makeText(QRectF(1, 1, 20, 5), QStringLiteral("A [QRCODE]")),
+                    DesignObject::makePicture(QRectF(30, 2, 20, 20)),
+                    DesignObject::makeText(QRectF(5, 25, 30, 5), QStringLiteral("B"))};
+    return page;
+}
+
+// A report on no data, for the designer windows.
+struct DesignerFixture
+{
+    DesignerFixture()
+    {
+        report.LoadFromFile(starterDesign);
+        designer.setAskSaveFileName(
+            [this](QWidget *, const FileQuestion &) { return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst(); });
+        designer.setAskSaveChanges([this](QWidget *) {
+            ++questions;
+            return changeAnswer;
+        });
+    }
+
+    WorkingFolder folder;
+    Database noDatabase;
+    PrintList printList{noDatabase};
+    PrintListDataSet data{printList};
+    LabelReport report{data};
+    LabelDesigner designer{report};
+    QStringList saveAnswers;
+    SaveChangesAnswer changeAnswer = SaveChangesAnswer::Cancel;
+    int questions = 0;
+};
+
+} // namespace
+
+class TestDesign : public QObject
+{
+    Q_OBJECT
+private slots:
+    void lengthUnits_data();
+    void lengthUnits();
+    void everyInstalledTemplateGivesADesignOrAReason();
+    void productsLayOutAsTheirTemplatesSay_data();
+    void productsLayOutAsTheirTemplatesSay();
+    void searchFindsMakersPartsAndSizes();
+    void missingCatalogueStillOffersCustomSizes();
+    void designFileKeepsRotationGridsOutlineAndOrder();
+    void editorCommands_data();
+    void editorCommands();
+    void copyCutPasteThroughTheClipboard();
+    void canvasSelectsMovesAndZooms();
+    void customPaperAndEveryPaperFieldWithUndo();
+    void pickingAFieldSetsIt();
+    void closingWithChangesAsks_data();
+    void closingWithChangesAsks();
+    void newDesignIsNeverSavedOverTheStarterFile();
+    void stockDesignPrintsWhereTheStockSays();
+};
+
+void TestDesign::lengthUnits_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("mm"); // negative: not a length
+    QTest::newRow("inches") << "2.625in" << 66.675;
+    QTest::newRow("millimetres") << "70mm" << 70.0;
+    QTest::newRow("centimetres") << "3.7cm" << 37.0;
+    QTest::newRow("points") << "72pt" << 25.4;
+    QTest::newRow("picas") << "6pc" << 25.4;
+    QTest::newRow("bare number is points") << "144" << 50.8;
+    QTest::newRow("blanks around") << " 5 mm " << 5.0;
+    QTest::newRow("unknown unit") << "5furlong" << -1.0;
+    QTest::newRow("empty") << "" << -1.0;
+}
+
+void TestDesign::lengthUnits()
+{
+    QFETCH(QString, text);
+    QFETCH(double, mm);
+    const auto value = stockLengthMm(text);
+    if (mm < 0) {
+        QVERIFY(!value);
+        return;
+    }
+    QVERIFY(value);
+    QVERIFY2(std::abs(*value - mm) < 1e-9, qPrintable(QString::number(*value)));
+}
+
+void TestDesign::everyInstalledTemplateGivesADesignOrAReason()
+{
+    const QString folder = LabelStock::systemFolder();
+    if (folder.isEmpty())
+        QSKIP("the label catalogue (Debian glabels-data) is not installed; scripts/setup installs it");
+    // Templates counted apart from the reader: every <Template element of every file.
+    int templates = 0;
+    const QRegularExpression element(QStringLiteral("<Template\\b"));
+    for (QDirIterator it(folder, {QStringLiteral("*-templates.xml")}, QDir::Files); it.hasNext();)
+        templates += int(QString::fromUtf8(read(it.next())).count(element));
+    const LabelStock &stock = systemStock();
+    qInfo("%d templates in %d files: %d products, %d skipped", templates, stock.fileCount(), int(stock.products().size()),
+          int(stock.skipped().size()));
+    for (const LabelStock::Skipped &s : stock.skipped()) {
+        qInfo("skipped %s %s: %s", qPrintable(s.file), qPrintable(s.product), qPrintable(s.reason));
+        QVERIFY(!s.reason.isEmpty());
+    }
+    QCOMPARE(int(stock.products().size() + stock.skipped().size()), templates);
+    QVERIFY(stock.products().size() > 1500);
+
+    for (const StockProduct &p : stock.products()) {
+        const LabelDesign design = starterDesignFor(p.sheet);
+        const QString name = p.brand + QLatin1Char(' ') + p.part;
+        QVERIFY2(design.page && design.page->sheet.labelsPerPage() >= 1, qPrintable(name));
+        // The starter objects stay on the label, and survive the design file.
+        const QRectF label(QPointF(-0.001, -0.001), p.sheet.labelSize + QSizeF(0.002, 0.002));
+        for (const DesignObject &o : design.page->objects)
+            QVERIFY2(label.contains(o.rect) && o.rect.width() > 0, qPrintable(name));
+        QCOMPARE(DesignFile::parse(DesignFile::serialize(design), name), design);
+    }
+}
+
+void TestDesign::productsLayOutAsTheirTemplatesSay_data()
+{
+    const double in = 25.4, pt = 25.4 / 72;
+    QTest::addColumn<QString>("brand");
+    QTest::addColumn<QString>("part");
+    QTest::addColumn<QSizeF>("paper");
+    QTest::addColumn<QList<QRectF>>("labels");
+    QTest::addColumn<QString>("layoutText");
+    QTest::newRow("Zweckform 3474, A4") << "Zweckform"
+                                        << "3474" << QSizeF(210, 297) << gridRects({70, 37}, {{0, 0, 70, 37, 3, 8}}) << "3 × 8";
+    QTest::newRow("Avery 5160, US Letter") << "Avery"
+                                           << "5160" << QSizeF(8.5 * in, 11 * in)
+                                           << gridRects({2.625 * in, 1 * in},
+                                                        {{0.15625 * in, 0.5 * in, 2.78125 * in, 1 * in, 3, 10}})
+                                           << "3 × 10";
+    QTest::newRow("Brother DK-1201, roll") << "Brother"
+                                           << "DK-1201" << QSizeF(82 * pt, 255 * pt)
+                                           << gridRects({82 * pt, 255 * pt}, {{0, 0, 0, 0, 1, 1}}) << "1 × 1";
+    QTest::newRow("DataBecker 0562, two layouts of CDs")
+        << "DataBecker"
+        << "0562" << QSizeF(210, 297) << gridRects({116, 116}, {{5, 5, 120, 171, 1, 2}, {89, 90, 120, 120, 1, 1}})
+        << "1 × 2 + 1 × 1";
+    QTest::newRow("Avery J8654, equivalent of L4770")
+        << "Avery"
+        << "J8654" << QSizeF(210, 297) << gridRects({45.7, 25.4}, {{10, 22, 48.5, 25.4, 4, 10}}) << "4 × 10";
+}
+
+void TestDesign::productsLayOutAsTheirTemplatesSay()
+{
+    QFETCH(QString, brand);
+    QFETCH(QString, part);
+    QFETCH(QSizeF, paper);
+    QFETCH(QList<QRectF>, labels);
+    QFETCH(QString, layoutText);
+    if (LabelStock::systemFolder().isEmpty())
+        QSKIP("the label catalogue (Debian glabels-data) is not installed");
+    const StockProduct *p = findProduct(systemStock(), brand, part);
+    QVERIFY(p);
+    QCOMPARE(p->layoutText, layoutText);
+    // Through the design file, as printing sees it.
+    const LabelDesign design = DesignFile::parse(DesignFile::serialize(starterDesignFor(p->sheet)), part);
+    const SheetLayout &sheet = design.page->sheet;
+    QVERIFY2(std::abs(sheet.paperSizeMm().width() - paper.width()) < 0.01
+                 && std::abs(sheet.paperSizeMm().height() - paper.height()) < 0.01,
+             qPrintable(QStringLiteral("%1 x %2").arg(sheet.paperSizeMm().width()).arg(sheet.paperSizeMm().height())));
+    QCOMPARE(sheet.labelsPerPage(), labels.size());
+    for (int i = 0; i < labels.size(); ++i)
+        QVERIFY2(near(sheet.labelRect(i), labels[i], 0.01), qPrintable(QStringLiteral("label %1").arg(i)));
+}
+
+void TestDesign::searchFindsMakersPartsAndSizes()
+{
+    if (LabelStock::systemFolder().isEmpty())
+        QSKIP("the label catalogue (Debian glabels-data) is not installed");
+    const LabelStock &stock = systemStock();
+    const auto parts = [&](const QString &query) {
+        QStringList found;
+        for (int i : stock.search(query))
+            found << stock.products()[i].brand + QLatin1Char(' ') + stock.products()[i].part;
+        return found;
+    };
+    QVERIFY(parts(QStringLiteral("3474")).contains(QStringLiteral("Zweckform 3474")));
+    for (const QString &size : {QStringLiteral("70 x 37"), QStringLiteral("70x37"), QStringLiteral("70 × 37 MM")}) {
+        const QStringList found = parts(size);
+        QVERIFY2(found.contains(QStringLiteral("Zweckform 3474")), qPrintable(size));
+        for (int i : stock.search(size)) // 70 × 37 mm, or a size that begins so (70 × 37.1 mm)
+            QVERIFY(stock.products()[i].sizeText.contains(QStringLiteral("70 × 37")));
+    }
+    QVERIFY(parts(QStringLiteral("zweckform 3474")).contains(QStringLiteral("Zweckform 3474")));
+    QVERIFY(parts(QStringLiteral("2.625 x 1 in")).contains(QStringLiteral("Avery 5160")));
+    QCOMPARE(parts(QStringLiteral("no such label anywhere")), QStringList());
+    QCOMPARE(stock.search(QString()).size(), stock.products().size());
+
+    // The window shows what the search finds, and makes the design of the row chosen.
+    StockChooser chooser(stock);
+    QCOMPARE(chooser.windowTitle(), QStringLiteral("Pilih Stok Label"));
+    QTest::keyClicks(&chooser.searchField(), QStringLiteral("3474"));
+    QVERIFY(chooser.shownCount() >= 1);
+    int row = 0;
+    while (chooser.productAt(row)->part != QLatin1String("3474"))
+        ++row;
+    chooser.chooseRow(row);
+    const auto design = chooser.design();
+    QVERIFY(design);
+    QCOMPARE(design->page->sheet, findProduct(stock, QStringLiteral("Zweckform"), QStringLiteral("3474"))->sheet);
+    QCOMPARE(design->page->objects.size(), 3); // the QR picture, the code and one information line
+    QCOMPARE(design->page->objects[0].kind, DesignObjectKind::Picture);
+    QCOMPARE(LabelFields::fieldsUsed(design->page->objects[1].text + design->page->objects[2].text),
+             QStringList({"QRCODE", "INFO1"}));
+}
+
+void TestDesign::missingCatalogueStillOffersCustomSizes()
+{
+    WorkingFolder folder;
+    const LabelStock none = LabelStock::load(folder.path());
+    QVERIFY(none.products().isEmpty());
+    StockChooser chooser(none);
+    QVERIFY(chooser.findChild<QWidget *>(QStringLiteral("noCatalogue")));
+    chooser.chooseCustom(QSizeF(50, 30), QSizeF(50, 30));
+    const auto design = chooser.design();
+    QVERIFY(design);
+    QCOMPARE(design->page->sheet.paperSizeMm(), QSizeF(50, 30));
+    QCOMPARE(design->page->sheet.labelsPerPage(), 1);
+    QCOMPARE(design->page->objects.size(), 3);
+}
+
+void TestDesign::designFileKeepsRotationGridsOutlineAndOrder()
+{
+    LabelDesign design;
+    design.page = threeObjects();
+    SheetLayout &sheet = design.page->sheet;
+    sheet.columns = 1;
+    sheet.rows = 2;
+    sheet.moreGrids = {LabelGrid{QPointF(89, 90), 1, 1, QSizeF()}, LabelGrid{QPointF(1.5, 200.25), 2, 3, QSizeF(-0.5, 1.25)}};
+    sheet.outline = {LabelShape::Cd, 58, 20.6375};
+    design.page->objects[0].rotation = 90;
+    design.page->objects[1].rotation = 270;
+    design.page->objects.append(DesignObject::makeFrame(QRectF(0, 0, 10, 10)));
+    design.page->objects.last().rotation = 180;
+    std::swap(design.page->objects[0], design.page->objects[2]); // the order is the drawing order
+
+    WorkingFolder folder;
+    DesignFile::write(design, folder.file(QStringLiteral("v2.lrf")));
+    QVERIFY(read(folder.file(QStringLiteral("v2.lrf"))).contains("version=\"2\""));
+    QCOMPARE(DesignFile::read(folder.file(QStringLiteral("v2.lrf"))), design);
+    QCOMPARE(sheet.labelsPerPage(), 2 + 1 + 6);
+    QCOMPARE(sheet.labelRect(2), QRectF(89, 90, 70, 37));
+    QCOMPARE(sheet.labelRect(8), QRectF(1.5 + 69.5, 200.25 + 2 * 38.25, 70, 37));
+
+    // Version 1 files still load; what version 2 added is not read from them.
+    QByteArray v1 = read(starterDesign);
+    QVERIFY(v1.contains("version=\"1\""));
+    const LabelDesign starter = DesignFile::parse(v1, starterDesign);
+    QCOMPARE(starter.page->sheet.labelsPerPage(), 24);
+    v1.replace("field=\"QRIMAGE\"", "field=\"QRIMAGE\" rotation=\"90\"");
+    QCOMPARE(DesignFile::parse(v1, starterDesign), starter);
+    QVERIFY_THROWS_EXCEPTION(
+        AppError,
+        DesignFile::parse(QByteArray(v1).replace("version=\"1\"", "version=\"2\"").replace("rotation=\"90\"", "rotation=\"45\""),
+                          starterDesign));
+}
+
+void TestDesign::editorCommands_data()
+{
+    QTest::addColumn<QList<int>>("selection");
+    QTest::addColumn<int>("command");
+    QTest::addColumn<LabelPage>("after");
+    QTest::addColumn<QList<int>>("selectionAfter");
+
+    const LabelPage before = threeObjects();
+    const auto with = [&](const std::function<void(QVector<DesignObject> &)> &change) {
+        LabelPage page = before;
+        change(page.objects);
+        return page;
+    };
+    int command = 0;
+    const auto row = [&](const char *name, QList<int> selection, LabelPage after, QList<int> selectionAfter) {
+        QTest::newRow(name) << selection << command++ << after << selectionAfter;
+    };
+    // The order of these rows is the order of the commands in editorCommands().
+    row("align left", {0, 2}, with([](auto &o) { o[2].rect.moveLeft(1); }), {0, 2});
+    row("align centre across", {0, 1}, with([](auto &o) {
+            o[0].rect.moveLeft(15.5);
+            o[1].rect.moveLeft(15.5);
+        }),
+        {0, 1});
+    row("align right", {0, 2}, with([](auto &o) { o[0].rect.moveLeft(15); }), {0, 2});
+    row("align top", {1, 2}, with([](auto &o) { o[2].rect.moveTop(2); }), {1, 2});
+    row("align middle", {0, 1}, with([](auto &o) {
+            o[0].rect.moveTop(9);
+            o[1].rect.moveTop(1.5);
+        }),
+        {0, 1});
+    row("align bottom", {0, 1}, with([](auto &o) { o[0].rect.moveTop(17); }), {0, 1});
+    row("one object aligns on the label", {1}, with([](auto &o) { o[1].rect.moveLeft(50); }), {1});
+    row("centre on the label", {0, 1}, with([](auto &o) {
+            o[0].rect.translate(9.5, 7);
+            o[1].rect.translate(9.5, 7);
+        }),
+        {0, 1});
+    row("bring to front", {0, 1}, with([&](auto &o) { o = {before.objects[2], before.objects[0], before.objects[1]}; }), {1, 2});
+    row("send to back", {2}, with([&](auto &o) { o = {before.objects[2], before.objects[0], before.objects[1]}; }), {0});
+    row("rotate 90", {0}, with([](auto &o) {
+            o[0].rect = QRectF(8.5, -6.5, 5, 20);
+            o[0].rotation = 90;
+        }),
+        {0});
+    row("rotate 180 twice is 0", {1}, before, {1});
+    row("duplicate", {0, 1}, with([](auto &o) {
+            o << o[0] << o[1];
+            o[3].rect.translate(2, 2);
+            o[4].rect.translate(2, 2);
+        }),
+        {3, 4});
+    row("delete", {0, 2}, with([&](auto &o) { o = {before.objects[1]}; }), {});
+    row("nudge", {1, 2}, with([](auto &o) {
+            o[1].rect.translate(-0.5, 0);
+            o[2].rect.translate(-0.5, 0);
+        }),
+        {1, 2});
+    row("far nudge", {0}, with([](auto &o) { o[0].rect.translate(0, 5); }), {0});
+}
+
+void TestDesign::editorCommands()
+{
+    QFETCH(QList<int>, selection);
+    QFETCH(int, command);
+    QFETCH(LabelPage, after);
+    QFETCH(QList<int>, selectionAfter);
+    const std::function<void(DesignEditor &)> commands[] = {
+        [](DesignEditor &e) { e.alignSelection(DesignEditor::Align::Left); },
+        [](DesignEditor &e) { e.alignSelection(DesignEditor::Align::HCenter); },
+        [](DesignEditor &e) { e.alignSelection(DesignEditor::Align::Right); },
+        [](DesignEditor &e) { e.alignSelection(DesignEditor::Align::Top); },
+        [](DesignEditor &e) { e.alignSelection(DesignEditor::Align::VCenter); },
+        [](DesignEditor &e) { e.alignSelection(DesignEditor::Align::Bottom); },
+        [](DesignEditor &e) { e.alignSelection(DesignEditor::Align::Right); },
+        [](DesignEditor &e) { e.centreOnLabel(Qt::Horizontal | Qt::Vertical); },
+        [](DesignEditor &e) { e.bringToFront(); },
+        [](DesignEditor &e) { e.sendToBack(); },
+        [](DesignEditor &e) { e.rotateSelection(90); },
+        [](DesignEditor &e) {
+            e.rotateSelection(180);
+            e.rotateSelection(180);
+        },
+        [](DesignEditor &e) { e.duplicateSelection(); },
+        [](DesignEditor &e) { e.deleteSelection(); },
+        [](DesignEditor &e) {
+            e.moveSelection({-DesignCanvas::NudgeMm, 0});
+        },
+        [](DesignEditor &e) {
+            e.moveSelection({0, DesignCanvas::FarNudgeMm});
+        },
+    };
+    LabelPage page = threeObjects();
+    const LabelPage before = page;
+    DesignEditor editor(page);
+    editor.setSelection(selection);
+    commands[command](editor);
+    QCOMPARE(page, after);
+    QCOMPARE(editor.selection(), selectionAfter);
+    while (editor.undoStack().canUndo())
+        editor.undo();
+    QCOMPARE(page, before);
+    QCOMPARE(editor.selection(), selection);
+    QCOMPARE(editor.isModified(), false);
+}
+
+void TestDesign::copyCutPasteThroughTheClipboard()
+{
+    DesignerFixture f;
+    f.designer.setRunner([&](DesignerWindow &window) {
+        DesignEditor &e = window.editor();
+        const QVector<DesignObject> start = e.page().objects;
+        e.setSelection({0, 2});
+        window.copy();
+        window.paste(); // copies land beside the originals, selected
+        QCOMPARE(e.page().objects.size(), start.size() + 2);
+        QCOMPARE(e.selection(), QList<int>({int(start.size()), int(start.size()) + 1}));
+        QCOMPARE(e.page().objects.last().rect, start[2].rect.translated(2, 2));
+        window.cut();
+        QCOMPARE(e.page().objects, start);
+        window.paste(); // what was cut comes back where it was
+        QCOMPARE(e.page().objects.last().rect, start[2].rect.translated(2, 2));
+        for (int i = 0; i < 4; ++i)
+            e.undo();
+        QCOMPARE(e.page().objects, start);
+        f.changeAnswer = SaveChangesAnswer::Discard;
+    });
+    f.report.DesignReport();
+}
+
+void TestDesign::canvasSelectsMovesAndZooms()
+{
+    LabelPage page = threeObjects();
+    DesignEditor editor(page);
+    DesignCanvas canvas(editor);
+    canvas.setZoom(4);
+    QCOMPARE(canvas.zoom(), 4.0);
+    const auto mouse = [&](QEvent::Type type, const QPointF &mm, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QMouseEvent event(type, canvas.toPx(mm), canvas.mapToGlobal(canvas.toPx(mm)), Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, modifiers);
+        QCoreApplication::sendEvent(&canvas, &event);
+    };
+    // A rubber band from the empty top right corner over the picture and text B.
+    mouse(QEvent::MouseButtonPress, {69, 0.5});
+    mouse(QEvent::MouseMove, {22, 26});
+    mouse(QEvent::MouseButtonRelease, {22, 26});
+    QCOMPARE(editor.selection(), QList<int>({1, 2}));
+    mouse(QEvent::MouseButtonPress, {2, 2}, Qt::ShiftModifier); // Shift adds text A
+    mouse(QEvent::MouseButtonRelease, {2, 2}, Qt::ShiftModifier);
+    QCOMPARE(editor.selection(), QList<int>({0, 1, 2}));
+    mouse(QEvent::MouseButtonPress, {31, 3}, Qt::ShiftModifier); // and takes the picture away
+    mouse(QEvent::MouseButtonRelease, {31, 3}, Qt::ShiftModifier);
+    QCOMPARE(editor.selection(), QList<int>({0, 2}));
+
+    // A drag moves the whole selection, snapped to the grid by the grabbed object.
+    mouse(QEvent::MouseButtonPress, {6, 26});
+    mouse(QEvent::MouseMove, {8.3, 27.2});
+    mouse(QEvent::MouseMove, {9.2, 28.4});
+    mouse(QEvent::MouseButtonRelease, {9.2, 28.4});
+    QCOMPARE(page.objects[2].rect.topLeft(), QPointF(8, 27));
+    QCOMPARE(page.objects[0].rect.topLeft(), QPointF(4, 3));
+    QCOMPARE(editor.undoStack().count(), 1);
+    canvas.setSnapping(false);
+    QCOMPARE(canvas.snapped({1.234, 5.678}), QPointF(1.2, 5.7));
+    canvas.setGridStep(2.5);
+    canvas.setSnapping(true);
+    QCOMPARE(canvas.snapped({1.234, 5.678}), QPointF(0, 5));
+
+    QTest::keyClick(&canvas, Qt::Key_Right);
+    QTest::keyClick(&canvas, Qt::Key_Up, Qt::ShiftModifier);
+    QCOMPARE(page.objects[0].rect.topLeft(), QPointF(4.5, -2));
+    QTest::keyClick(&canvas, Qt::Key_Delete);
+    QCOMPARE(page.objects.size(), 1);
+    editor.undo();
+    QCOMPARE(page.objects.size(), 3);
+
+    // Ctrl+wheel zooms in steps, within bounds; the canvas grows with the zoom.
+    const QSize before = canvas.size();
+    QWheelEvent wheel(QPointF(10, 10), canvas.mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(&canvas, &wheel);
+    QCOMPARE(canvas.zoom(), 5.0);
+    QVERIFY(canvas.width() > before.width());
+    for (int i = 0; i < 30; ++i)
+        canvas.zoomOut();
+    QCOMPARE(canvas.zoom(), DesignCanvas::MinZoom);
+}
+
+void TestDesign::customPaperAndEveryPaperFieldWithUndo()
+{
+    DesignerFixture f;
+    f.designer.setRunner([&](DesignerWindow &window) {
+        auto *paper = window.findChild<QComboBox *>(QStringLiteral("paper"));
+        auto *orientation = window.findChild<QComboBox *>(QStringLiteral("orientation"));
+        auto *width = window.findChild<QDoubleSpinBox *>(QStringLiteral("paperWidth"));
+        auto *height = window.findChild<QDoubleSpinBox *>(QStringLiteral("paperHeight"));
+        DesignEditor &e = window.editor();
+        QVERIFY(!width->isEnabled());
+        // Choosing "Khusus" opens the size fields at the size the paper has.
+        paper->setCurrentIndex(paper->findText(QStringLiteral("Khusus")));
+        emit paper->activated(paper->currentIndex());
+        QVERIFY(width->isEnabled() && height->isEnabled());
+        QCOMPARE(width->value(), 210.0);
+        for (const auto &[w, h] : {std::pair{10.0, 10.0}, {1000.0, 1000.0}, {101.6, 50.8}}) {
+            width->setValue(w);
+            height->setValue(h);
+            QCOMPARE(e.page().sheet.paperSizeMm(), QSizeF(w, h));
+            QCOMPARE(paper->currentText(), QStringLiteral("Khusus"));
+        }
+        orientation->setCurrentIndex(1);
+        emit orientation->activated(1);
+        QCOMPARE(e.page().sheet.paperSizeMm(), QSizeF(50.8, 101.6));
+        width->setValue(5); // below the smallest paper: the field holds 10
+        QCOMPARE(e.page().sheet.pageSize.size(QPageSize::Millimeter).width(), 10.0);
+        e.undo();
+        e.undo();
+        QCOMPARE(e.page().sheet.paperSizeMm(), QSizeF(101.6, 50.8));
+        while (e.undoStack().canUndo())
+            e.undo();
+        QCOMPARE(e.page().sheet.pageSize.id(), QPageSize::A4);
+        QVERIFY_THROWS_EXCEPTION(AppError, [&] {
+            SheetLayout sheet = e.page().sheet;
+            sheet.pageSize = customPageSize({5, 300});
+            e.changeSheet(sheet);
+        }());
+    });
+    f.report.DesignReport();
+}
+
+void TestDesign::pickingAFieldSetsIt()
+{
+    DesignerFixture f;
+    f.designer.setRunner([&](DesignerWindow &window) {
+        DesignEditor &e = window.editor();
+        const int text = window.addText(QStringLiteral("Kode: [QRCODE] ([INFO2])"));
+        QCOMPARE(window.fieldsShown(), QStringLiteral("QRCODE, INFO2"));
+        window.pickField(QStringLiteral("INFO1"));
+        QCOMPARE(e.page().objects[text].text, QStringLiteral("Kode: [INFO1] ([INFO2])"));
+        QCOMPARE(window.findChild<QComboBox *>(QStringLiteral("objectField"))->currentText(), QStringLiteral("INFO1"));
+        const int plain = window.addText(QStringLiteral("no field"));
+        QCOMPARE(window.fieldsShown(), QStringLiteral("(tidak ada)"));
+        window.pickField(QStringLiteral("INFO3"));
+        QCOMPARE(e.page().objects[plain].text, QStringLiteral("[INFO3]"));
+        const int picture = window.addPicture();
+        window.pickField(QStringLiteral("QRIMAGE"));
+        QCOMPARE(e.page().objects[picture].field, QStringLiteral("QRIMAGE"));
+        f.changeAnswer = SaveChangesAnswer::Discard;
+    });
+    f.report.DesignReport();
+}
+
+void TestDesign::closingWithChangesAsks_data()
+{
+    QTest::addColumn<SaveChangesAnswer>("answer");
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("Simpan") << SaveChangesAnswer::Save << true << true;
+    QTest::newRow("Jangan simpan") << SaveChangesAnswer::Discard << true << false;
+    QTest::newRow("Batal") << SaveChangesAnswer::Cancel << false << false;
+}
+
+void TestDesign::closingWithChangesAsks()
+{
+    QFETCH(SaveChangesAnswer, answer);
+    QFETCH(bool, closes);
+    QFETCH(bool, saved);
+    DesignerFixture f;
+    const QString path = f.folder.file(QStringLiteral("mine.lrf"));
+    write(path, read(starterDesign));
+    f.report.LoadFromFile(path);
+    f.designer.setRunner([&](DesignerWindow &window) {
+        window.show();
+        QVERIFY(window.tryClose()); // no changes: no question
+        QCOMPARE(f.questions, 0);
+        window.show();
+        window.addText(QStringLiteral("new"));
+        f.changeAnswer = answer;
+        QTest::keyClick(&window, Qt::Key_Escape); // Esc asks like the Close command
+        QCOMPARE(f.questions, 1);
+        QCOMPARE(window.isVisible(), !closes);
+        QCOMPARE(DesignFile::read(path).page->objects.size() == window.editor().page().objects.size(), saved);
+        QCOMPARE(window.editor().isModified(), !saved);
+        window.hide();
+    });
+    f.report.DesignReport();
+}
+
+void TestDesign::newDesignIsNeverSavedOverTheStarterFile()
+{
+    DesignerFixture f;
+    const QString starterCopy = f.folder.file(QStringLiteral("pre2print.lrf"));
+    write(starterCopy, read(starterDesign));
+    f.report.LoadFromFile(starterCopy);
+    SheetLayout roll;
+    roll.pageSize = customPageSize({50, 30});
+    roll.labelSize = {50, 30};
+    int chosen = 0;
+    f.designer.setChooseStock([&](QWidget *) {
+        ++chosen;
+        return std::optional(starterDesignFor(roll));
+    });
+    f.designer.setRunner([&](DesignerWindow &window) {
+        QCOMPARE(chosen, 1); // the main window's command chose before the designer opened
+        window.addText(QStringLiteral("unsaved"));
+        f.changeAnswer = SaveChangesAnswer::Cancel;
+        QVERIFY(!window.newDesign()); // cancelled at the question: nothing changes
+        QCOMPARE(chosen, 1);
+        f.changeAnswer = SaveChangesAnswer::Discard;
+        QVERIFY(window.newDesign()); // the designer's own command
+        QCOMPARE(chosen, 2);
+        QCOMPARE(window.editor().page().sheet, roll);
+        QVERIFY(!window.editor().undoStack().canUndo());
+        QVERIFY(window.windowTitle().contains(QStringLiteral("(desain baru)")));
+        if (const QString dir = qEnvironmentVariable("SIGILORA_SHOTS_DIR"); !dir.isEmpty()) {
+            window.resize(1180, 720);
+            window.show();
+            window.zoomToFit();
+            window.grab().save(dir + QStringLiteral("/designer-new-roll.png"));
+        }
+        QVERIFY(!window.save()); // a plain save asks for a path; cancelled, nothing is written
+        f.saveAnswers = {f.folder.file(QStringLiteral("roll.lrf"))};
+        QVERIFY(window.save());
+        window.hide();
+    });
+    QCOMPARE(f.designer.designNew(nullptr), f.folder.file(QStringLiteral("roll.lrf")));
+    QCOMPARE(DesignFile::read(starterCopy), DesignFile::read(starterDesign));
+    QCOMPARE(DesignFile::read(f.folder.file(QStringLiteral("roll.lrf"))).page->sheet, roll);
+    QCOMPARE(f.report.fileName(), f.folder.file(QStringLiteral("roll.lrf")));
+}
+
+void TestDesign::stockDesignPrintsWhereTheStockSays()
+{
+    // Zweckform 3474 chosen in the stock chooser, a rotated text added in the designer, printed
+    // to a PDF file (and through a CUPS queue when there is one): every QR symbol decodes and lies
+    // where the product's numbers put it, within 0.2 mm.
+    if (LabelStock::systemFolder().isEmpty())
+        QSKIP("the label catalogue (Debian glabels-data) is not installed");
+    for (const char *tool : {"zint", "pdftoppm", "zbarimg"})
+        if (!QrLabels::haveTool(QString::fromLatin1(tool)))
+            QSKIP("needs zint, pdftoppm and zbarimg (scripts/test installs them)");
+    const QString shots = qEnvironmentVariable("SIGILORA_SHOTS_DIR");
+    const auto shoot = [&](QWidget &w, const char *name) {
+        if (!shots.isEmpty())
+            w.grab().save(shots + QLatin1Char('/') + QLatin1String(name));
+    };
+    WorkingFolder folder;
+    StockChooser chooser(systemStock());
+    chooser.resize(1000, 600);
+    chooser.show();
+    QTest::keyClicks(&chooser.searchField(), QStringLiteral("3474"));
+    int row = 0;
+    while (chooser.productAt(row) && chooser.productAt(row)->part != QLatin1String("3474"))
+        ++row;
+    QVERIFY(chooser.productAt(row));
+    chooser.chooseRow(row);
+    shoot(chooser, "stock-chooser-3474.png");
+    const auto chosen = chooser.design();
+    QVERIFY(chosen);
+    chooser.hide();
+
+    Database noDatabase;
+    PrintList printList(noDatabase);
+    PrintListDataSet data(printList);
+    LabelReport report(data);
+    report.NewDesign(*chosen);
+    DesignerServices services;
+    services.askSaveFileName = [&](QWidget *, const FileQuestion &) { return folder.file(QStringLiteral("3474.lrf")); };
+    {
+        DesignerWindow window(report, services);
+        window.resize(1180, 720);
+        window.show();
+        QTest::qWait(50);
+        window.zoomToFit();
+        shoot(window, "designer-new-3474.png");
+        window.canvas().setZoom(4);
+        window.canvas().setGridVisible(true);
+        QCoreApplication::processEvents();
+        auto *area = window.findChild<QScrollArea *>(QStringLiteral("canvasArea"));
+        QVERIFY(area->horizontalScrollBar()->maximum() > 0); // the label outgrows the view and scrolls
+        shoot(window, "designer-3474-400-grid.png");
+        const int text = window.addText(QStringLiteral("[INFO2]"));
+        window.editor().rotateSelection(270);
+        window.editor().setObjectRect(text, QRectF(64, 3.5, 5, 30));
+        window.zoomToFit();
+        shoot(window, "designer-rotated-text.png");
+        QVERIFY(window.saveAs());
+        window.hide();
+    }
+    const LabelDesign design = DesignFile::read(folder.file(QStringLiteral("3474.lrf")));
+    QCOMPARE(design.page->objects.last().rotation, 270);
+
+    QVector<LabelRecord> rows;
+    QStringList codes;
+    for (int i = 1; i <= 30; ++i) {
+        LabelRecord r;
+        codes << QStringLiteral("STK-%1").arg(i, 4, 10, QLatin1Char('0'));
+        r.setValue(LabelColumn::Code, codes.last());
+        r.setValue(LabelColumn::Info1, QStringLiteral("Rak A-%1").arg(i));
+        r.setValue(LabelColumn::Info2, QStringLiteral("Gudang %1").arg(i));
+        r.picture = QrLabels::storedPicture(codes.last());
+        rows << r;
+    }
+    report.LoadFromFile(folder.file(QStringLiteral("3474.lrf")));
+    const PreparedReport prepared = report.prepare(rows);
+    QCOMPARE(prepared.pageCount(), 2);
+    {
+        PreviewWindow preview(prepared, QStringLiteral("3474"), {});
+        preview.resize(900, 900);
+        preview.show();
+        QTest::qWait(50);
+        preview.fitPage();
+        shoot(preview, "preview-3474.png");
+    }
+
+    QStringList pdfs{folder.file(QStringLiteral("3474.pdf"))};
+    ReportOutput::savePdf(prepared, pdfs.first(), QStringLiteral("3474"));
+    const QString queueDir = qEnvironmentVariable("SIGILORA_PDF_QUEUES_DIR");
+    const QString queue = qEnvironmentVariable("SIGILORA_PDF_QUEUES").section(QLatin1Char(','), 0, 0);
+    if (!queueDir.isEmpty() && !queue.isEmpty()) {
+        const QString out = queueDir + QLatin1Char('/') + queue;
+        for (const QString &old : QDir(out).entryList({QStringLiteral("*.pdf")}, QDir::Files))
+            QFile::remove(QDir(out).filePath(old));
+        ReportOutput::print(prepared, {queue, QStringLiteral("stock-3474")});
+        pdfs << waitForQueuePdf(out);
+        QVERIFY2(!pdfs.last().isEmpty(), "the CUPS queue wrote no PDF");
+    }
+
+    const SheetLayout &sheet = design.page->sheet;
+    QList<QRectF> cells;
+    for (int i = 0; i < sheet.labelsPerPage(); ++i)
+        cells << sheet.labelRect(i);
+    QStringList expectedCodes = codes;
+    while (expectedCodes.size() % 24)
+        expectedCodes << QString();
+    const QRectF pictureBox = design.page->objects[0].rect;
+    QVERIFY(design.page->objects[0].kind == DesignObjectKind::Picture);
+    for (const QString &pdf : pdfs) {
+        QCOMPARE(QrLabels::decodeCells(pdf, cells), expectedCodes);
+        // The first page at 400 dpi: each symbol's dark modules against where the design puts them.
+        constexpr int dpi = 400;
+        const double k = dpi / 25.4;
+        QTemporaryDir dir;
+        QProcess render;
+        render.start(QStringLiteral("pdftoppm"),
+                     {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-gray"), QStringLiteral("-png"),
+                      QStringLiteral("-singlefile"), QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                      QStringLiteral("1"), pdf, dir.filePath(QStringLiteral("page"))});
+        QVERIFY(render.waitForFinished(120000) && render.exitCode() == 0);
+        const QImage page(dir.filePath(QStringLiteral("page.png")));
+        QVERIFY(std::abs(page.width() - 210 * k) <= 2 && std::abs(page.height() - 297 * k) <= 2);
+        double worst = 0;
+        for (int cell = 0; cell < 24; ++cell) {
+            const QImage symbol = StoredPicture::read(*rows[cell].picture);
+            const QSizeF fitted = QSizeF(symbol.size()).scaled(pictureBox.size(), Qt::KeepAspectRatio);
+            const QRectF drawn(
+                cells[cell].topLeft() + pictureBox.topLeft()
+                    + QPointF((pictureBox.width() - fitted.width()) / 2, (pictureBox.height() - fitted.height()) / 2),
+                fitted);
+            const QRect modules = darkBox(symbol);
+            const double unit = fitted.width() / symbol.width();
+            const QRectF expected(drawn.x() + modules.x() * unit, drawn.y() + modules.y() * unit, modules.width() * unit,
+                                  modules.height() * unit);
+            const QRect search = QRectF(drawn.topLeft() * k, drawn.size() * k).toAlignedRect().adjusted(-20, -20, 20, 20);
+            const QRect found = darkBox(page.copy(search)).translated(search.topLeft());
+            const QRectF measured(found.x() / k, found.y() / k, (found.width()) / k, (found.height()) / k);
+            for (const double d : {measured.left() - expected.left(), measured.top() - expected.top(),
+                                   measured.right() - expected.right(), measured.bottom() - expected.bottom()})
+                worst = std::max(worst, std::abs(d));
+        }
+        qInfo("%s: largest distance of a symbol edge from the stock's numbers: %.3f mm", qPrintable(QFileInfo(pdf).fileName()),
+              worst);
+        QVERIFY2(worst <= 0.2, qPrintable(QString::number(worst)));
+    }
+}
+
+QTEST_MAIN(TestDesign)
+#include "tst_design.moc"

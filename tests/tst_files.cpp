@@ -1,0 +1,161 @@
+// Every kind of file the program writes, written onto a full disk: the old file stays whole and
+// the writer says so. The disk is a small tmpfs mounted for the test; where mounting is not
+// allowed, the writer that every file goes through is told to fail as a full disk would.
+#include "app/SettingsText.h"
+#include "core/AppError.h"
+#include "core/Messages.h"
+#include "core/SafeFile.h"
+#include "print/DesignFile.h"
+#include "print/PreparedReport.h"
+#include "print/ReportOutput.h"
+#include "render/PictureFiles.h"
+#include "sheet/ImageFolder.h"
+#include "sheet/PictureNames.h"
+#include "store/LineBuffer.h"
+#include "tests/support/Errors.h"
+#include "tests/support/TestFiles.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <functional>
+
+using namespace TestFiles;
+
+namespace {
+
+const QString starterDesign = QStringLiteral(SIGILORA_SOURCE_DIR "/dist/pre2print.lrf");
+
+bool run(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    return process.waitForFinished() && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+// A tmpfs of its own for the test, or nothing where mounting is not allowed.
+class SmallDisk
+{
+public:
+    SmallDisk()
+    {
+        const QStringList mount{"-t", "tmpfs", "-o", "size=512k", "tmpfs", m_dir.path()};
+        m_mounted = run("mount", mount) || run("sudo", QStringList{"-n", "mount"} + mount);
+    }
+    ~SmallDisk()
+    {
+        if (m_mounted && !run("umount", {m_dir.path()}))
+            run("sudo", {"-n", "umount", m_dir.path()});
+    }
+    bool mounted() const { return m_mounted; }
+    QString path() const { return m_dir.path(); }
+
+    // Takes every free block; the files written before stay.
+    void fill()
+    {
+        if (!m_mounted) {
+            SafeFile::setWriteLimitForTesting(0);
+            return;
+        }
+        QFile filler(QDir(path()).filePath("filler"));
+        QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray block(4096, 'f');
+        while (filler.write(block) == block.size()) {}
+    }
+    void empty()
+    {
+        SafeFile::setWriteLimitForTesting(-1);
+        QFile::remove(QDir(path()).filePath("filler"));
+    }
+
+private:
+    QTemporaryDir m_dir;
+    bool m_mounted = false;
+};
+
+LabelPage starterPage()
+{
+    return *DesignFile::read(starterDesign).page;
+}
+
+} // namespace
+
+class TestFilesOnAFullDisk : public QObject
+{
+    Q_OBJECT
+private slots:
+    void oldFileStaysWhole_data();
+    void oldFileStaysWhole();
+};
+
+using Writer = std::function<void(const QString &path)>;
+Q_DECLARE_METATYPE(Writer)
+
+void TestFilesOnAFullDisk::oldFileStaysWhole_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<Writer>("writer");
+    QTest::addColumn<bool>("reported");
+
+    const auto lines = [](int n) {
+        LineBuffer buffer;
+        for (int i = 0; i < n; ++i)
+            buffer.add(QStringLiteral("%1,CODE-%1,1,Box,,,").arg(i));
+        return buffer;
+    };
+    QTest::newRow("label design") << "design.lrf"
+                                  << Writer([](const QString &path) { DesignFile::write(DesignFile::read(starterDesign), path); })
+                                  << true;
+    QTest::newRow("CSV export") << "export.csv" << Writer([=](const QString &path) { lines(2000).saveToFile(path); }) << true;
+    QTest::newRow("HTML sheet") << "tagsheet.html" << Writer([=](const QString &path) { lines(50).saveToFile(path); }) << true;
+    QTest::newRow("settings") << "param.txt"
+                              << Writer([](const QString &path) { SettingsText("line 1\r\nnew printer\r\n").save(path); })
+                              << true;
+    QTest::newRow("saved picture") << "saved.png" << Writer([](const QString &path) {
+        QImage image(64, 64, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        PictureFiles::save(image, path);
+    }) << true;
+    QTest::newRow("PDF") << "labels.pdf" << Writer([](const QString &path) {
+        QVector<LabelRecord> rows(30);
+        for (int i = 0; i < rows.size(); ++i)
+            rows[i].setValue(LabelColumn::Code, QStringLiteral("PDF-%1").arg(i));
+        ReportOutput::savePdf(PreparedReport(starterPage(), rows), path, "labels");
+    }) << true;
+    // The sheet goes on without a picture it cannot store, as it does without the folder.
+    QTest::newRow("picture in colimg") << "colimg/" + PictureNames::fileNameFor("A1") + ".png" << Writer([](const QString &path) {
+        const QString program = QFileInfo(path).dir().filePath("..");
+        if (!ImageFolder(program).store(QDir(program).filePath("out.png"), "A1"))
+            throw AppError("not stored"); // told by its result only
+    }) << false;
+}
+
+void TestFilesOnAFullDisk::oldFileStaysWhole()
+{
+    QFETCH(QString, name);
+    QFETCH(Writer, writer);
+    QFETCH(bool, reported);
+    SmallDisk disk;
+    if (!disk.mounted())
+        qInfo("no tmpfs could be mounted: the full disk is simulated");
+    QVERIFY(QDir(disk.path()).mkdir("colimg"));
+    write(QDir(disk.path()).filePath("out.png"), png(32));
+    const QString path = QDir(disk.path()).filePath(name);
+    const QByteArray old("the old contents, whole\r\n");
+    write(path, old);
+
+    disk.fill();
+    const QString error = errorOf([&] { writer(path); });
+    disk.empty();
+    QCOMPARE(read(path), old);
+    QCOMPARE(error, reported ? Msg::unableToCreateFile(path) : QStringLiteral("not stored"));
+    QCOMPARE(QDir(QFileInfo(path).path()).entryList(QDir::Files | QDir::Hidden).filter(".part"), QStringList());
+
+    // With room again, the same writer replaces the file whole.
+    QCOMPARE(errorOf([&] { writer(path); }), QString());
+    QVERIFY(read(path) != old && !read(path).isEmpty());
+}
+
+QTEST_MAIN(TestFilesOnAFullDisk)
+#include "tst_files.moc"
