@@ -84,6 +84,7 @@ TFormMain::TFormMain(FormMainContext context, QWidget *parent)
     m_binding->bindNavigator(DBNavigator1);
     m_binding->bindGrid(DBGrid1);
     m_binding->setErrorReporter(m_report);
+    frPreview.setErrorReporter(m_report);
     frReport1.setMessageHook([this](const QString &message) { dialogs().warn(this, message); });
     dledCode->installEventFilter(this);
     list.setHooks({

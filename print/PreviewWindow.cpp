@@ -2,6 +2,7 @@
 
 #include "core/AppError.h"
 #include "core/Messages.h"
+#include "core/Reported.h"
 #include "print/PrinterCalibration.h"
 #include "print/ReportOutput.h"
 
@@ -14,6 +15,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <functional>
 
 PageView::PageView(const PreparedReport &report, QWidget *parent) : QWidget(parent), m_report(report)
 {
@@ -55,8 +57,14 @@ void PageView::paintEvent(QPaintEvent *event)
     const QRectF exposed = QRectF(event->rect().translated(-paper.topLeft()));
     const QRectF visibleMm(exposed.topLeft() / pxPerMm, exposed.size() / pxPerMm);
     const LabelScale scale{pxPerMm, m_zoom * ScreenDpi / 72.0};
-    m_report.paintOutlines(painter, scale, visibleMm);
-    m_report.paintPage(painter, m_page, scale, visibleMm);
+    // An error must not leave a paint event: it is written on the page instead.
+    try {
+        m_report.paintOutlines(painter, scale, visibleMm);
+        m_report.paintPage(painter, m_page, scale, visibleMm);
+    } catch (const AppError &e) {
+        painter.setPen(Qt::red);
+        painter.drawText(QRectF(QPointF(), paper.size()).adjusted(8, 8, -8, -8), Qt::AlignLeft | Qt::TextWordWrap, e.message());
+    }
 }
 
 PreviewWindow::PreviewWindow(PreparedReport report, const QString &title, Services services, QWidget *parent)
@@ -84,14 +92,15 @@ PreviewWindow::PreviewWindow(PreparedReport report, const QString &title, Servic
 
     // Every command of the window, in one place.
     const auto add = [&](QToolBar *bar, const QString &text, const QKeySequence &key, auto slot) {
-        QAction *action = bar->addAction(text, this, slot);
+        QAction *action = bar->addAction(text);
+        connect(action, &QAction::triggered, this, [this, slot] { run([&] { std::invoke(slot, this); }); });
         action->setShortcut(key);
         action->setToolTip(QStringLiteral("%1 (%2)").arg(text, key.toString(QKeySequence::NativeText)));
         bar->widgetForAction(action)->setAccessibleName(text);
         return action;
     };
     add(commands, QStringLiteral("Cetak"), QKeySequence::Print, &PreviewWindow::printReport);
-    add(commands, QStringLiteral("Simpan sebagai PDF"), QKeySequence::Save, [this] { savePdf(); });
+    add(commands, QStringLiteral("Simpan sebagai PDF"), QKeySequence::Save, &PreviewWindow::savePdf);
     commands->addSeparator();
     add(commands, QStringLiteral("Perbesar"), QKeySequence::ZoomIn, &PreviewWindow::zoomIn);
     add(commands, QStringLiteral("Perkecil"), QKeySequence::ZoomOut, &PreviewWindow::zoomOut);
@@ -106,7 +115,7 @@ PreviewWindow::PreviewWindow(PreparedReport report, const QString &title, Servic
     pages->addSeparator();
     pages->addWidget(startCaption);
     pages->addWidget(m_start);
-    connect(m_start, &QSpinBox::valueChanged, this, &PreviewWindow::setStartLabel);
+    connect(m_start, &QSpinBox::valueChanged, this, [this](int label) { run([&] { setStartLabel(label); }); });
 
     m_view = new PageView(m_report);
     m_scroll = new QScrollArea(this);
@@ -204,6 +213,14 @@ void PreviewWindow::refresh()
     m_last->setEnabled(m_page < pageCount() - 1);
 }
 
+void PreviewWindow::run(const std::function<void()> &command)
+{
+    if (m_services.report)
+        runReported(m_services.report, command);
+    else
+        command();
+}
+
 Progress PreviewWindow::progress(const QString &text)
 {
     return m_services.progress ? m_services.progress(text, this) : Progress();
@@ -223,9 +240,12 @@ void PreviewWindow::printReport()
     setup.startLabel = m_report.startLabel();
     setup.offsets = calibration.offsets();
     setup.paperProblem = paperProblemOf(m_report.sheet());
+    // The test print runs from a button of the dialog: its errors are shown there.
     const std::optional<PrintChoice> choice = m_services.askPrint(this, setup, [&](const PrintChoice &c) {
-        calibration.testPrint(m_report.sheet(), c.printer, c.offsetMm);
-        m_status->setText(Msg::testPrintSent(c.printer));
+        run([&] {
+            calibration.testPrint(m_report.sheet(), c.printer, c.offsetMm);
+            m_status->setText(Msg::testPrintSent(c.printer));
+        });
     });
     if (!choice)
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Reported.h"
 #include "print/FileQuestions.h"
 #include "print/PreparedReport.h"
 #include "print/PrintDialog.h"
@@ -36,6 +37,9 @@ public:
         AskSaveFileName askSaveFileName = askSaveFileNameWithDialog;
         AskPrint askPrint = askPrintWithDialog;
         ProgressHook progress;
+        // Shows an error of a command of the window where the command starts; without one, errors
+        // go to the caller (tests call the commands directly).
+        ErrorReporter report;
     };
 
     static constexpr double MinZoom = 0.25;
@@ -73,6 +77,7 @@ public:
 
 private:
     void refresh();
+    void run(const std::function<void()> &command);
     Progress progress(const QString &text);
 
     PreparedReport m_report;

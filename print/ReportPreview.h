@@ -21,6 +21,7 @@ public:
     void setAskSaveFileName(AskSaveFileName ask) { m_ask = std::move(ask); }
     void setAskPrint(AskPrint ask) { m_askPrint = std::move(ask); }
     void setProgress(ProgressHook progress);
+    void setErrorReporter(ErrorReporter report) { m_errors = std::move(report); }
 
 private:
     void show(const PreparedReport &prepared, QWidget *parent);
@@ -31,4 +32,5 @@ private:
     AskSaveFileName m_ask = askSaveFileNameWithDialog;
     AskPrint m_askPrint = askPrintWithDialog;
     ProgressHook m_progress;
+    ErrorReporter m_errors;
 };

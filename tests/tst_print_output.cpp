@@ -124,6 +124,7 @@ private slots:
     void stoppingLeavesNothingBehind();
     void printDialogChoosesPrinterRangeStartAndOffset();
     void previewPrintsThroughTheDialogAndSaysWhatWentWhere();
+    void previewCommandsReportTheirErrors();
 };
 
 void TestPrintOutput::printListReadsRowsInPagesAcrossRuns()
@@ -610,6 +611,30 @@ void TestPrintOutput::previewPrintsThroughTheDialogAndSaysWhatWentWhere()
     });
     job.report.ShowReport();
     QCOMPARE(PrinterOffsets::load(offsetsFile).offset(printer), queues ? QPointF(0, 0.5) : QPointF());
+}
+
+void TestPrintOutput::previewCommandsReportTheirErrors()
+{
+    const LabelDesign design = DesignFile::read(starterDesign);
+    PreparedReport prepared(*design.page, QVector<LabelRecord>(3));
+    QStringList reported;
+    PreviewWindow::Services services;
+    services.printing = {[] { return QStringList{QStringLiteral("ghost")}; }, [] { return QStringLiteral("ghost"); }, {}};
+    services.askPrint = [](QWidget *, const PrintSetup &setup, const PrintDialog::TestPrint &test) {
+        PrintChoice c;
+        c.printer = setup.printer;
+        test(c); // the dialog's "Cetak uji" button
+        return std::optional(c);
+    };
+    services.report = [&](const QString &message) { reported << message; };
+    PreviewWindow window(prepared, QStringLiteral("t"), services);
+    QAction *print = nullptr;
+    for (QAction *a : window.findChildren<QAction *>())
+        if (a->text() == QLatin1String("Cetak"))
+            print = a;
+    QVERIFY(print);
+    print->trigger(); // no error leaves the command: both are shown where they start
+    QCOMPARE(reported, QStringList(2, QStringLiteral("Selected printer is not valid")));
 }
 
 QTEST_MAIN(TestPrintOutput)
