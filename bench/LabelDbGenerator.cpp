@@ -1,5 +1,7 @@
 #include "bench/LabelDbGenerator.h"
 
+#include "tests/support/TestRecords.h"
+
 #include "core/AppError.h"
 #include "core/Messages.h"
 #include "store/LabelStore.h"
@@ -51,20 +53,14 @@ void LabelDbGenerator::write(const QString &databaseFile) const
 
     LabelStore store;
     store.connect(databaseFile);
-    Statement insert(store.SQLCon,
-                     QStringLiteral("insert into datalist (QRCODE, JML, INFO1, INFO2, QRIMAGE) "
-                                    "values (:code, '1', :info1, :info2, :picture)"));
     static const char shelves[] = "ABCDEFGH";
+    QList<LabelRecord> made;
+    made.reserve(records);
     for (int i = 1; i <= records; ++i) {
-        insert.bind(QStringLiteral(":code"), code(i));
-        insert.bind(QStringLiteral(":info1"), QStringLiteral("Box %1").arg(i));
-        insert.bind(
-            QStringLiteral(":info2"),
-            QStringLiteral("Shelf %1-%2").arg(QLatin1Char(shelves[(i - 1) % 8])).arg((i - 1) / 8 % 100, 2, 10, QLatin1Char('0')));
-        insert.bind(QStringLiteral(":picture"),
-                    pictureForEachCode ? *StoredPicture::fromPngFile(pictureFile(pictures.path(), i)) : shared);
-        insert.step();
-        insert.reset();
+        const QString shelf =
+            QStringLiteral("Shelf %1-%2").arg(QLatin1Char(shelves[(i - 1) % 8])).arg((i - 1) / 8 % 100, 2, 10, QLatin1Char('0'));
+        made << TestRecords::make(code(i), {QStringLiteral("Box %1").arg(i), shelf}, QStringLiteral("1"),
+                                  pictureForEachCode ? StoredPicture::fromPngFile(pictureFile(pictures.path(), i)) : shared);
     }
-    store.Commit();
+    TestRecords::store(store.SQLCon, made);
 }

@@ -83,11 +83,17 @@ DesignObject rotatedObject(const DesignObject &object, int degrees)
 DesignEditor::DesignEditor(LabelPage &page, QObject *parent) : QObject(parent), m_page(page)
 {}
 
-void DesignEditor::setSelection(QList<int> indices)
+QList<int> DesignEditor::fitted(QList<int> indices) const
 {
     indices.removeIf([this](int i) { return !isValidIndex(i); });
     std::sort(indices.begin(), indices.end());
     indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
+    return indices;
+}
+
+void DesignEditor::setSelection(QList<int> indices)
+{
+    indices = fitted(std::move(indices));
     if (indices == m_selection)
         return;
     m_selection = indices;
@@ -113,8 +119,13 @@ QVector<DesignObject> DesignEditor::selectedObjects() const
 void DesignEditor::replacePage(const LabelPage &page, const QList<int> &selection)
 {
     m_page = page;
+    // Whoever follows the change reads the selection: it must already fit the new page.
+    const QList<int> now = fitted(selection);
+    const bool selectionMoved = now != m_selection;
+    m_selection = now;
     emit changed();
-    setSelection(selection);
+    if (selectionMoved)
+        emit selectionChanged();
 }
 
 void DesignEditor::resetPage(const LabelPage &page)

@@ -70,6 +70,8 @@ signals:
     void selectionChanged();
 
 private:
+    // Valid indices only, in order, each once.
+    QList<int> fitted(QList<int> indices) const;
     void apply(const LabelPage &after, const QString &text, int mergeKey = -1, std::optional<QList<int>> selection = {});
     bool isValidIndex(int index) const { return index >= 0 && index < m_page.objects.size(); }
     QRectF selectionBox() const;

@@ -6,6 +6,7 @@
 #include "sheet/TFormWebParam.h"
 #include "sheet/UpDown.h"
 #include "store/LineBuffer.h"
+#include "tests/support/TestRecords.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/QrDecode.h"
 
@@ -238,8 +239,7 @@ void TestSheet::filterAndEmptyList()
     QVERIFY(!QFile::exists(f.folder.file("tagsheet.html")));
     QVERIFY(f.openedDocuments.isEmpty());
 
-    f.window->store.SQLCon.exec("insert into datalist (QRCODE) values ('IN-1'), ('OUT-1'), ('IN-2')");
-    f.window->store.Commit();
+    TestRecords::store(f.store.SQLCon, {TestRecords::make("IN-1"), TestRecords::make("OUT-1"), TestRecords::make("IN-2")});
     f.dialogs.inputAnswers = {QStringLiteral("IN-")};
     f.window->MenuItem26Click();
     f.dialog.ledTinggiQR->setText("x");

@@ -4,6 +4,7 @@
 #include "store/StoredPicture.h"
 #include "tests/support/Errors.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/TestRecords.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -22,10 +23,9 @@ QByteArray header(const QByteArray &name)
     return h + name;
 }
 
-void insertRecord(Database &db, const QString &code, const QVariant &info1 = {}, const QVariant &picture = {})
+void insertRecord(Database &db, const QString &code, const QString &info1 = {}, const std::optional<QByteArray> &picture = {})
 {
-    db.exec(QStringLiteral("insert into datalist (QRCODE, JML, INFO1, QRIMAGE) values (:c, '1', :i, :p)"),
-            {{QStringLiteral(":c"), code}, {QStringLiteral(":i"), info1}, {QStringLiteral(":p"), picture}});
+    TestRecords::add(db, {TestRecords::make(code, info1.isNull() ? QStringList() : QStringList{info1}, "1", picture)});
 }
 
 // Draws "picture of CODE" and counts its calls, so a table can tell which writes rendered.
@@ -177,7 +177,7 @@ void TestStore::pagesAndFilterFetchTheRightRows()
     store.connect(LabelStore::databaseFileName());
     for (int i = 0; i < 300; ++i)
         insertRecord(store.SQLCon, QStringLiteral("C%1").arg(i, 4, 10, QLatin1Char('0')),
-                     i % 3 == 0 ? QVariant(QStringLiteral("three")) : QVariant());
+                     i % 3 == 0 ? QStringLiteral("three") : QString());
     store.Commit();
     store.OpenTable();
     LabelList &list = store.quDataList;

@@ -5,6 +5,7 @@
 #include "tests/support/FakeDialogs.h"
 #include "tests/support/ProgramFolder.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/TestRecords.h"
 
 #include <memory>
 
@@ -24,17 +25,12 @@ struct MainWindowFixture
     // Stores records before the window opens the database: code, then INFO1 (and more) if given.
     void seed(const QList<QStringList> &records)
     {
-        LabelStore store;
-        store.connect(folder.file(LabelStore::databaseFileName()));
-        for (const QStringList &r : records) {
-            SqlParams params{{QStringLiteral(":c"), r.value(0)}};
-            for (int i = 1; i <= 3; ++i)
-                params.append({QStringLiteral(":i%1").arg(i), r.size() > i ? QVariant(r[i]) : QVariant()});
-            store.SQLCon.exec(
-                QStringLiteral("insert into datalist (QRCODE, JML, INFO1, INFO2, INFO3) values (:c, '1', :i1, :i2, :i3)"),
-                params);
-        }
-        store.Commit();
+        LabelStore seeding;
+        seeding.connect(folder.file(LabelStore::databaseFileName()));
+        QList<LabelRecord> made;
+        for (const QStringList &r : records)
+            made << TestRecords::make(r.value(0), r.mid(1));
+        TestRecords::store(seeding.SQLCon, made);
     }
 
     // Runs the creation step, then shows the window; errors of the creation step are collected

@@ -3,6 +3,7 @@
 #include "print/LabelDesign.h"
 #include "store/LabelStore.h"
 #include "tests/support/QrLabels.h"
+#include "tests/support/TestRecords.h"
 #include "tests/support/TestFiles.h"
 
 #include <QDir>
@@ -34,15 +35,11 @@ public:
 
     void add(const QList<Label> &labels)
     {
+        QList<LabelRecord> records;
         for (const Label &l : labels)
-            store.SQLCon.exec(QStringLiteral("insert into datalist (QRCODE, JML, INFO1, INFO2, QRIMAGE) "
-                                             "values (:c, :q, :i1, :i2, :p)"),
-                              {{QStringLiteral(":c"), l.code},
-                               {QStringLiteral(":q"), l.quantity},
-                               {QStringLiteral(":i1"), QStringLiteral("Box ") + l.code},
-                               {QStringLiteral(":i2"), QStringLiteral("Shelf A")},
-                               {QStringLiteral(":p"), l.withPicture ? QVariant(QrLabels::storedPicture(l.code)) : QVariant()}});
-        store.Commit();
+            records << TestRecords::make(l.code, {"Box " + l.code, "Shelf A"}, l.quantity,
+                                         l.withPicture ? std::optional(QrLabels::storedPicture(l.code)) : std::nullopt);
+        TestRecords::store(store.SQLCon, records);
     }
 
     // The print list as stored, read apart from the program's queries.
