@@ -24,7 +24,7 @@ PageView::PageView(const PreparedReport &report, QWidget *parent) : QWidget(pare
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void PageView::show(int page, double zoom)
+void PageView::showPage(int page, double zoom)
 {
     m_page = page;
     m_zoom = zoom;
@@ -205,7 +205,7 @@ QImage PreviewWindow::renderPage(int index, double zoom) const
 
 void PreviewWindow::refresh()
 {
-    m_view->show(m_page, m_zoom);
+    m_view->showPage(m_page, m_zoom);
     m_pageLabel->setText(pageText());
     m_first->setEnabled(m_page > 0);
     m_previous->setEnabled(m_page > 0);
@@ -250,9 +250,10 @@ void PreviewWindow::printReport()
     if (!choice)
         return;
     setStartLabel(choice->startLabel);
-    calibration.keep(choice->printer, choice->offsetMm);
     const std::optional<ReportOutput::PrintResult> result = ReportOutput::print(
         m_report, {choice->printer, m_title, choice->copies, choice->pages, choice->offsetMm}, progress(Msg::sendingToPrinter()));
+    if (result) // the offset printed with is the printer's calibration from now on
+        calibration.keep(choice->printer, choice->offsetMm);
     m_status->setText(result ? Msg::sentToPrinter(result->pages, result->labels, result->printer, result->copies)
                              : Msg::printingStopped());
 }

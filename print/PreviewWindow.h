@@ -102,7 +102,7 @@ public:
     static constexpr double ScreenDpi = 96.0;
 
     explicit PageView(const PreparedReport &report, QWidget *parent = nullptr);
-    void show(int page, double zoom);
+    void showPage(int page, double zoom);
     QSize sizeHint() const override;
     QRect paperRect() const;
 

@@ -19,6 +19,6 @@ void PrinterCalibration::keep(const QString &printer, const QPointF &offsetMm) c
 
 void PrinterCalibration::testPrint(const SheetLayout &sheet, const QString &printer, const QPointF &offsetMm) const
 {
-    keep(printer, offsetMm);
     ReportOutput::print(TestSheet(sheet, printer, offsetMm), {printer, QStringLiteral("Cetak uji"), 1, {}, offsetMm});
+    keep(printer, offsetMm);
 }

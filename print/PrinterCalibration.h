@@ -14,7 +14,7 @@ public:
     PrinterOffsets offsets() const;
     // Stores the printer's offset when it changed. Throws AppError.
     void keep(const QString &printer, const QPointF &offsetMm) const;
-    // Keeps the offset, then prints the test page of the sheet on the printer with it.
+    // Prints the test page of the sheet on the printer with the offset, then keeps the offset.
     void testPrint(const SheetLayout &sheet, const QString &printer, const QPointF &offsetMm) const;
 
 private:
