@@ -1,6 +1,7 @@
 #include "app/TFormMain.h"
 
 #include "app/AboutBox.h"
+#include "app/BackgroundWork.h"
 #include "app/Icons.h"
 #include "app/PictureBox.h"
 #include "app/PrinterChoice.h"
@@ -601,7 +602,7 @@ void TFormMain::MenuKosongkanClick()
 {
     if (!dialogs().confirm(this, Msg::confirmClearAll()))
         return;
-    store.clearAll();
+    store.clearAll(runInBackground);
     AturLebar_DBGrid();
     dialogs().inform(this, Msg::clearedAll());
 }

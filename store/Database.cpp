@@ -133,6 +133,12 @@ void Database::close()
     m_db = nullptr;
 }
 
+QString Database::fileName() const
+{
+    const char *name = m_db ? sqlite3_db_filename(m_db, "main") : nullptr;
+    return name ? QString::fromUtf8(name) : QString();
+}
+
 bool Database::inTransaction() const
 {
     return m_db && sqlite3_get_autocommit(m_db) == 0;
@@ -186,6 +192,12 @@ bool Database::tableExists(const QString &name)
     Statement st(*this, QStringLiteral("select 1 from sqlite_master where type = 'table' and name = :name"));
     st.bind(QStringLiteral(":name"), name);
     return st.step();
+}
+
+qint64 Database::dataVersion()
+{
+    Statement st(*this, QStringLiteral("pragma data_version"));
+    return st.step() ? st.integer(0) : -1;
 }
 
 int Database::changes() const

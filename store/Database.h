@@ -3,9 +3,9 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
+#include <QMetaType>
 #include <QPair>
 #include <QString>
-#include <QMetaType>
 #include <QVariant>
 #include <functional>
 
@@ -81,6 +81,8 @@ public:
 
     void open(const QString &fileName);
     bool isOpen() const { return m_db != nullptr; }
+    // The full path of the open file, empty for none.
+    QString fileName() const;
     void close();
 
     // Starts the write transaction unless one is open.
@@ -110,6 +112,8 @@ public:
     // Runs without starting a transaction (schema work, pragmas).
     void execDirect(const QString &sql);
     bool tableExists(const QString &name);
+    // Changes whenever another connection has committed to the file.
+    qint64 dataVersion();
     // Rows changed by the last statement.
     int changes() const;
 

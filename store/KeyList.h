@@ -27,21 +27,49 @@ public:
         return QByteArrayView(m_bytes.constData() + begin, m_ends[size_t(i)] - begin);
     }
     QString at(int i) const { return QString::fromUtf8(bytesAt(i)); }
-    // Position of a code, compared byte for byte; -1 when absent. The codes are in SQLite's
-    // plain text order, which is the bytes' order, so a binary search finds it.
-    int indexOf(const QString &code) const
+    // Where a code is or would go in byte order.
+    int lowerBound(QByteArrayView key) const
     {
-        const QByteArray utf8 = code.toUtf8();
         int low = 0, high = size();
         while (low < high) {
             const int mid = (low + high) / 2;
-            if (bytesAt(mid).compare(utf8) < 0)
+            if (bytesAt(mid).compare(key) < 0)
                 low = mid + 1;
             else
                 high = mid;
         }
-        return low < size() && bytesAt(low) == utf8 ? low : -1;
+        return low;
     }
+    int indexOf(QByteArrayView key) const
+    {
+        const int at = lowerBound(key);
+        return at < size() && bytesAt(at) == key ? at : -1;
+    }
+    // Keeps the byte order: a write changes one code of 100,000 without reading them again.
+    void insertInOrder(QByteArrayView key)
+    {
+        const int at = lowerBound(key);
+        const qsizetype begin = at == 0 ? 0 : m_ends[size_t(at) - 1];
+        m_bytes.insert(begin, key.data(), key.size());
+        m_ends.insert(m_ends.begin() + at, begin);
+        for (size_t i = size_t(at); i < m_ends.size(); ++i)
+            m_ends[i] += key.size();
+    }
+    void remove(QByteArrayView key)
+    {
+        const int at = indexOf(key);
+        if (at < 0)
+            return;
+        const qsizetype begin = at == 0 ? 0 : m_ends[size_t(at) - 1];
+        const qsizetype length = m_ends[size_t(at)] - begin;
+        m_bytes.remove(begin, length);
+        m_ends.erase(m_ends.begin() + at);
+        for (size_t i = size_t(at); i < m_ends.size(); ++i)
+            m_ends[i] -= length;
+    }
+    // Position of a code, compared byte for byte; -1 when absent. The codes are in SQLite's
+    // plain text order, which is the bytes' order, so a binary search finds it.
+    int indexOf(const QString &code) const { return indexOf(QByteArrayView(code.toUtf8())); }
 
 private:
     QByteArray m_bytes;

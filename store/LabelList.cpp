@@ -42,7 +42,11 @@ void LabelList::open(const ListQuery &query)
 void LabelList::reopen()
 {
     close();
-    KeyList keys = readKeys();
+    showKeys(readKeys());
+}
+
+void LabelList::showKeys(KeyList keys)
+{
     QScopedValueRollback changing(m_changingRows, true);
     emit rowsAboutToReset();
     m_keys = std::move(keys);
@@ -55,8 +59,9 @@ void LabelList::reopen()
     emit currentChanged();
 }
 
-KeyList LabelList::readKeys() const
+KeyList LabelList::readKeys()
 {
+    m_dataVersion = m_db.dataVersion();
     Statement st(m_db, QStringLiteral("select QRCODE") + selectFrom + whereClause(m_query) + QStringLiteral(" order by QRCODE"));
     st.bindAll(m_query.params);
     KeyList keys;
@@ -407,12 +412,19 @@ void LabelList::post()
         m_hooks.beforePost(m_buffer);
 
     const QString code = m_buffer.code();
-    // The commit closes this list like every query on the transaction; it is read again below.
+    const bool inserting = m_state == ListState::Insert;
+    // A code left as it was keeps the bytes it is stored with.
+    const QByteArray newKey = !inserting && code == QString::fromUtf8(m_originalKey) ? m_originalKey : code.toUtf8();
+    KeyList keys = m_keys;
+    // The commit closes this list like every query on the transaction; it is opened again below.
     LabelRecordSql::applyAndCommit(
-        m_db,
-        {m_state == ListState::Insert ? LabelRecordSql::insert(m_buffer) : LabelRecordSql::update(m_buffer, m_originalKey)});
+        m_db, {inserting ? LabelRecordSql::insert(m_buffer) : LabelRecordSql::update(m_buffer, m_originalKey)});
     m_lastWrittenCode = code;
-    reopen();
+    if (!inserting)
+        keys.remove(m_originalKey);
+    if (matchesQuery(newKey))
+        keys.insertInOrder(newKey);
+    reopenAfterOwnWrite(std::move(keys));
     if (m_hooks.afterPost)
         m_hooks.afterPost();
 }
@@ -430,10 +442,34 @@ void LabelList::deleteCurrent()
     const QByteArray key = m_keys.bytesAt(m_current).toByteArray();
     if (m_state == ListState::Edit)
         cancel();
+    KeyList keys = m_keys;
     LabelRecordSql::applyAndCommit(m_db, {LabelRecordSql::remove(key)});
-    reopen();
+    keys.remove(key);
+    reopenAfterOwnWrite(std::move(keys));
     if (m_hooks.afterPost)
         m_hooks.afterPost();
+}
+
+bool LabelList::matchesQuery(QByteArrayView key) const
+{
+    if (m_query.condition.isEmpty())
+        return true;
+    Statement st(m_db, QStringLiteral("select 1") + selectFrom + whereClause(m_query, QStringLiteral("QRCODE = :key")));
+    st.bindAll(m_query.params);
+    st.bind(QStringLiteral(":key"), textBytes(key));
+    return st.step();
+}
+
+void LabelList::reopenAfterOwnWrite(KeyList keys)
+{
+    // Reading 100,000 codes again costs more than the write: the list's own change is applied
+    // to the codes it had, unless another program or copy has changed the file meanwhile.
+    if (m_db.dataVersion() != m_dataVersion) {
+        reopen();
+        return;
+    }
+    close();
+    showKeys(std::move(keys));
 }
 
 void LabelList::setValue(LabelColumn column, const TextValue &value)

@@ -106,7 +106,10 @@ signals:
     void stateChanged();
 
 private:
-    KeyList readKeys() const;
+    KeyList readKeys();
+    void showKeys(KeyList keys);
+    bool matchesQuery(QByteArrayView key) const;
+    void reopenAfterOwnWrite(KeyList keys);
     const LabelRecord &fetchRow(int keyIndex) const;
     std::optional<QByteArray> fetchPicture(QByteArrayView key) const;
     void setState(ListState state);
@@ -121,6 +124,7 @@ private:
     ListQuery m_query;
     ListState m_state = ListState::Closed;
     KeyList m_keys;
+    qint64 m_dataVersion = -1; // of the file when the codes were read
     int m_current = -1;
     bool m_bof = true;
     bool m_eof = true;

@@ -55,10 +55,24 @@ void LabelStore::Commit()
     SQLCon.commit();
 }
 
-void LabelStore::clearAll()
+void LabelStore::clearAll(const WorkRunner &runner)
 {
+    const SqlStatement deleteAll{QStringLiteral("delete from datalist "), {}};
     try {
-        SQLCon.commitOrRollBack([this] { ExecQuery(quDataList, {QStringLiteral("delete from datalist "), {}}); });
+        const QString file = SQLCon.fileName();
+        if (SQLCon.inTransaction() || file.isEmpty()) {
+            // Changes of this connection are pending: they go with the deletion.
+            SQLCon.commitOrRollBack([&] { ExecQuery(quDataList, deleteAll); });
+        } else {
+            quDataList.close();
+            const auto work = [file, deleteAll] {
+                Database own;
+                own.open(file);
+                own.commitOrRollBack([&] { own.exec(deleteAll.text); });
+            };
+            runner ? runner(work) : work();
+            Commit(); // no change of its own: closes the print list as every commit does
+        }
     } catch (...) {
         // The records are all still there: show them rather than an empty grid.
         try {

@@ -4,6 +4,8 @@
 #include "store/LabelList.h"
 #include "store/PrintList.h"
 
+#include <functional>
+
 // The database components of the main window: the connection, the label list and the print
 // list, with the routines through which every statement runs.
 class LabelStore
@@ -26,9 +28,15 @@ public:
     void OpenTable(const QString &condition = {}, const SqlParams &params = {});
     // Commits, which closes both queries.
     void Commit();
+    // Runs work that needs no connection of the store's own, for example on another thread
+    // while the window keeps painting. The default runs it at once.
+    using WorkRunner = std::function<void(const std::function<void()> &work)>;
+
     // Deletes every label record (also those a filter hides) and reopens the list without a
-    // filter. A failure rolls the deletion back, so that no later commit stores it by surprise.
-    void clearAll();
+    // filter, also after a failure, which rolls the deletion back. The deletion runs on a
+    // connection of its own through the runner: on 100,000 records it takes longer than a
+    // window may stand still.
+    void clearAll(const WorkRunner &runner = {});
 
     Database SQLCon;
     LabelList quDataList{SQLCon};

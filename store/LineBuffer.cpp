@@ -2,7 +2,6 @@
 
 #include "core/SafeFile.h"
 
-
 void LineBuffer::saveToFile(const QString &path) const
 {
     QByteArray bytes;

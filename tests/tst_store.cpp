@@ -191,6 +191,21 @@ void TestStore::pagesAndFilterFetchTheRightRows()
     QCOMPARE(list.rowAt(50).textOf(LabelColumn::Info1), QStringLiteral("three"));
     list.reopen(); // the filter stays
     QCOMPARE(list.rowCount(), 100);
+
+    // Writes under the filter: a record that leaves it goes from the list, a new one that
+    // does not match it is stored but not shown, one that matches is shown in its place.
+    list.locate(QStringLiteral("C0003"));
+    list.edit();
+    list.setValue(LabelColumn::Info1, QStringLiteral("no longer"));
+    list.post();
+    for (const auto &[code, info] : {std::pair{"C0001x", "hidden"}, std::pair{"C0002x", "three again"}}) {
+        list.append();
+        list.setValue(LabelColumn::Code, QString::fromLatin1(code));
+        list.setValue(LabelColumn::Info1, QString::fromLatin1(info));
+        list.post();
+    }
+    QCOMPARE(list.rowCount(), 100);
+    QCOMPARE(codesShown(list).mid(0, 3), (QStringList{"C0000", "C0002x", "C0006"}));
 }
 
 void TestStore::movesSetTheBeginAndEndFlags()
@@ -398,6 +413,12 @@ void TestStore::recordStates()
         rows << st.text(0) + ":" + st.text(1) + ":" + (st.isNull(2) ? QString("<none>") : QString::fromUtf8(st.blob(2)));
     QCOMPARE(rows, stored);
     QCOMPARE(renderer.calls, renders);
+    if (list.state() == ListState::Browse) { // the list shows exactly what is stored
+        QStringList codes;
+        for (const QString &row : rows)
+            codes << row.section(':', 0, 0);
+        QCOMPARE(codesShown(list), codes);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestStore)

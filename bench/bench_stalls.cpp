@@ -1,0 +1,189 @@
+// The longest block of the window's event loop for each user action, on a label database of
+// 100,000 records (or the count given). A timer probe ticks every millisecond inside the event
+// loop; the longest gap between two ticks while an action runs is how long the window could not
+// answer. Each action runs several times; the median and the range of its longest block are
+// printed. Runs offscreen: QT_QPA_PLATFORM=offscreen ./bench_stalls [records] [repeats]
+#include "app/Dialogs.h"
+#include "app/TFormMain.h"
+#include "bench/LabelDbGenerator.h"
+#include "render/EncoderRunner.h"
+#include "store/LabelStore.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QStandardPaths>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+class AnsweringDialogs : public Dialogs
+{
+public:
+    bool confirm(QWidget *, const QString &) override { return true; }
+    void inform(QWidget *, const QString &) override {}
+    void warn(QWidget *, const QString &message) override { std::fprintf(stderr, "warning: %s\n", qPrintable(message)); }
+    std::optional<QString> inputText(QWidget *, const QString &, const QString &) override { return keyword; }
+    QString openFileName(QWidget *, const FileDialogOptions &) override { return {}; }
+    QString saveFileName(QWidget *, const FileDialogOptions &) override { return {}; }
+    std::optional<QString> choosePrinter(QWidget *, const QString &) override { return std::nullopt; }
+    void reportError(const QString &message) override { std::fprintf(stderr, "error: %s\n", qPrintable(message)); }
+
+    std::optional<QString> keyword;
+};
+
+// Ticks every millisecond and keeps the longest gap between two ticks.
+class BlockProbe
+{
+public:
+    BlockProbe()
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.setInterval(1);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            const qint64 now = m_clock.nsecsElapsed();
+            m_longest = std::max(m_longest, now - m_last);
+            m_last = now;
+        });
+        m_clock.start();
+        m_timer.start();
+    }
+    void reset()
+    {
+        m_last = m_clock.nsecsElapsed();
+        m_longest = 0;
+    }
+    double longestMs() const { return double(m_longest) / 1e6; }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_last = 0;
+    qint64 m_longest = 0;
+};
+
+// Lets the event loop run for a while, so that deferred work of an action runs too.
+void settle(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+// The program, started in a folder on a copy of the generated database.
+struct Program
+{
+    explicit Program(const QString &folder) : encoder(folder), store(&encoder)
+    {
+        window = std::make_unique<TFormMain>(FormMainContext{folder, &store, &dialogs, {}, {}});
+        window->FormCreate();
+    }
+    EncoderRunner encoder;
+    LabelStore store;
+    AnsweringDialogs dialogs;
+    std::unique_ptr<TFormMain> window;
+};
+
+struct Figures
+{
+    std::vector<double> blocks;
+    void print(const char *action) const
+    {
+        std::vector<double> sorted = blocks;
+        std::sort(sorted.begin(), sorted.end());
+        std::printf("%-26s %8.1f ms   (%.1f to %.1f, %zu runs)\n", action, sorted[sorted.size() / 2], sorted.front(),
+                    sorted.back(), sorted.size());
+    }
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int records = argc > 1 ? QByteArray(argv[1]).toInt() : 100000;
+    const int repeats = argc > 2 ? QByteArray(argv[2]).toInt() : 7;
+
+    QTemporaryDir folder;
+    QFile::link(QStandardPaths::findExecutable(QStringLiteral("zint")), folder.filePath(EncoderRunner::encoderFileName()));
+    QFile param(folder.filePath(QStringLiteral("param.txt")));
+    param.open(QIODevice::WriteOnly);
+    param.write("settings\r\n\r\n");
+    param.close();
+    QDir::setCurrent(folder.path());
+    const QString database = folder.filePath(LabelStore::databaseFileName());
+    const QString pristine = folder.filePath(QStringLiteral("pristine.sdb"));
+    std::fprintf(stderr, "generating %d records...\n", records);
+    LabelDbGenerator generator;
+    generator.records = records;
+    generator.write(pristine);
+    const auto freshDatabase = [&] {
+        QFile::remove(database);
+        QFile::copy(pristine, database);
+    };
+
+    BlockProbe probe;
+    std::printf("%d records, longest block of the event loop per action (median of %d)\n", records, repeats);
+    const auto measure = [&](const std::function<void()> &action) {
+        settle(20);
+        probe.reset();
+        QTimer::singleShot(0, action);
+        settle(150);
+        return probe.longestMs();
+    };
+
+    Figures start, first, last, grid, filter, unfilter, write, remove, clear;
+    for (int round = 0; round < repeats; ++round) {
+        freshDatabase();
+        std::unique_ptr<Program> program;
+        start.blocks.push_back(measure([&] {
+            program = std::make_unique<Program>(folder.path());
+            program->window->show();
+        }));
+        TFormMain &w = *program->window;
+        last.blocks.push_back(measure([&] { w.MenuItem10Click(); }));
+        first.blocks.push_back(measure([&] { w.menuTambahClick(); }));
+        grid.blocks.push_back(measure([&] {
+            QTableView *view = w.DBGrid1;
+            const int row = 3 + round % 3;
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                              QPoint(view->columnViewportPosition(2) + 5, view->rowViewportPosition(row) + 5));
+        }));
+        program->dialogs.keyword = QStringLiteral("LBL-0%1").arg(round + 1);
+        filter.blocks.push_back(measure([&] { w.MenuItem26Click(); }));
+        program->dialogs.keyword.reset();
+        unfilter.blocks.push_back(measure([&] { w.MenuItem26Click(); }));
+        write.blocks.push_back(measure([&] {
+            w.MenuItem17Click();
+            QTest::keyClicks(w.dledInfo1, QStringLiteral("!"));
+            w.MenuItem19Click();
+        }));
+        remove.blocks.push_back(measure([&] { w.MenuItem15Click(); }));
+        clear.blocks.push_back(measure([&] { w.MenuKosongkanClick(); }));
+        program.reset();
+        settle(20);
+    }
+    start.print("start to window shown");
+    first.print("Awal");
+    last.print("Akhir");
+    grid.print("grid click");
+    filter.print("filter");
+    unfilter.print("filter cleared");
+    write.print("record write (Simpan)");
+    remove.print("Hapus");
+    clear.print("Kosongkan");
+    return 0;
+}
