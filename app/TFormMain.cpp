@@ -12,6 +12,7 @@
 #include "core/Messages.h"
 #include "core/Reported.h"
 #include "print/PrintJob.h"
+#include "print/ProgressWindow.h"
 #include "render/PictureFiles.h"
 #include "sheet/ImageFolder.h"
 #include "sheet/SheetExport.h"
@@ -84,6 +85,7 @@ TFormMain::TFormMain(FormMainContext context, QWidget *parent)
     m_binding->bindNavigator(DBNavigator1);
     m_binding->bindGrid(DBGrid1);
     m_binding->setErrorReporter(m_report);
+    frPreview.setErrorReporter(m_report);
     frReport1.setMessageHook([this](const QString &message) { dialogs().warn(this, message); });
     dledCode->installEventFilter(this);
     list.setHooks({
@@ -450,11 +452,16 @@ void TFormMain::MenuItem28Click()
 
 void TFormMain::Cetak_Label(unsigned char mode)
 {
-    if (!PrintJob(store).run(mode))
+    const auto askLarge = [this](qint64 labels) { return dialogs().confirm(this, Msg::confirmLargeJob(labels)); };
+    if (!PrintJob(store, {askLarge, progressWindow(Msg::preparingLabels(), this)}).run(mode))
         return;
     frReport1.LoadFromFile(designFile());
     if (printers().PrinterIndex() != cbxprinter->currentIndex())
         frReport1.ChangePrinter(printers().PrinterIndex(), cbxprinter->currentIndex(), m_context.printers);
+    if (frDBDataSet1.labelCount() == 0) {
+        dialogs().inform(this, Msg::noLabelsToPrint());
+        return;
+    }
     frReport1.ShowReport(this);
 }
 

@@ -120,7 +120,9 @@ public:
     PrintListDataSet frDBDataSet1{store.quDataListPrn};
     LabelReport frReport1{frDBDataSet1};
     LabelDesigner frDesigner1{frReport1};
-    ReportPreview frPreview{frReport1, [this] { return m_context.printers.currentName(); }};
+    ReportPreview frPreview{frReport1,
+                            {[this] { return printers().printers(); }, [this] { return printers().currentName(); },
+                             [this] { return m_context.programFolder + QLatin1Char('/') + PrinterOffsets::fileName(); }}};
     const FileDialogOptions OpenDialog2{QStringLiteral("Report and Desain Files (*.lrf)"), QStringLiteral("lrf")};
 
     // Controls, by their names.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLocale>
 #include <QString>
 
 // The program's message texts, in one place. Users and scripts know many of them word for word,
@@ -126,6 +127,96 @@ inline QString writingSheet()
 inline QString sheetColumnsOutOfRange(int max)
 {
     return QStringLiteral("Jumlah Kolom harus antara 1 dan %1").arg(max);
+}
+
+// ---- Printing ----
+
+// Numbers and millimetres as Indonesian readers write them: 1.000.000, 1,5.
+inline QString number(qint64 n)
+{
+    return QLocale(QLocale::Indonesian, QLocale::Indonesia).toString(n);
+}
+inline QString millimetres(double mm)
+{
+    return QLocale(QLocale::Indonesian, QLocale::Indonesia).toString(mm, 'f', QLocale::FloatingPointShortest);
+}
+inline QString cancel()
+{
+    return QStringLiteral("Batal");
+}
+inline QString preparingLabels()
+{
+    return QStringLiteral("Menyiapkan label...");
+}
+inline QString noLabelsToPrint()
+{
+    return QStringLiteral("Tidak ada label untuk dicetak");
+}
+inline QString confirmLargeJob(qint64 labels)
+{
+    return QStringLiteral("Akan mencetak %1 label. Lanjutkan?").arg(number(labels));
+}
+inline QString quantityAboveLimit(qint64 quantity, const QString &code, qint64 limit)
+{
+    return QStringLiteral("Jumlah %1 pada kode \"%2\" melebihi batas %3 label per data")
+        .arg(number(quantity), code, number(limit));
+}
+inline QString noPrinterInstalled()
+{
+    return QStringLiteral("Tidak ada printer yang terpasang");
+}
+inline QString paperNotOffered(const QString &printer, const QString &paper, double widthMm, double heightMm)
+{
+    return QStringLiteral("Printer \"%1\" tidak menyediakan kertas %2 (%3 × %4 mm) yang dipakai desain ini. "
+                          "Pilih printer lain atau ubah ukuran kertas di desain.")
+        .arg(printer, paper, millimetres(widthMm), millimetres(heightMm));
+}
+inline QString customPaper()
+{
+    return QStringLiteral("ukuran khusus");
+}
+inline QString pagesNotInJob(int first, int last, int pages)
+{
+    return QStringLiteral("Halaman %1 sampai %2 tidak ada: jumlah halamannya %3").arg(first).arg(last).arg(pages);
+}
+inline QString calibrationOutOfRange(double limitMm)
+{
+    return QStringLiteral("Geser kalibrasi harus antara -%1 dan %1 mm").arg(limitMm);
+}
+inline QString printListChanged()
+{
+    return QStringLiteral("Daftar cetak sudah berubah sejak dibuka; cetak lagi.");
+}
+inline QString printingFailed(const QString &printer, const QString &why)
+{
+    return QStringLiteral("Pencetakan ke \"%1\" gagal: %2").arg(printer, why);
+}
+inline QString sendingToPrinter()
+{
+    return QStringLiteral("Mengirim ke printer...");
+}
+inline QString writingPdf()
+{
+    return QStringLiteral("Menulis PDF...");
+}
+inline QString sentToPrinter(int pages, int labels, const QString &printer, int copies)
+{
+    QString text = QStringLiteral("%1 halaman (%2 label) dikirim ke printer %3").arg(number(pages), number(labels), printer);
+    if (copies > 1)
+        text += QStringLiteral(", %1 salinan").arg(copies);
+    return text + QLatin1Char('.');
+}
+inline QString printingStopped()
+{
+    return QStringLiteral("Pencetakan dibatalkan; tidak ada yang dikirim.");
+}
+inline QString testPrintSent(const QString &printer)
+{
+    return QStringLiteral("Cetak uji dikirim ke printer %1.").arg(printer);
+}
+inline QString pdfSaved(const QString &path)
+{
+    return QStringLiteral("Tersimpan: %1").arg(path);
 }
 
 } // namespace Msg

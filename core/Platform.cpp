@@ -1,5 +1,8 @@
 #include "core/Platform.h"
 
+#include "core/AppError.h"
+#include "core/Messages.h"
+
 #include <QFileDevice>
 #include <QProcess>
 
@@ -11,6 +14,10 @@
 #else
 #include <signal.h>
 #include <unistd.h>
+#endif
+
+#ifdef SIGILORA_HAVE_CUPS
+#include <cups/cups.h>
 #endif
 
 namespace Platform {
@@ -51,6 +58,38 @@ void killProcessTree(QProcess &process)
         ::kill(-pid_t(pid), SIGKILL); // the group; fails harmlessly when there is none
 #endif
     process.kill();
+}
+
+bool canSpoolFiles()
+{
+#ifdef SIGILORA_HAVE_CUPS
+    return true;
+#else
+    return false;
+#endif
+}
+
+int spoolFile(const QString &printer, const QString &path, const QString &title,
+              const QList<QPair<QByteArray, QByteArray>> &options)
+{
+#ifdef SIGILORA_HAVE_CUPS
+    cups_option_t *cupsOptions = nullptr;
+    int count = 0;
+    for (const auto &[name, value] : options)
+        count = cupsAddOption(name.constData(), value.constData(), count, &cupsOptions);
+    const int job = cupsPrintFile2(CUPS_HTTP_DEFAULT, printer.toUtf8().constData(), path.toUtf8().constData(),
+                                   title.toUtf8().constData(), count, cupsOptions);
+    cupsFreeOptions(count, cupsOptions);
+    if (job <= 0)
+        throw AppError(Msg::printingFailed(printer, QString::fromUtf8(cupsLastErrorString())));
+    return job;
+#else
+    Q_UNUSED(printer);
+    Q_UNUSED(path);
+    Q_UNUSED(title);
+    Q_UNUSED(options);
+    throw AppError(QStringLiteral("No print queue can take files here"));
+#endif
 }
 
 } // namespace Platform

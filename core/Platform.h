@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
+#include <QPair>
 #include <QString>
 
 class QFileDevice;
@@ -18,5 +21,12 @@ bool replaceFile(const QString &from, const QString &to);
 void useOwnProcessGroup(QProcess &process);
 // Ends a running process and, where useOwnProcessGroup() was applied, everything in its group.
 void killProcessTree(QProcess &process);
+
+// Whether files can go straight to the printing system's queue (CUPS).
+bool canSpoolFiles();
+// Hands a PDF file to a printer's queue with options of the printing system ("PageSize",
+// "copies", ...) and returns the job's number. Throws AppError when the queue refuses it.
+int spoolFile(const QString &printer, const QString &path, const QString &title,
+              const QList<QPair<QByteArray, QByteArray>> &options);
 
 } // namespace Platform

@@ -43,29 +43,46 @@ bool LabelReport::ChangePrinter(int oldIndex, int newIndex, SystemPrinter &print
     return true;
 }
 
-PreparedReport LabelReport::prepare(const QVector<LabelRecord> &rows) const
+PreparedReport LabelReport::layOut(std::shared_ptr<const LabelSource> labels) const
 {
     if (!m_design.page)
         return {};
-    return PreparedReport(*m_design.page, rows);
+    return PreparedReport(*m_design.page, std::move(labels));
+}
+
+PreparedReport LabelReport::prepare(const QVector<LabelRecord> &rows) const
+{
+    PreparedReport report = layOut(std::make_shared<LabelRows>(rows));
+    report.prepare();
+    return report;
+}
+
+std::optional<PreparedReport> LabelReport::PrepareReport(const Progress &progress) const
+{
+    // The data set belongs to the main window and outlives every report made from it.
+    PreparedReport report = layOut(std::shared_ptr<const LabelSource>(std::shared_ptr<void>(), &m_dataSet));
+    if (!report.prepare(progress))
+        return std::nullopt;
+    return report;
 }
 
 PreparedReport LabelReport::PrepareReport() const
 {
-    return prepare(m_dataSet.isOpen() ? m_dataSet.rows() : QVector<LabelRecord>());
+    return *PrepareReport(Progress());
 }
 
 void LabelReport::ShowReport(QWidget *parent)
 {
-    PreparedReport report;
+    std::optional<PreparedReport> report;
     try {
-        report = PrepareReport();
+        const Progress progress = m_progress ? m_progress(Msg::preparingLabels(), parent) : Progress();
+        report = PrepareReport(progress);
     } catch (const AppError &e) {
         showMessage(e.message());
         return;
     }
-    if (report.pageCount() > 0 && m_preview)
-        m_preview(report, parent);
+    if (report && report->pageCount() > 0 && m_preview)
+        m_preview(*report, parent);
 }
 
 void LabelReport::DesignReport(QWidget *parent)

@@ -20,6 +20,8 @@ public:
     using PreviewHook = std::function<void(const PreparedReport &, QWidget *parent)>;
     using DesignerHook = std::function<void(LabelReport &, QWidget *parent)>;
     using MessageHook = std::function<void(const QString &)>;
+    // Opens a progress display for a long step; it closes when the returned progress is dropped.
+    using ProgressHook = std::function<Progress(const QString &text, QWidget *parent)>;
 
     explicit LabelReport(const PrintListDataSet &dataSet);
 
@@ -40,12 +42,17 @@ public:
     // they are printed, so they fit whichever printer is selected.
     bool ChangePrinter(int oldIndex, int newIndex, SystemPrinter &printers);
 
-    // Labels for the rows of the data set (an empty design page yields no labels).
+    // Labels for the rows of the data set (an empty design page yields no labels), prepared:
+    // every picture decoded once. Throws AppError; nullopt when the progress asked to stop.
     PreparedReport PrepareReport() const;
+    std::optional<PreparedReport> PrepareReport(const Progress &progress) const;
+    // Labels from another source, not yet prepared.
+    PreparedReport layOut(std::shared_ptr<const LabelSource> labels) const;
+    // Labels held in memory, prepared. Throws AppError.
     PreparedReport prepare(const QVector<LabelRecord> &rows) const;
 
     // Prepares and, when there is at least one page, shows the preview; returns when it closes.
-    // A failure while preparing goes to the message hook and shows nothing.
+    // A failure while preparing goes to the message hook and shows nothing; so does a stop.
     void ShowReport(QWidget *parent = nullptr);
     // Opens the designer on this design, giving a design without a page an empty one first.
     // Throws AppError when no designer is attached.
@@ -55,6 +62,7 @@ public:
     void setDesigner(DesignerHook hook) { m_designer = std::move(hook); }
     bool hasDesigner() const { return bool(m_designer); }
     void setMessageHook(MessageHook hook) { m_message = std::move(hook); }
+    void setProgressHook(ProgressHook hook) { m_progress = std::move(hook); }
 
 private:
     void showMessage(const QString &text) const;
@@ -65,4 +73,5 @@ private:
     PreviewHook m_preview;
     DesignerHook m_designer;
     MessageHook m_message;
+    ProgressHook m_progress;
 };

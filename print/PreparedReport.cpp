@@ -1,23 +1,11 @@
 #include "print/PreparedReport.h"
 
 #include "print/LabelFields.h"
-#include "store/StoredPicture.h"
 
-#include <QHash>
 #include <QPaintDevice>
 #include <QPainter>
 
 namespace {
-
-// Pictures go to the PDF as bit maps when they are black and white.
-QImage compactPicture(QImage image)
-{
-    if (image.format() == QImage::Format_Mono || image.isNull())
-        return image;
-    if (image.allGray() && image.format() == QImage::Format_Indexed8 && image.colorCount() <= 2)
-        return image.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither);
-    return image;
-}
 
 QRectF keepAspect(const QRectF &box, const QSizeF &picture)
 {
@@ -28,6 +16,9 @@ QRectF keepAspect(const QRectF &box, const QSizeF &picture)
                   fitted.height());
 }
 
+// Rows read at a time while preparing.
+constexpr int prepareChunk = 256;
+
 } // namespace
 
 LabelScale LabelScale::forDevice(const QPainter &painter)
@@ -36,49 +27,87 @@ LabelScale LabelScale::forDevice(const QPainter &painter)
     return {device->logicalDpiX() / 25.4, device->logicalDpiY() / 72.0};
 }
 
+PreparedReport::PreparedReport(const LabelPage &page, std::shared_ptr<const LabelSource> labels)
+    : m_page(page), m_labels(std::move(labels))
+{}
+
 PreparedReport::PreparedReport(const LabelPage &page, const QVector<LabelRecord> &rows)
-    : m_page(page), m_rows(rows), m_pictureOfRow(rows.size(), -1)
+    : PreparedReport(page, std::make_shared<LabelRows>(rows))
 {
-    QHash<QByteArray, int> byValue;
-    for (qsizetype i = 0; i < m_rows.size(); ++i) {
-        const auto &value = m_rows[i].picture;
-        if (!value || value->isEmpty())
-            continue;
-        auto it = byValue.constFind(*value);
-        if (it == byValue.constEnd()) {
-            it = byValue.insert(*value, int(m_pictures.size()));
-            m_pictures.append(compactPicture(StoredPicture::read(*value)));
-        }
-        m_pictureOfRow[i] = *it;
+    prepare();
+}
+
+bool PreparedReport::prepare(const Progress &progress)
+{
+    const int total = labelCount();
+    for (int first = 0; first < total; first += prepareChunk) {
+        if (!goOn(progress, first, total))
+            return false;
+        for (const LabelRecord &row : m_labels->labels(first, prepareChunk))
+            if (row.picture && !row.picture->isEmpty())
+                m_pictures->picture(*row.picture);
     }
+    return goOn(progress, total, total);
+}
+
+void PreparedReport::setStartLabel(int label)
+{
+    const int skip = std::clamp(label, 1, perPage()) - 1;
+    if (skip == m_skip)
+        return;
+    m_skip = skip;
+    m_cachedPage = -1;
 }
 
 int PreparedReport::pageCount() const
 {
-    const int perPage = std::max(m_page.sheet.labelsPerPage(), 1);
-    return int((m_rows.size() + perPage - 1) / perPage);
+    const int labels = labelCount();
+    return labels == 0 ? 0 : (m_skip + labels + perPage() - 1) / perPage();
+}
+
+int PreparedReport::labelsOnPage(int index) const
+{
+    const int first = std::max(index * perPage() - m_skip, 0);
+    const int end = std::min((index + 1) * perPage() - m_skip, labelCount());
+    return std::max(end - first, 0);
+}
+
+const QVector<LabelRecord> &PreparedReport::rowsOfPage(int pageIndex) const
+{
+    if (pageIndex != m_cachedPage) {
+        m_cachedRows.clear(); // one page at a time
+        m_cachedRows = m_labels->labels(std::max(pageIndex * perPage() - m_skip, 0), labelsOnPage(pageIndex));
+        m_cachedPage = pageIndex;
+    }
+    return m_cachedRows;
 }
 
 void PreparedReport::paintPage(QPainter &painter, int pageIndex) const
 {
-    const LabelScale scale = LabelScale::forDevice(painter);
-    paintPage(painter, pageIndex, scale.pxPerMm, scale.pointsToPx);
+    paintPage(painter, pageIndex, LabelScale::forDevice(painter));
 }
 
-void PreparedReport::paintPage(QPainter &painter, int pageIndex, double pxPerMm, double pointsToPx, bool outlines) const
+void PreparedReport::paintPage(QPainter &painter, int pageIndex, const LabelScale &scale, const QRectF &visibleMm) const
 {
-    const int perPage = std::max(m_page.sheet.labelsPerPage(), 1);
-    if (outlines)
-        for (int cell = 0; cell < m_page.sheet.labelsPerPage(); ++cell)
-            paintLabelOutline(painter, m_page.sheet, m_page.sheet.labelRect(cell), pxPerMm);
-    const int first = pageIndex * perPage;
-    const int end = std::min(first + perPage, int(m_rows.size()));
-    static const QImage none;
-    for (int i = first; i < end; ++i) {
-        const int picture = m_pictureOfRow[i];
-        paintLabel(painter, m_page, m_page.sheet.labelRect(i - first), m_rows[i], picture >= 0 ? m_pictures[picture] : none,
-                   {pxPerMm, pointsToPx});
+    if (pageIndex < 0 || pageIndex >= pageCount())
+        return;
+    const QVector<LabelRecord> &rows = rowsOfPage(pageIndex);
+    const int firstCell = pageIndex == 0 ? m_skip : 0;
+    for (int i = 0; i < rows.size(); ++i) {
+        const QRectF cell = m_page.sheet.labelRect(firstCell + i);
+        if (visibleMm.isValid() && !visibleMm.intersects(cell))
+            continue;
+        const LabelRecord &row = rows[i];
+        const QImage picture = row.picture && !row.picture->isEmpty() ? m_pictures->picture(*row.picture) : QImage();
+        paintLabel(painter, m_page, cell, row, picture, scale);
     }
+}
+
+void PreparedReport::paintOutlines(QPainter &painter, const LabelScale &scale, const QRectF &visibleMm) const
+{
+    for (int cell = 0; cell < m_page.sheet.labelsPerPage(); ++cell)
+        if (const QRectF r = m_page.sheet.labelRect(cell); !visibleMm.isValid() || visibleMm.intersects(r))
+            paintLabelOutline(painter, m_page.sheet, r, scale.pxPerMm);
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #include "print/PrintJob.h"
 
 #include "core/AppError.h"
+#include "core/Messages.h"
 #include "store/IntegerText.h"
 #include "store/LabelStore.h"
 
@@ -9,6 +10,9 @@ namespace {
 const QString copyStatement =
     QStringLiteral("insert into datalistprn (QRCODE, JML, INFO1, INFO2, INFO3, INFO4, INFO5, QRIMAGE) "
                    "select QRCODE, 1, INFO1, INFO2, INFO3, INFO4, INFO5, QRIMAGE from datalist where QRCODE = :code");
+
+// Labels inserted between two progress reports.
+constexpr qint64 progressStep = 1000;
 
 } // namespace
 
@@ -24,41 +28,76 @@ bool PrintJob::run(unsigned char mode)
         return false;
 
     const QString code = list.rowAt(list.currentRow()).code();
-    m_store.SQLCon.commitOrRollBack([&] { fill(mode); });
+    // Counted first: a bad quantity stops the job before it changes anything, and a large job
+    // is asked about before its rows are made.
+    const qint64 total = count(mode);
+    if (total > LargeJob && m_hooks.confirmLarge && !m_hooks.confirmLarge(total))
+        return false;
+    try {
+        if (!fill(mode, total)) {
+            m_store.SQLCon.rollback(); // stopped: the print list keeps the rows it had
+            return false;
+        }
+        m_store.Commit();
+    } catch (...) {
+        m_store.SQLCon.rollback();
+        throw;
+    }
     list.reopen();
     list.locateIgnoringCase(code);
     m_store.OpenQuery(m_store.quDataListPrn, {printListStatement(), {}});
     return true;
 }
 
-void PrintJob::fill(unsigned char mode)
+qint32 PrintJob::quantityOf(const LabelRecord &record, int row)
+{
+    const QString text = record.textOf(LabelColumn::Quantity);
+    try {
+        const qint32 quantity = integerFromText(text);
+        if (quantity > MaxQuantity)
+            throw AppError(Msg::quantityAboveLimit(quantity, record.code(), MaxQuantity));
+        return quantity;
+    } catch (const AppError &) {
+        // The user sees the record at fault.
+        if (row >= 0)
+            m_store.quDataList.moveTo(row);
+        throw;
+    }
+}
+
+qint64 PrintJob::count(unsigned char mode)
+{
+    LabelList &list = m_store.quDataList;
+    if (mode != AllRecords)
+        return std::max(quantityOf(list.rowAt(list.currentRow()), -1), 0);
+    // Rows are read without moving the list, which would repaint the window for every record.
+    qint64 total = 0;
+    for (int row = 0; row < list.rowCount(); ++row)
+        total += std::max(quantityOf(list.rowAt(row), row), 0);
+    return total;
+}
+
+bool PrintJob::fill(unsigned char mode, qint64 total)
 {
     LabelList &list = m_store.quDataList;
     m_store.ExecQuery(m_store.quDataListPrn, {QStringLiteral("delete from datalistprn"), {}});
     Statement copy(m_store.SQLCon, copyStatement);
-    const auto copyTimes = [&](const LabelRecord &record, qint32 quantity) {
+    qint64 done = 0;
+    const auto copyTimes = [&](const LabelRecord &record) {
+        const qint32 quantity = quantityOf(record, -1);
         for (qint32 n = 0; n < quantity; ++n) {
+            if (done++ % progressStep == 0 && !goOn(m_hooks.progress, done - 1, total))
+                return false;
             copy.bind(QStringLiteral(":code"), record.code());
             copy.step();
             copy.reset();
         }
+        return true;
     };
-    if (mode != AllRecords) {
-        const LabelRecord record = list.rowAt(list.currentRow());
-        copyTimes(record, integerFromText(record.textOf(LabelColumn::Quantity)));
-        return;
-    }
-    // Rows are read without moving the list, which would repaint the window for every record;
-    // only a record with a bad quantity becomes current, so that the user sees it.
-    for (int row = 0; row < list.rowCount(); ++row) {
-        const LabelRecord record = list.rowAt(row);
-        qint32 quantity = 0;
-        try {
-            quantity = integerFromText(record.textOf(LabelColumn::Quantity));
-        } catch (const AppError &) {
-            list.moveTo(row);
-            throw;
-        }
-        copyTimes(record, quantity);
-    }
+    if (mode != AllRecords)
+        return copyTimes(list.rowAt(list.currentRow())) && goOn(m_hooks.progress, total, total);
+    for (int row = 0; row < list.rowCount(); ++row)
+        if (!copyTimes(list.rowAt(row)))
+            return false;
+    return goOn(m_hooks.progress, total, total);
 }

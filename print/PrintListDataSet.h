@@ -1,9 +1,10 @@
 #pragma once
 
+#include "print/LabelSource.h"
 #include "store/PrintList.h"
 
 // The report's data: the print list query, one label per row, in the order it was opened.
-class PrintListDataSet
+class PrintListDataSet : public LabelSource
 {
 public:
     explicit PrintListDataSet(const PrintList &query) : m_query(query) {}
@@ -11,7 +12,8 @@ public:
     static QString queryName() { return QStringLiteral("quDataListPrn"); }
     bool isOpen() const { return m_query.isOpen(); }
     // A closed query has no rows.
-    const QVector<LabelRecord> &rows() const { return m_query.rows(); }
+    int labelCount() const override { return m_query.isOpen() ? m_query.rowCount() : 0; }
+    QVector<LabelRecord> labels(int first, int count) const override { return m_query.readRows(first, count); }
 
 private:
     const PrintList &m_query;

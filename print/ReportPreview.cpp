@@ -1,25 +1,33 @@
 #include "print/ReportPreview.h"
 
 #include "print/LabelReport.h"
+#include "print/ProgressWindow.h"
 
 #include <QFileInfo>
 
-ReportPreview::ReportPreview(LabelReport &report, std::function<QString()> printerName)
-    : m_report(report), m_printerName(std::move(printerName))
+ReportPreview::ReportPreview(LabelReport &report, PrinterServices printing) : m_report(report), m_printing(std::move(printing))
 {
     m_report.setPreview([this](const PreparedReport &prepared, QWidget *parent) { show(prepared, parent); });
+    setProgress(&progressWindow);
 }
 
 ReportPreview::~ReportPreview()
 {
     m_report.setPreview({});
+    m_report.setProgressHook({});
+}
+
+void ReportPreview::setProgress(ProgressHook progress)
+{
+    m_progress = std::move(progress);
+    m_report.setProgressHook(m_progress);
 }
 
 void ReportPreview::show(const PreparedReport &prepared, QWidget *parent)
 {
     const QString title =
         m_report.fileName().isEmpty() ? QStringLiteral("labels") : QFileInfo(m_report.fileName()).completeBaseName();
-    PreviewWindow window(prepared, title, {m_printerName, m_ask}, parent);
+    PreviewWindow window(prepared, title, {m_printing, m_ask, m_askPrint, m_progress, m_errors}, parent);
     if (m_runner)
         m_runner(window);
     else

@@ -4,26 +4,33 @@
 
 class LabelReport;
 
-// Gives a report its preview window: ShowReport then opens it modally on the prepared labels.
+// Gives a report its preview: ShowReport then opens it modally on the prepared labels, with a
+// progress window while they are prepared.
 class ReportPreview
 {
 public:
     // Runs the window; exec() unless a test drives it.
     using Runner = std::function<void(PreviewWindow &)>;
 
-    ReportPreview(LabelReport &report, std::function<QString()> printerName);
+    ReportPreview(LabelReport &report, PrinterServices printing);
     ~ReportPreview();
     ReportPreview(const ReportPreview &) = delete;
     ReportPreview &operator=(const ReportPreview &) = delete;
 
     void setRunner(Runner runner) { m_runner = std::move(runner); }
     void setAskSaveFileName(AskSaveFileName ask) { m_ask = std::move(ask); }
+    void setAskPrint(AskPrint ask) { m_askPrint = std::move(ask); }
+    void setProgress(ProgressHook progress);
+    void setErrorReporter(ErrorReporter report) { m_errors = std::move(report); }
 
 private:
     void show(const PreparedReport &prepared, QWidget *parent);
 
     LabelReport &m_report;
-    std::function<QString()> m_printerName;
+    PrinterServices m_printing;
     Runner m_runner;
     AskSaveFileName m_ask = askSaveFileNameWithDialog;
+    AskPrint m_askPrint = askPrintWithDialog;
+    ProgressHook m_progress;
+    ErrorReporter m_errors;
 };

@@ -795,7 +795,7 @@ void TestDesign::stockDesignPrintsWhereTheStockSays()
         const QString out = queueDir + QLatin1Char('/') + queue;
         for (const QString &old : QDir(out).entryList({QStringLiteral("*.pdf")}, QDir::Files))
             QFile::remove(QDir(out).filePath(old));
-        ReportOutput::print(prepared, queue, QStringLiteral("stock-3474"));
+        ReportOutput::print(prepared, {queue, QStringLiteral("stock-3474")});
         pdfs << waitForQueuePdf(out);
         QVERIFY2(!pdfs.last().isEmpty(), "the CUPS queue wrote no PDF");
     }

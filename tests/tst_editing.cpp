@@ -449,10 +449,14 @@ void TestEditing::errorsAreReportedWhereHandlersStart_data()
 {
     QTest::addColumn<QString>("handler");
     QTest::addColumn<QString>("error");
-    QTest::newRow("menu action") << "menu" << "Kode tidak boleh kosong";
-    QTest::newRow("navigator button") << "button" << "Kode tidak boleh kosong";
-    QTest::newRow("grid move") << "grid" << "Kode tidak boleh kosong";
-    QTest::newRow("key handler") << "key" << "Failed to execute ";
+    QTest::newRow("menu action") << "menu"
+                                 << "Kode tidak boleh kosong";
+    QTest::newRow("navigator button") << "button"
+                                      << "Kode tidak boleh kosong";
+    QTest::newRow("grid move") << "grid"
+                               << "Kode tidak boleh kosong";
+    QTest::newRow("key handler") << "key"
+                                 << "Failed to execute ";
 }
 
 void TestEditing::errorsAreReportedWhereHandlersStart()

@@ -61,8 +61,7 @@ public:
         QFile filler(QDir(path()).filePath("filler"));
         QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
         const QByteArray block(4096, 'f');
-        while (filler.write(block) == block.size()) {
-        }
+        while (filler.write(block) == block.size()) {}
     }
     void empty()
     {
@@ -109,8 +108,7 @@ void TestFilesOnAFullDisk::oldFileStaysWhole_data()
                                   << Writer([](const QString &path) { DesignFile::write(DesignFile::read(starterDesign), path); })
                                   << true;
     QTest::newRow("CSV export") << "export.csv" << Writer([=](const QString &path) { lines(2000).saveToFile(path); }) << true;
-    QTest::newRow("HTML sheet") << "tagsheet.html" << Writer([=](const QString &path) { lines(50).saveToFile(path); })
-                                << true;
+    QTest::newRow("HTML sheet") << "tagsheet.html" << Writer([=](const QString &path) { lines(50).saveToFile(path); }) << true;
     QTest::newRow("settings") << "param.txt"
                               << Writer([](const QString &path) { SettingsText("line 1\r\nnew printer\r\n").save(path); })
                               << true;
@@ -126,13 +124,11 @@ void TestFilesOnAFullDisk::oldFileStaysWhole_data()
         ReportOutput::savePdf(PreparedReport(starterPage(), rows), path, "labels");
     }) << true;
     // The sheet goes on without a picture it cannot store, as it does without the folder.
-    QTest::newRow("picture in colimg") << "colimg/" + PictureNames::fileNameFor("A1") + ".png"
-                                       << Writer([](const QString &path) {
-                                              const QString program = QFileInfo(path).dir().filePath("..");
-                                              if (!ImageFolder(program).store(QDir(program).filePath("out.png"), "A1"))
-                                                  throw AppError("not stored"); // told by its result only
-                                          })
-                                       << false;
+    QTest::newRow("picture in colimg") << "colimg/" + PictureNames::fileNameFor("A1") + ".png" << Writer([](const QString &path) {
+        const QString program = QFileInfo(path).dir().filePath("..");
+        if (!ImageFolder(program).store(QDir(program).filePath("out.png"), "A1"))
+            throw AppError("not stored"); // told by its result only
+    }) << false;
 }
 
 void TestFilesOnAFullDisk::oldFileStaysWhole()

@@ -11,7 +11,7 @@
 #include "print/SystemPrinter.h"
 #include "store/IntegerText.h"
 #include "store/LabelStore.h"
-#include "tests/support/TestRecords.h"
+#include "tests/support/PrintFixtures.h"
 #include "tests/support/QrLabels.h"
 #include "tests/support/TestFiles.h"
 
@@ -29,123 +29,6 @@ namespace {
 
 const QString starterDesign = QStringLiteral(SIGILORA_SOURCE_DIR "/dist/pre2print.lrf");
 const QString rollDesign = QStringLiteral(SIGILORA_SOURCE_DIR "/dist/roll-50x30.lrf");
-
-struct Label
-{
-    QString code;
-    QString quantity;
-    bool withPicture = true;
-};
-
-// A label database in a temporary working folder.
-class LabelDb
-{
-public:
-    explicit LabelDb(const QList<Label> &labels = {})
-    {
-        store.connect(LabelStore::databaseFileName());
-        add(labels);
-        store.OpenTable();
-    }
-
-    void add(const QList<Label> &labels)
-    {
-        QList<LabelRecord> records;
-        for (const Label &l : labels)
-            records << TestRecords::make(l.code, {"Box " + l.code, "Shelf A"}, l.quantity,
-                                         l.withPicture ? std::optional(QrLabels::storedPicture(l.code)) : std::nullopt);
-        TestRecords::store(store.SQLCon, records);
-    }
-
-    // The print list as stored, read apart from the program's queries.
-    QStringList printListCodes()
-    {
-        Statement st(store.SQLCon, QStringLiteral("select QRCODE from datalistprn order by rowid"));
-        QStringList codes;
-        while (st.step())
-            codes << st.text(0);
-        return codes;
-    }
-
-    QString currentCode() const { return store.quDataList.rowAt(store.quDataList.currentRow()).code(); }
-
-    WorkingFolder folder;
-    LabelStore store;
-};
-
-QStringList repeated(const QList<QPair<QString, int>> &codes)
-{
-    QStringList out;
-    for (const auto &[code, n] : codes)
-        for (int i = 0; i < n; ++i)
-            out << code;
-    return out;
-}
-
-QList<QRectF> cellsOf(const SheetLayout &sheet)
-{
-    QList<QRectF> cells;
-    for (int i = 0; i < sheet.labelsPerPage(); ++i)
-        cells << sheet.labelRect(i);
-    return cells;
-}
-
-// What a printed sheet should hold: the codes in order, then empty cells to the end of the page.
-QStringList filledPages(QStringList codes, int perPage)
-{
-    while (codes.size() % perPage != 0)
-        codes << QString();
-    return codes;
-}
-
-// A PDF queue of the CUPS server that scripts/test starts; its jobs land in DIR/QUEUE.
-struct PdfQueues
-{
-    QString dir;
-    QStringList names;
-
-    static std::optional<PdfQueues> fromEnvironment()
-    {
-        const QString dir = qEnvironmentVariable("SIGILORA_PDF_QUEUES_DIR");
-        const QStringList names = qEnvironmentVariable("SIGILORA_PDF_QUEUES").split(QLatin1Char(','), Qt::SkipEmptyParts);
-        if (dir.isEmpty() || names.size() < 2)
-            return std::nullopt;
-        return PdfQueues{dir, names};
-    }
-
-    QString outputDir(const QString &queue) const { return dir + QLatin1Char('/') + queue; }
-
-    void clear(const QString &queue) const
-    {
-        QDir out(outputDir(queue));
-        for (const QString &name : out.entryList({QStringLiteral("*.pdf")}, QDir::Files))
-            out.remove(name);
-    }
-
-    // Waits until the queue is idle and one finished PDF lies in its folder.
-    QString waitForPdf(const QString &queue) const
-    {
-        QElapsedTimer timer;
-        timer.start();
-        qint64 lastSize = -1;
-        while (timer.elapsed() < 120000) {
-            QProcess lpstat;
-            lpstat.start(QStringLiteral("lpstat"), {QStringLiteral("-o"), queue});
-            lpstat.waitForFinished(10000);
-            const bool idle = lpstat.readAllStandardOutput().trimmed().isEmpty();
-            const QStringList pdfs = QDir(outputDir(queue)).entryList({QStringLiteral("*.pdf")}, QDir::Files);
-            if (idle && pdfs.size() == 1) {
-                const QString path = outputDir(queue) + QLatin1Char('/') + pdfs.first();
-                const qint64 size = QFileInfo(path).size();
-                if (size > 0 && size == lastSize)
-                    return path;
-                lastSize = size;
-            }
-            QThread::msleep(250);
-        }
-        return {};
-    }
-};
 
 } // namespace
 
@@ -248,7 +131,7 @@ void TestPrint::printListRepeatsEachRecordByItsQuantity()
         return;
     }
     QCOMPARE(db.printListCodes(), QStringList(rows, QStringLiteral("B'\"; drop")));
-    const QVector<LabelRecord> &printed = db.store.quDataListPrn.rows();
+    const QVector<LabelRecord> printed = printedRows(db.store);
     QCOMPARE(printed.size(), rows);
     for (const LabelRecord &r : printed) {
         QCOMPARE(r.textOf(LabelColumn::Quantity), QStringLiteral("1"));
@@ -274,7 +157,7 @@ void TestPrint::allRecordsFollowTheFilterAndComeOutInCodeOrder()
     QVERIFY(PrintJob(db.store).run(PrintJob::AllRecords));
 
     QStringList printed;
-    for (const LabelRecord &r : db.store.quDataListPrn.rows())
+    for (const LabelRecord &r : printedRows(db.store))
         printed << r.code();
     QCOMPARE(printed, repeated({{"B1", 1}, {"a3", 3}, {"b2", 2}}));
     QVERIFY(db.store.quDataListPrn.isOpen());
@@ -519,10 +402,10 @@ void TestPrint::printingRefusesUnknownPrinters()
 {
     WorkingFolder folder;
     const LabelDesign design = DesignFile::read(starterDesign);
-    const PreparedReport prepared(*design.page, {LabelRecord()});
+    const PreparedReport prepared(*design.page, std::make_shared<LabelRows>(QVector<LabelRecord>{LabelRecord()}));
     for (const QString &name : {QString(), QStringLiteral("no-such-printer-here")}) {
         try {
-            ReportOutput::print(prepared, name, QStringLiteral("labels"));
+            ReportOutput::print(prepared, {name, QStringLiteral("labels")});
             QFAIL("printed on a printer that does not exist");
         } catch (const AppError &e) {
             QCOMPARE(e.message(), QStringLiteral("Selected printer is not valid"));
@@ -575,7 +458,7 @@ void TestPrint::printsThroughCupsQueuesAndSwitchesBetweenThem()
         QCOMPARE(printers.currentName(), queue);
         queues->clear(a);
         queues->clear(b);
-        ReportOutput::print(prepared, printers.currentName(), QStringLiteral("sigilora-labels"));
+        ReportOutput::print(prepared, {printers.currentName(), QStringLiteral("sigilora-labels")});
         const QString pdf = queues->waitForPdf(queue);
         QVERIFY2(!pdf.isEmpty(), qPrintable(QStringLiteral("no PDF from %1").arg(queue)));
         QCOMPARE(QrLabels::decodeCells(pdf, cellsOf(report.design().page->sheet)), expected);
@@ -642,18 +525,17 @@ void TestPrint::previewPagesZoomsPrintsAndSaves()
     LabelReport report(data);
     report.LoadFromFile(starterDesign);
 
-    QString printer; // none chosen
-    ReportPreview preview(report, [&] { return printer; });
+    ReportPreview preview(report, {[] { return QStringList(); }, [] { return QString(); }, {}}); // no printer installed
     QStringList answers{QString(), db.folder.file(QStringLiteral("saved.pdf"))};
     preview.setAskSaveFileName([&](QWidget *, const FileQuestion &q) {
-        [&] { QCOMPARE(q.filter, QStringLiteral("PDF Files (*.pdf)")); }();
+        [&] { QCOMPARE(q.filter, QStringLiteral("File PDF (*.pdf)")); }();
         return answers.takeFirst();
     });
     int shown = 0;
     preview.setRunner([&](PreviewWindow &window) {
         ++shown;
         QCOMPARE(window.pageCount(), 2);
-        QCOMPARE(window.pageText(), QStringLiteral("Page 1 of 2  (100%)"));
+        QCOMPARE(window.pageText(), QStringLiteral("Halaman 1 dari 2  (100%)"));
         window.previousPage();
         QCOMPARE(window.currentPage(), 0);
         window.lastPage();
@@ -680,7 +562,7 @@ void TestPrint::previewPagesZoomsPrintsAndSaves()
             window.printReport();
             QFAIL("printed without a printer");
         } catch (const AppError &e) {
-            QVERIFY(e.message().startsWith(QLatin1String("No printer is selected")));
+            QCOMPARE(e.message(), QStringLiteral("Tidak ada printer yang terpasang"));
         }
         QVERIFY(window.savePdf().isEmpty()); // cancelled
         QCOMPARE(window.savePdf(), db.folder.file(QStringLiteral("saved.pdf")));

@@ -50,6 +50,7 @@ private slots:
     void designFileFromTheMenu();
     void newDesignFromTheMenu();
     void printerIsChangedOnlyWhenItDiffers();
+    void emptyHugeAndLargeJobs();
 };
 
 void TestPrintCommands::printAllShowsTheLabelsAndKeepsTheRecord()
@@ -165,6 +166,36 @@ void TestPrintCommands::printerIsChangedOnlyWhenItDiffers()
     same.window->MenuItem2Click();
     QVERIFY(same.dialogs.warnings.isEmpty());
     QCOMPARE(same.previewPages.size(), 1);
+}
+
+void TestPrintCommands::emptyHugeAndLargeJobs()
+{
+    PrintFixture f({"0", "0", "0"});
+    f.window->MenuItem2Click(); // no labels: said so, no preview
+    QCOMPARE(f.dialogs.informations, QStringList{"Tidak ada label untuk dicetak"});
+    QVERIFY(f.previewPages.isEmpty());
+    QVERIFY(f.printList().isEmpty());
+
+    f.window->store.SQLCon.exec("update datalist set JML = '1'");
+    f.window->store.SQLCon.exec("update datalist set JML = '2000000' where QRCODE = 'B'");
+    f.window->store.Commit();
+    f.window->OpenTable();
+    f.window->MenuCetakClick(); // on A, whose quantity is fine
+    QCOMPARE(f.printList(), QStringList{"A"});
+    QCOMPARE(errorOf([&] { f.window->MenuItem2Click(); }),
+             QStringLiteral("Jumlah 2.000.000 pada kode \"B\" melebihi batas 1.000.000 label per data"));
+    QCOMPARE(f.window->dledCode->text(), QStringLiteral("B"));
+    QCOMPARE(f.printList(), QStringList{"A"}); // rolled back
+
+    // More than 100,000 labels: asked first; "No" leaves everything as it was.
+    f.window->store.SQLCon.exec("update datalist set JML = '100000' where QRCODE = 'B'");
+    f.window->store.Commit();
+    f.window->OpenTable();
+    f.dialogs.confirmAnswers = {false};
+    f.window->MenuItem2Click();
+    QCOMPARE(f.dialogs.confirmations.last(), QStringLiteral("Akan mencetak 100.002 label. Lanjutkan?"));
+    QCOMPARE(f.printList(), QStringList{"A"});
+    QCOMPARE(f.previewPages.size(), 1);
 }
 
 QTEST_MAIN(TestPrintCommands)

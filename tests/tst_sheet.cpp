@@ -165,7 +165,8 @@ void TestSheet::controlCharactersBecomeReplacementCharacters()
 {
     SheetSettings settings;
     settings.info = {true, false, false, false};
-    const QString code = QStringLiteral("A\x01" "B");
+    const QString code = QStringLiteral("A\x01"
+                                        "B");
     const QString cell = SheetWriter::cellContent(settings, {code, {QStringLiteral("t\tl\r\nx\x1f<")}});
     QVERIFY2(cell.contains(QStringLiteral("A\uFFFDB<BR><BR>")), qPrintable(cell));
     QVERIFY2(cell.contains(QStringLiteral("<BR>t\tl\r\nx\uFFFD&lt;</font>")), qPrintable(cell));

@@ -253,7 +253,7 @@ void TestStore::commitClosesBothQueriesAndExecStaysUncommitted()
         insertRecord(store.SQLCon, QStringLiteral("KEEP"));
         store.Commit();
         store.OpenTable();
-        store.OpenQuery(store.quDataListPrn, {QStringLiteral("select * from datalistprn order by QRCODE"), {}});
+        store.OpenQuery(store.quDataListPrn, {QStringLiteral("select rowid from datalistprn order by QRCODE"), {}});
         QVERIFY(store.quDataList.isOpen() && store.quDataListPrn.isOpen());
         store.Commit();
         QVERIFY(!store.quDataList.isOpen() && !store.quDataListPrn.isOpen());
@@ -344,23 +344,34 @@ void TestStore::recordStates_data()
     QTest::addColumn<int>("renders");
     const QStringList seed{"A::picture of A", "B::<none>"};
     QTest::newRow("append and post renders the new code")
-        << QStringList{"append", "Code=N", "Info1=box", "post"} << "" << "browse" << "A"
-        << QStringList{"A::picture of A", "B::<none>", "N:box:picture of N"} << 1;
-    QTest::newRow("a changed text renders the code again") << QStringList{"next", "edit", "Info1=x", "post"} << "" << "browse"
+        << QStringList{"append", "Code=N", "Info1=box", "post"} << ""
+        << "browse"
+        << "A" << QStringList{"A::picture of A", "B::<none>", "N:box:picture of N"} << 1;
+    QTest::newRow("a changed text renders the code again") << QStringList{"next", "edit", "Info1=x", "post"} << ""
+                                                           << "browse"
                                                            << "A" << QStringList{"A::picture of A", "B:x:picture of B"} << 1;
-    QTest::newRow("a renamed record's picture shows the new code")
-        << QStringList{"edit", "Code=Z", "post"} << "" << "browse" << "B" << QStringList{"B::<none>", "Z::picture of Z"} << 1;
+    QTest::newRow("a renamed record's picture shows the new code") << QStringList{"edit", "Code=Z", "post"} << ""
+                                                                   << "browse"
+                                                                   << "B" << QStringList{"B::<none>", "Z::picture of Z"} << 1;
     QTest::newRow("empty code: refused before rendering") << QStringList{"append", "Info1=x", "post"} << "Kode tidak boleh kosong"
-                                                          << "insert" << "" << seed << 0;
+                                                          << "insert"
+                                                          << "" << seed << 0;
     QTest::newRow("duplicate: refused after rendering, still in insert")
-        << QStringList{"append", "Code=A", "post"} << "UNIQUE constraint failed: datalist.QRCODE" << "insert" << "A" << seed
-        << 1;
-    QTest::newRow("unchanged edit moved away from: not written") << QStringList{"edit", "next"} << "" << "browse" << "B" << seed
-                                                                 << 0;
-    QTest::newRow("changed edit moved away from: written") << QStringList{"edit", "Info1=y", "next"} << "" << "browse" << "B"
-                                                           << QStringList{"A:y:picture of A", "B::<none>"} << 1;
-    QTest::newRow("cancel drops the change") << QStringList{"edit", "Info1=y", "cancel"} << "" << "browse" << "A" << seed << 0;
-    QTest::newRow("delete") << QStringList{"next", "delete"} << "" << "browse" << "A" << QStringList{"A::picture of A"} << 0;
+        << QStringList{"append", "Code=A", "post"} << "UNIQUE constraint failed: datalist.QRCODE"
+        << "insert"
+        << "A" << seed << 1;
+    QTest::newRow("unchanged edit moved away from: not written") << QStringList{"edit", "next"} << ""
+                                                                 << "browse"
+                                                                 << "B" << seed << 0;
+    QTest::newRow("changed edit moved away from: written") << QStringList{"edit", "Info1=y", "next"} << ""
+                                                           << "browse"
+                                                           << "B" << QStringList{"A:y:picture of A", "B::<none>"} << 1;
+    QTest::newRow("cancel drops the change") << QStringList{"edit", "Info1=y", "cancel"} << ""
+                                             << "browse"
+                                             << "A" << seed << 0;
+    QTest::newRow("delete") << QStringList{"next", "delete"} << ""
+                            << "browse"
+                            << "A" << QStringList{"A::picture of A"} << 0;
 }
 
 void TestStore::recordStates()
@@ -381,8 +392,8 @@ void TestStore::recordStates()
     store.OpenTable();
     LabelList &list = store.quDataList;
     const QMap<QString, std::function<void()>> commands{
-        {"append", [&] { list.append(); }}, {"edit", [&] { list.edit(); }},     {"post", [&] { list.post(); }},
-        {"cancel", [&] { list.cancel(); }}, {"next", [&] { list.next(); }},     {"delete", [&] { list.deleteCurrent(); }},
+        {"append", [&] { list.append(); }}, {"edit", [&] { list.edit(); }}, {"post", [&] { list.post(); }},
+        {"cancel", [&] { list.cancel(); }}, {"next", [&] { list.next(); }}, {"delete", [&] { list.deleteCurrent(); }},
     };
     QString lastError;
     for (const QString &step : steps) {

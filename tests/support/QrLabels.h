@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QImage>
+#include <QImageReader>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QStringList>
@@ -89,6 +90,62 @@ inline QStringList decodeCells(const QString &pdf, const QList<QRectF> &cellsMm)
         }
     }
     return found;
+}
+
+// A page of a PDF rendered at a resolution.
+inline QImage renderPage(const QString &pdf, int page, int dpi)
+{
+    QTemporaryDir dir;
+    const QString prefix = dir.filePath(QStringLiteral("page"));
+    QProcess render;
+    render.start(QStringLiteral("pdftoppm"),
+                 {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-gray"), QStringLiteral("-f"),
+                  QString::number(page), QStringLiteral("-l"), QString::number(page), QStringLiteral("-singlefile"), pdf,
+                  prefix});
+    if (!render.waitForFinished(60000) || render.exitCode() != 0)
+        qFatal("pdftoppm failed on %s", qPrintable(pdf));
+    QImageReader reader(prefix + QStringLiteral(".pgm"));
+    reader.setAllocationLimit(0); // a whole sheet at 600 dpi is larger than Qt reads by default
+    return reader.read();
+}
+
+// The smallest rectangle holding every dark pixel of a part of an image; null when there is none.
+inline QRect darkBounds(const QImage &image, const QRect &region)
+{
+    QRect found;
+    const QRect r = region.intersected(image.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (qGray(image.pixel(x, y)) < 128)
+                found |= QRect(x, y, 1, 1);
+    return found;
+}
+
+// Each page's MediaBox size in points, as pdfinfo reads it.
+inline QList<QSizeF> pageSizesPt(const QString &pdf)
+{
+    QProcess info;
+    info.start(
+        QStringLiteral("pdfinfo"),
+        {QStringLiteral("-box"), QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("9999"), pdf});
+    info.waitForFinished(30000);
+    QList<QSizeF> sizes;
+    for (const QString &line : QString::fromUtf8(info.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+        if (!line.startsWith(QLatin1String("Page")) || !line.contains(QLatin1String("MediaBox:")))
+            continue;
+        const QStringList n = line.section(QLatin1String("MediaBox:"), 1).simplified().split(QLatin1Char(' '));
+        sizes << QSizeF(n[2].toDouble() - n[0].toDouble(), n[3].toDouble() - n[1].toDouble());
+    }
+    return sizes;
+}
+
+// The text of a PDF.
+inline QString pdfText(const QString &pdf)
+{
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    text.waitForFinished(30000);
+    return QString::fromUtf8(text.readAllStandardOutput());
 }
 
 } // namespace QrLabels

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QtGlobal>
+#include <functional>
+
+// How far a long step has come. The answer is false when the user asked to stop.
+using Progress = std::function<bool(qint64 done, qint64 total)>;
+
+// Reports to a progress that may be empty; true to go on.
+inline bool goOn(const Progress &progress, qint64 done, qint64 total)
+{
+    return !progress || progress(done, total);
+}
