@@ -39,8 +39,8 @@ private:
 // temporary ones, made when first needed and kept for later calls (and the copies of the pool)
 // until the last copy goes: removing a folder costs milliseconds on some disks.
 //
-// The processes are driven by a local event loop that takes no user input (it is left for the
-// caller's progress to process), so timers and repaints go on while the runs do. Callbacks are
+// While it waits for the processes, the pool processes events other than user input (that is
+// left for the caller's progress), so timers and repaints go on while the runs do. Callbacks are
 // made only from run() itself, never from inside a process signal, so a progress that processes
 // events, or even starts another run(), is safe. Needs a QCoreApplication.
 class EncoderPool
@@ -51,7 +51,8 @@ public:
     using Canceled = std::function<bool()>;
 
     // While the next result is awaited, progress is told the same count again and cancel is asked
-    // at least this often, so that a caller can keep its window answering during a slow run.
+    // about this often, so that a caller can keep its window answering during a slow run
+    // (QProgressDialog::setValue ignores an unchanged value: process events there yourself).
     static constexpr int HeartbeatMs = 100;
 
     explicit EncoderPool(QString programFolder, int concurrentRuns = defaultConcurrentRuns(),
@@ -64,7 +65,8 @@ public:
 
     // Delivers every code in order, telling progress after each, and returns true; or returns
     // false once `canceled`, asked before each result, says so. A failing run throws
-    // EncoderFailure after the results before it. Whatever ends the call, an exception from a
+    // EncoderFailure after the results before it (a run over the time limit is ended, with its
+    // process group, within HeartbeatMs of it). Whatever ends the call, an exception from a
     // callback too, ends the runs still going. Makes the program folder the working directory
     // with its first run, as EncoderRunner does.
     bool run(const QStringList &codes, const Deliver &deliver, const Progress &progress = {},

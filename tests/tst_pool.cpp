@@ -88,6 +88,7 @@ private slots:
     void sameAsOneRunAfterAnother_data();
     void sameAsOneRunAfterAnother();
     void encoderThatCannotStart();
+    void runFromInsideAProgress();
     void stoppingEndsTheRuns_data();
     void stoppingEndsTheRuns();
     void timeLimitEndsTheWholeGroup();
@@ -160,6 +161,32 @@ void TestPool::encoderThatCannotStart()
     }
     QCOMPARE(delivered.size(), 1);
     QVERIFY(!delivered.first().png);
+}
+
+// A progress that processes events may start another run of the same pool: the two share no
+// folder, so each gets its own pictures.
+void TestPool::runFromInsideAProgress()
+{
+    WorkingFolder program;
+    addFakeEncoder(program.path(), "exec \"$zint\" \"$@\"\n");
+    const QStringList outer{"o1", "o2", "o3", "o4", "o5", "o6"}, inner{"i1", "i2", "i3", "i4", "i5"};
+    const EncoderRunner runner(program.path());
+    const Outcome expectedOuter = serially(runner, outer), expectedInner = serially(runner, inner);
+
+    const EncoderPool pool(program.path(), 2);
+    QList<EncodedCode> outerResults, innerResults;
+    for (int round = 0; round < 2; ++round) { // the second round reuses the folders of the first
+        outerResults.clear();
+        innerResults.clear();
+        pool.run(
+            outer, [&](const EncodedCode &r) { outerResults.append(r); },
+            [&](int done, int) {
+                if (done == 2)
+                    pool.run(inner, [&](const EncodedCode &r) { innerResults.append(r); });
+            });
+        compareResults(outerResults, expectedOuter.results);
+        compareResults(innerResults, expectedInner.results);
+    }
 }
 
 void TestPool::stoppingEndsTheRuns_data()
