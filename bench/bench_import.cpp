@@ -1,6 +1,10 @@
-// CSV import of N rows into an empty database against N bare encoder runs. The two are measured
-// twice in turn (A B A B) and added up, so that the load of a shared machine weighs on both alike.
-// usage: bench_import [N]   (default 10000)
+// CSV import of N rows into an empty database against N serial bare encoder runs of the same
+// codes. Both go in short blocks taken in turn; the import's blocks fill one database, as one
+// import of N rows would. Prints both times and the median of the block-by-block ratios with
+// their range.
+// usage: bench_import [N ...]   (default 1000 10000)
+#include "bench/BareRunner.h"
+#include "bench/BenchUtil.h"
 #include "bench/LabelDbGenerator.h"
 #include "render/EncoderRunner.h"
 #include "store/CsvImport.h"
@@ -8,40 +12,58 @@
 #include "store/LabelStore.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <map>
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const int n = argc > 1 ? QByteArray(argv[1]).toInt() : 10000;
+    QList<int> sizes;
+    for (int i = 1; i < argc; ++i)
+        sizes.append(QByteArray(argv[i]).toInt());
+    if (sizes.isEmpty())
+        sizes = {1000, 10000};
+
     QTemporaryDir folder;
     QFile::link(QStandardPaths::findExecutable(QStringLiteral("zint")), folder.filePath(EncoderRunner::encoderFileName()));
-    EncoderRunner runner(folder.path());
+    const EncoderRunner runner(folder.path());
+    const Bench::BareRunner bare(runner.encoderPath(), 1, folder.path());
 
-    QByteArray csv("NO.,KODE,JML,INFO1,INFO2,INFO3,INFO4\r\n");
-    for (int i = 1; i <= n; ++i)
-        csv += QStringLiteral("%1,%2,1,Box %1,Shelf A,,\r\n").arg(i).arg(LabelDbGenerator::code(i)).toUtf8();
-    const CsvGrid grid = CsvReader::parse(csv);
-
-    double import = 0, bare = 0;
-    for (int round = 0; round < 2; ++round) {
-        const QString file = folder.filePath(QStringLiteral("tagsdb-%1.sdb").arg(round));
-        LabelStore store(&runner);
-        store.connect(file);
-        QElapsedTimer timer;
-        timer.start();
-        CsvImport(store).run(grid);
-        import += timer.nsecsElapsed() / 1e9;
-        timer.restart();
+    for (const int n : sizes) {
+        QStringList codes;
         for (int i = 1; i <= n; ++i)
-            runner.run(LabelDbGenerator::code(i));
-        bare += timer.nsecsElapsed() / 1e9;
+            codes.append(LabelDbGenerator::code(i));
+        auto grid = [&](int first, int count) {
+            QByteArray csv("NO.,KODE,JML,INFO1,INFO2,INFO3,INFO4\r\n");
+            for (int i = first + 1; i <= first + count; ++i)
+                csv += QStringLiteral("%1,%2,1,Box %1,Shelf A,,\r\n").arg(i).arg(codes[i - 1]).toUtf8();
+            return CsvReader::parse(csv);
+        };
+        Bench::Interleaved bench(n, 200);
+        std::map<std::pair<int, int>, CsvGrid> grids; // by first row and count, read before the timing
+        for (int first = 0; first < n; first += bench.blockSize())
+            grids.emplace(std::pair(first, std::min(bench.blockSize(), n - first)),
+                          grid(first, std::min(bench.blockSize(), n - first)));
+        LabelStore store, warmUpStore;
+        store.connect(folder.filePath(QStringLiteral("tagsdb-%1.sdb").arg(n)));
+        warmUpStore.connect(folder.filePath(QStringLiteral("warm-up-%1.sdb").arg(n)));
+
+        const int imp = bench.add(QStringLiteral("import"), [&](int first, int count) {
+            const auto rows = grids.find({first, count});
+            const bool timed = rows != grids.end();
+            CsvImport(timed ? store : warmUpStore, [&](const QString &code) {
+                return runner.renderStored(code);
+            }).run(timed ? rows->second : grid(first, count));
+        });
+        const int a =
+            bench.add(QStringLiteral("serial bare runs"), [&](int first, int count) { bare.run(codes.mid(first, count)); });
+        bench.measure();
+        std::printf("%d rows, %d blocks of %d\n", n, bench.blockCount(), bench.blockSize());
+        bench.printTimes();
+        bench.printRatio(imp, a);
+        std::fflush(stdout);
     }
-    std::printf("%d rows (2 rounds): import %.2f s, bare encoder runs %.2f s, ratio %.2f\n", n, import / 2, bare / 2,
-                import / bare);
     return 0;
 }

@@ -1,6 +1,10 @@
-// The HTML sheet of N records against N bare encoder runs. The two are measured twice in turn
-// (A B A B) and added up, so that the load of a shared machine weighs on both alike.
-// usage: bench_sheet [N]   (default 10000)
+// The HTML sheet of N records against N serial bare encoder runs of the same codes. Both go in
+// short blocks taken in turn; each sheet block renders its records, copies the pictures into
+// colimg and writes its page. Prints both times and the median of the block-by-block ratios
+// with their range.
+// usage: bench_sheet [N ...]   (default 1000 10000)
+#include "bench/BareRunner.h"
+#include "bench/BenchUtil.h"
 #include "bench/LabelDbGenerator.h"
 #include "render/EncoderRunner.h"
 #include "sheet/ImageFolder.h"
@@ -9,8 +13,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -18,38 +20,47 @@
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const int n = argc > 1 ? QByteArray(argv[1]).toInt() : 10000;
+    QList<int> sizes;
+    for (int i = 1; i < argc; ++i)
+        sizes.append(QByteArray(argv[i]).toInt());
+    if (sizes.isEmpty())
+        sizes = {1000, 10000};
+
     QTemporaryDir folder;
     QFile::link(QStandardPaths::findExecutable(QStringLiteral("zint")), folder.filePath(EncoderRunner::encoderFileName()));
     QDir(folder.path()).mkdir(QStringLiteral("colimg"));
     const EncoderRunner runner(folder.path());
+    const Bench::BareRunner bare(runner.encoderPath(), 1, folder.path());
     const ImageFolder images(folder.path());
     SheetSettings settings;
     settings.fontFace = QStringLiteral("Arial");
 
-    double sheet = 0, bare = 0;
-    for (int round = 0; round < 2; ++round) {
-        QElapsedTimer timer;
-        timer.start();
-        LineBuffer page;
-        SheetWriter::write(
-            settings, n,
-            [](int i) {
-                return SheetRecord{LabelDbGenerator::code(i + 1), {QStringLiteral("Box %1").arg(i + 1)}};
-            },
-            [&](const QString &code) {
-                runner.run(code);
-                images.store(runner.outputPath(), code);
-            },
-            page);
-        page.saveToFile(folder.filePath(QStringLiteral("tagsheet.html")));
-        sheet += timer.nsecsElapsed() / 1e9;
-        timer.restart();
+    for (const int n : sizes) {
+        QStringList codes;
         for (int i = 1; i <= n; ++i)
-            runner.run(LabelDbGenerator::code(i));
-        bare += timer.nsecsElapsed() / 1e9;
+            codes.append(LabelDbGenerator::code(i));
+        Bench::Interleaved bench(n, 200);
+        const int sheet = bench.add(QStringLiteral("sheet"), [&](int first, int count) {
+            LineBuffer page;
+            SheetWriter::write(
+                settings, count,
+                [&](int i) {
+                    return SheetRecord{codes[first + i], {QStringLiteral("Box %1").arg(first + i + 1)}};
+                },
+                [&](const QString &code) {
+                    runner.run(code);
+                    images.store(runner.outputPath(), code);
+                },
+                page);
+            page.saveToFile(folder.filePath(QStringLiteral("tagsheet.html")));
+        });
+        const int a =
+            bench.add(QStringLiteral("serial bare runs"), [&](int first, int count) { bare.run(codes.mid(first, count)); });
+        bench.measure();
+        std::printf("%d records, %d blocks of %d\n", n, bench.blockCount(), bench.blockSize());
+        bench.printTimes();
+        bench.printRatio(sheet, a);
+        std::fflush(stdout);
     }
-    std::printf("%d records (2 rounds): sheet %.2f s, bare encoder runs %.2f s, ratio %.2f\n", n, sheet / 2, bare / 2,
-                sheet / bare);
     return 0;
 }
