@@ -1,7 +1,5 @@
 #pragma once
 
-#include "store/PictureRenderer.h"
-
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -11,7 +9,7 @@ class QProcess;
 // The QR encoder contract: `gebzint` of the program folder renders a code into `out.png` of the
 // program folder, which is made the working directory first. The code is one argument, never
 // seen by a shell, so nothing in it can add, end or split an option.
-class EncoderRunner : public PictureRenderer
+class EncoderRunner
 {
 public:
     static constexpr int DefaultTimeLimitMs = 30000;
@@ -42,7 +40,6 @@ public:
     QString run(const QString &code) const;
     // One run whose picture is taken as a stored value; the output file is removed afterwards.
     std::optional<QByteArray> renderStored(const QString &code) const;
-    std::optional<QByteArray> render(const QString &code) override { return renderStored(code); }
 
 private:
     QString m_programFolder;
