@@ -62,7 +62,7 @@ TFormMain::TFormMain(FormMainContext context, QWidget *parent)
     : QMainWindow(parent),
       store(*context.store),
       m_context(std::move(context)),
-      m_encoder(m_context.programFolder),
+      m_encoder(m_context.renderer->runner()),
       m_report([this](const QString &message) { dialogs().reportError(message); })
 {
     setObjectName(QStringLiteral("FormMain"));
@@ -482,20 +482,10 @@ void TFormMain::MenuCetakWebClick()
     if (!list().isOpen() || list().isEmpty() || !m_webParam)
         return;
     ProgressReport progress(this, Msg::writingSheet(), list().rowCount());
-    const bool saved =
-        SheetExport(list(), MemoCSV)
-            .run(
-                m_webParam->settings(), [this](const QString &code) { RenderBarcodeWeb(code); }, progress.callback());
+    const bool saved = SheetExport(list(), MemoCSV)
+                           .run(m_webParam->settings(), m_context.renderer->pool(), m_context.programFolder, progress.callback());
     if (saved && m_context.openDocument)
         m_context.openDocument(QFileInfo(SheetExport::pageFileName()).absoluteFilePath());
-}
-
-void TFormMain::RenderBarcodeWeb(const QString &code)
-{
-    if (code.isEmpty())
-        return;
-    EdProcess->setText(m_encoder.run(code));
-    ImageFolder(m_context.programFolder).store(m_encoder.outputPath(), code);
 }
 
 void TFormMain::MenuWebParamClick()

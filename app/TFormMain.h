@@ -7,7 +7,7 @@
 #include "print/PrintListDataSet.h"
 #include "print/ReportPreview.h"
 #include "print/SystemPrinter.h"
-#include "render/EncoderRunner.h"
+#include "render/EncoderRenderer.h"
 #include "store/CsvReader.h"
 #include "store/LabelStore.h"
 #include "store/LineBuffer.h"
@@ -34,6 +34,7 @@ struct FormMainContext
 {
     QString programFolder;
     LabelStore *store = nullptr; // not owned; outlives the window and everything in it
+    EncoderRenderer *renderer = nullptr; // not owned; the encoder of the live preview and the sheet
     Dialogs *dialogs = nullptr; // not owned; outlives the window
     SystemPrinter printers;
     // The shell's open operation for a document (the HTML sheet).
@@ -98,7 +99,6 @@ public:
 
     // QR pictures.
     void RenderBarcode();
-    void RenderBarcodeWeb(const QString &code);
     void dledCodeKeyUp();
 
     // The parameters dialog of the HTML sheet, created after this window.
@@ -160,7 +160,7 @@ private:
     LabelList &list() { return store.quDataList; }
 
     FormMainContext m_context;
-    EncoderRunner m_encoder;
+    const EncoderRunner &m_encoder;
     // Where the errors of every handler started by the user are shown.
     const std::function<void(const QString &)> m_report;
     LabelListModel *m_gridModel = nullptr;

@@ -2,7 +2,7 @@
 #include "app/SigiloraApplication.h"
 #include "app/TFormMain.h"
 #include "print/SystemPrinter.h"
-#include "render/EncoderRunner.h"
+#include "render/EncoderRenderer.h"
 #include "sheet/TFormWebParam.h"
 
 #include <QDesktopServices>
@@ -15,10 +15,10 @@ int main(int argc, char **argv)
     QtDialogs dialogs;
     // The data outlives every window that shows it.
     const QString programFolder = QCoreApplication::applicationDirPath();
-    EncoderRunner encoder(programFolder);
-    LabelStore store(&encoder);
+    EncoderRenderer renderer(programFolder);
+    LabelStore store(&renderer);
 
-    TFormMain FormMain({programFolder, &store, &dialogs, SystemPrinter::fromSystem(),
+    TFormMain FormMain({programFolder, &store, &renderer, &dialogs, SystemPrinter::fromSystem(),
                         [](const QString &path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }});
     app.runReported([&] { FormMain.FormCreate(); });
     TFormWebParam FormWebParam(&FormMain);

@@ -4,7 +4,7 @@
 #include "app/TFormMain.h"
 #include "bench/BenchUtil.h"
 #include "bench/LabelDbGenerator.h"
-#include "render/EncoderRunner.h"
+#include "render/EncoderRenderer.h"
 
 #include <QApplication>
 #include <QDir>
@@ -44,7 +44,8 @@ int main(int argc, char **argv)
     param.close();
     QDir::setCurrent(folder.path());
 
-    EncoderRunner runner(folder.path());
+    EncoderRenderer renderer(folder.path());
+    const EncoderRunner &runner = renderer.runner();
     for (int n : {1000, 10000, 100000}) {
         LabelDbGenerator generator;
         generator.records = n;
@@ -52,8 +53,8 @@ int main(int argc, char **argv)
         generator.write(folder.filePath(QStringLiteral("tagsdb.sdb")));
         QDir::setCurrent(folder.path());
 
-        LabelStore store(&runner);
-        TFormMain window({folder.path(), &store, &dialogs, {}, {}});
+        LabelStore store(&renderer);
+        TFormMain window({folder.path(), &store, &renderer, &dialogs, {}, {}});
         window.FormCreate();
         window.show();
 

@@ -1,47 +1,96 @@
-// CSV import of N rows into an empty database against N bare encoder runs. The two are measured
-// twice in turn (A B A B) and added up, so that the load of a shared machine weighs on both alike.
-// usage: bench_import [N]   (default 10000)
+// The CSV import of N rows, with its pictures rendered several at once (as the program does) and
+// one after another, against the bare encoder runs of the same codes: one process after another,
+// and the machine's parallel floor (one per core at a time, each in a fresh folder). All go in
+// short blocks taken in turn; prints each one's time and the median of the block-by-block ratios
+// with their range. Goal: parallel import / parallel floor at most 1.15.
+// usage: bench_import [N ...]   (default 1000 10000)
+#include "bench/BareRunner.h"
+#include "bench/BenchUtil.h"
 #include "bench/LabelDbGenerator.h"
-#include "render/EncoderRunner.h"
+#include "render/EncoderRenderer.h"
 #include "store/CsvImport.h"
 #include "store/CsvReader.h"
 #include "store/LabelStore.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <map>
+
+namespace {
+
+// The import as it was: one encoder run after another.
+class OneAtATime : public PictureRenderer
+{
+public:
+    explicit OneAtATime(const QString &folder) : m_runner(folder) {}
+    std::optional<QByteArray> render(const QString &code) override { return m_runner.renderStored(code); }
+
+private:
+    EncoderRunner m_runner;
+};
+
+} // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const int n = argc > 1 ? QByteArray(argv[1]).toInt() : 10000;
+    QList<int> sizes;
+    for (int i = 1; i < argc; ++i)
+        sizes.append(QByteArray(argv[i]).toInt());
+    if (sizes.isEmpty())
+        sizes = {1000, 10000};
+
     QTemporaryDir folder;
     QFile::link(QStandardPaths::findExecutable(QStringLiteral("zint")), folder.filePath(EncoderRunner::encoderFileName()));
-    EncoderRunner runner(folder.path());
+    EncoderRenderer parallel(folder.path());
+    OneAtATime serial(folder.path());
+    Bench::BareRunner bare(parallel.runner().encoderPath(), 1, folder.path());
+    Bench::BareRunner floor(parallel.runner().encoderPath(), parallel.pool().concurrentRuns(), folder.path());
 
-    QByteArray csv("NO.,KODE,JML,INFO1,INFO2,INFO3,INFO4\r\n");
-    for (int i = 1; i <= n; ++i)
-        csv += QStringLiteral("%1,%2,1,Box %1,Shelf A,,\r\n").arg(i).arg(LabelDbGenerator::code(i)).toUtf8();
-    const CsvGrid grid = CsvReader::parse(csv);
-
-    double import = 0, bare = 0;
-    for (int round = 0; round < 2; ++round) {
-        const QString file = folder.filePath(QStringLiteral("tagsdb-%1.sdb").arg(round));
-        LabelStore store(&runner);
-        store.connect(file);
-        QElapsedTimer timer;
-        timer.start();
-        CsvImport(store).run(grid);
-        import += timer.nsecsElapsed() / 1e9;
-        timer.restart();
+    for (const int n : sizes) {
+        QStringList codes;
         for (int i = 1; i <= n; ++i)
-            runner.run(LabelDbGenerator::code(i));
-        bare += timer.nsecsElapsed() / 1e9;
+            codes.append(LabelDbGenerator::code(i));
+        Bench::Interleaved bench(n, 200);
+        // The grids are read before the timing; each variant imports into a database of its own.
+        std::map<int, CsvGrid> grids;
+        const auto grid = [&](int first, int count) -> const CsvGrid & {
+            auto it = grids.find(first);
+            if (it == grids.end()) {
+                QByteArray csv("NO.,KODE,JML,INFO1,INFO2,INFO3,INFO4\r\n");
+                for (int i = first; i < first + count; ++i)
+                    csv += QStringLiteral("%1,%2,1,Box %1,Shelf A,,\r\n").arg(i + 1).arg(codes[i]).toUtf8();
+                it = grids.emplace(first, CsvReader::parse(csv)).first;
+            }
+            return it->second;
+        };
+        LabelStore parallelStore(&parallel), serialStore(&serial);
+        parallelStore.connect(folder.filePath(QStringLiteral("parallel-%1.sdb").arg(n)));
+        serialStore.connect(folder.filePath(QStringLiteral("serial-%1.sdb").arg(n)));
+
+        const int imp = bench.add(
+            QStringLiteral("import"), [&](int first, int count) { CsvImport(parallelStore).run(grid(first, count)); },
+            [&](int first, int count) { grid(first, count); });
+        const int one = bench.add(
+            QStringLiteral("import, one at a time"),
+            [&](int first, int count) { CsvImport(serialStore).run(grid(first, count)); },
+            [&](int first, int count) { grid(first, count); });
+        const int a =
+            bench.add(QStringLiteral("serial bare runs"), [&](int first, int count) { bare.run(codes.mid(first, count)); });
+        const int b = bench.add(
+            QStringLiteral("parallel floor"), [&](int first, int count) { floor.run(codes.mid(first, count)); },
+            [&](int, int count) { floor.prepare(count); });
+        bench.measure();
+        std::printf("%d rows, %d blocks of %d, %d concurrent runs\n", n, bench.blockCount(), bench.blockSize(),
+                    parallel.pool().concurrentRuns());
+        bench.printTimes();
+        bench.printRatio(imp, b, "  goal <= 1.15");
+        bench.printRatio(imp, a);
+        bench.printRatio(one, a);
+        bench.printRatio(b, a);
+        std::fflush(stdout);
     }
-    std::printf("%d rows (2 rounds): import %.2f s, bare encoder runs %.2f s, ratio %.2f\n", n, import / 2, bare / 2,
-                import / bare);
     return 0;
 }

@@ -1,16 +1,21 @@
-// The HTML sheet of N records against N bare encoder runs. The two are measured twice in turn
-// (A B A B) and added up, so that the load of a shared machine weighs on both alike.
-// usage: bench_sheet [N]   (default 10000)
+// The HTML sheet of N records, as the program writes it (pictures rendered several at once,
+// stored in colimg, then the page), against the bare encoder runs of the same codes: one process
+// after another, and the machine's parallel floor (one per core at a time, each in a fresh
+// folder). All go in short blocks taken in turn; each sheet block writes the sheet of a label
+// list of that block's records. Prints each one's time and the median of the block-by-block
+// ratios with their range. Goal: sheet / parallel floor at most 1.15.
+// usage: bench_sheet [N ...]   (default 1000 10000)
+#include "bench/BareRunner.h"
+#include "bench/BenchUtil.h"
 #include "bench/LabelDbGenerator.h"
-#include "render/EncoderRunner.h"
-#include "sheet/ImageFolder.h"
-#include "sheet/SheetWriter.h"
+#include "render/EncoderPool.h"
+#include "sheet/SheetExport.h"
+#include "store/LabelStore.h"
 #include "store/LineBuffer.h"
+#include "tests/support/TestRecords.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -18,38 +23,60 @@
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const int n = argc > 1 ? QByteArray(argv[1]).toInt() : 10000;
+    QList<int> sizes;
+    for (int i = 1; i < argc; ++i)
+        sizes.append(QByteArray(argv[i]).toInt());
+    if (sizes.isEmpty())
+        sizes = {1000, 10000};
+
     QTemporaryDir folder;
     QFile::link(QStandardPaths::findExecutable(QStringLiteral("zint")), folder.filePath(EncoderRunner::encoderFileName()));
     QDir(folder.path()).mkdir(QStringLiteral("colimg"));
-    const EncoderRunner runner(folder.path());
-    const ImageFolder images(folder.path());
+    const EncoderPool pool(folder.path());
+    Bench::BareRunner bare(pool.runner().encoderPath(), 1, folder.path());
+    Bench::BareRunner floor(pool.runner().encoderPath(), pool.concurrentRuns(), folder.path());
     SheetSettings settings;
     settings.fontFace = QStringLiteral("Arial");
 
-    double sheet = 0, bare = 0;
-    for (int round = 0; round < 2; ++round) {
-        QElapsedTimer timer;
-        timer.start();
-        LineBuffer page;
-        SheetWriter::write(
-            settings, n,
-            [](int i) {
-                return SheetRecord{LabelDbGenerator::code(i + 1), {QStringLiteral("Box %1").arg(i + 1)}};
-            },
-            [&](const QString &code) {
-                runner.run(code);
-                images.store(runner.outputPath(), code);
-            },
-            page);
-        page.saveToFile(folder.filePath(QStringLiteral("tagsheet.html")));
-        sheet += timer.nsecsElapsed() / 1e9;
-        timer.restart();
+    for (const int n : sizes) {
+        QStringList codes;
         for (int i = 1; i <= n; ++i)
-            runner.run(LabelDbGenerator::code(i));
-        bare += timer.nsecsElapsed() / 1e9;
+            codes.append(LabelDbGenerator::code(i));
+        Bench::Interleaved bench(n, 200);
+        // Each block's records in a database of their own, written before the timing.
+        LabelStore store;
+        const auto prepareList = [&](int first, int count) {
+            store.SQLCon.close();
+            const QString file = folder.filePath(QStringLiteral("sheet.sdb"));
+            QFile::remove(file);
+            store.connect(file);
+            QList<LabelRecord> records;
+            for (int i = first; i < first + count; ++i)
+                records << TestRecords::make(codes[i], {QStringLiteral("Box %1").arg(i + 1)});
+            TestRecords::store(store.SQLCon, records);
+            store.OpenTable();
+        };
+        const int sheet = bench.add(
+            QStringLiteral("sheet"),
+            [&](int, int) {
+                LineBuffer page;
+                if (!SheetExport(store.quDataList, page).run(settings, pool, folder.path()))
+                    qFatal("no sheet written");
+            },
+            prepareList);
+        const int a =
+            bench.add(QStringLiteral("serial bare runs"), [&](int first, int count) { bare.run(codes.mid(first, count)); });
+        const int b = bench.add(
+            QStringLiteral("parallel floor"), [&](int first, int count) { floor.run(codes.mid(first, count)); },
+            [&](int, int count) { floor.prepare(count); });
+        bench.measure();
+        std::printf("%d records, %d blocks of %d, %d concurrent runs\n", n, bench.blockCount(), bench.blockSize(),
+                    pool.concurrentRuns());
+        bench.printTimes();
+        bench.printRatio(sheet, b, "  goal <= 1.15");
+        bench.printRatio(sheet, a);
+        bench.printRatio(b, a);
+        std::fflush(stdout);
     }
-    std::printf("%d records (2 rounds): sheet %.2f s, bare encoder runs %.2f s, ratio %.2f\n", n, sheet / 2, bare / 2,
-                sheet / bare);
     return 0;
 }

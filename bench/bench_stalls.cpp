@@ -6,7 +6,7 @@
 #include "app/Dialogs.h"
 #include "app/TFormMain.h"
 #include "bench/LabelDbGenerator.h"
-#include "render/EncoderRunner.h"
+#include "render/EncoderRenderer.h"
 #include "store/LabelStore.h"
 
 #include <QApplication>
@@ -85,12 +85,12 @@ void settle(int ms)
 // The program, started in a folder on a copy of the generated database.
 struct Program
 {
-    explicit Program(const QString &folder) : encoder(folder), store(&encoder)
+    explicit Program(const QString &folder) : renderer(folder), store(&renderer)
     {
-        window = std::make_unique<TFormMain>(FormMainContext{folder, &store, &dialogs, {}, {}});
+        window = std::make_unique<TFormMain>(FormMainContext{folder, &store, &renderer, &dialogs, {}, {}});
         window->FormCreate();
     }
-    EncoderRunner encoder;
+    EncoderRenderer renderer;
     LabelStore store;
     AnsweringDialogs dialogs;
     std::unique_ptr<TFormMain> window;

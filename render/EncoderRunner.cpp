@@ -54,31 +54,45 @@ QString EncoderRunner::outputPath() const
     return QDir(m_programFolder).filePath(QStringLiteral("out.png"));
 }
 
+QString EncoderRunner::command(const QString &code) const
+{
+    return encoderPath() + QLatin1Char(' ') + arguments(code).join(QLatin1Char(' '));
+}
+
+QString EncoderRunner::startFailureMessage(const QString &code) const
+{
+    return Msg::failedToExecute(command(code), startErrorCode(encoderPath()));
+}
+
+QString EncoderRunner::timeLimitMessage(const QString &code) const
+{
+    return QStringLiteral("The QR encoder did not finish within %1 seconds: %2").arg(m_timeLimitMs / 1000).arg(command(code));
+}
+
+void EncoderRunner::start(QProcess &encoder, const QString &workingFolder, const QString &code) const
+{
+    encoder.setWorkingDirectory(workingFolder);
+    Platform::useOwnProcessGroup(encoder);
+    encoder.setProcessChannelMode(QProcess::ForwardedChannels);
+    encoder.setInputChannelMode(QProcess::ForwardedInputChannel);
+    encoder.start(encoderPath(), arguments(code));
+}
+
 QString EncoderRunner::run(const QString &code) const
 {
     QDir::setCurrent(m_programFolder); // later bare file names are found here too
     QFile::remove(outputPath());
 
-    const QString program = encoderPath();
-    const QStringList args = arguments(code);
-    const QString command = program + QLatin1Char(' ') + args.join(QLatin1Char(' '));
-
     QProcess encoder;
-    encoder.setWorkingDirectory(m_programFolder);
-    // An encoder that starts helpers of its own must not leave them behind at the time limit.
-    Platform::useOwnProcessGroup(encoder);
-    encoder.setProcessChannelMode(QProcess::ForwardedChannels);
-    encoder.setInputChannelMode(QProcess::ForwardedInputChannel);
-    encoder.start(program, args);
+    start(encoder, m_programFolder, code);
     if (!encoder.waitForStarted(m_timeLimitMs))
-        throw AppError(Msg::failedToExecute(command, startErrorCode(program)));
+        throw AppError(startFailureMessage(code));
     if (!encoder.waitForFinished(m_timeLimitMs)) {
         Platform::killProcessTree(encoder);
         encoder.waitForFinished();
-        throw AppError(
-            QStringLiteral("The QR encoder did not finish within %1 seconds: %2").arg(m_timeLimitMs / 1000).arg(command));
+        throw AppError(timeLimitMessage(code));
     }
-    return command;
+    return command(code);
 }
 
 std::optional<QByteArray> EncoderRunner::renderStored(const QString &code) const

@@ -38,7 +38,11 @@ QImage load(const QString &path)
 
 std::optional<QByteArray> loadStored(const QString &path)
 {
-    const QByteArray bytes = readAll(path);
+    return storedFromFileBytes(readAll(path), path);
+}
+
+std::optional<QByteArray> storedFromFileBytes(const QByteArray &bytes, const QString &path)
+{
     decode(bytes, path);
     return StoredPicture::fromPngFile(bytes);
 }

@@ -14,6 +14,8 @@ QImage load(const QString &path);
 
 // The file as a stored picture value (header plus the PNG bytes), checked to be a picture.
 std::optional<QByteArray> loadStored(const QString &path);
+// The same for a file's bytes already read; the path names it in the error.
+std::optional<QByteArray> storedFromFileBytes(const QByteArray &bytes, const QString &path);
 
 // Writes a picture in the format its extension names (letter case ignored).
 void save(const QImage &image, const QString &path);

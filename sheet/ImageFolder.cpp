@@ -16,20 +16,16 @@ QString ImageFolder::pictureFile(const QString &code) const
     return QDir(m_path).filePath(PictureNames::fileNameFor(code) + QStringLiteral(".png"));
 }
 
-bool ImageFolder::store(const QString &renderedFile, const QString &code) const
+bool ImageFolder::storePicture(const QByteArray &png, const QString &code) const
 {
-    if (!QFileInfo(m_path).isDir() || !QFile::exists(renderedFile))
+    if (!QFileInfo(m_path).isDir())
         return false;
-    QFile source(renderedFile);
-    if (!source.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray picture = source.readAll();
     // Written beside the old picture and renamed over it: a full disk leaves the old one whole.
     // Not synced to the disk: the picture can always be rendered again from its code.
     try {
-        SafeFile::writeAll(pictureFile(code), picture, SafeFile::Durability::Checked);
+        SafeFile::writeAll(pictureFile(code), png, SafeFile::Durability::Checked);
         return true;
     } catch (const AppError &) {
-        return false; // a picture that cannot be stored is left out without a word, as a missing folder is
+        return false;
     }
 }

@@ -1,10 +1,15 @@
 #include "sheet/SheetExport.h"
 
+#include "render/EncoderPool.h"
+#include "sheet/ImageFolder.h"
 #include "sheet/SheetWriter.h"
 #include "store/LabelList.h"
 #include "store/LineBuffer.h"
 
-bool SheetExport::run(const SheetSettings &settings, const RenderPicture &renderPicture, const Progress &progress)
+#include <QList>
+
+bool SheetExport::run(const SheetSettings &settings, const EncoderPool &pool, const QString &programFolder,
+                      const Progress &progress)
 {
     if (!m_list.isOpen() || m_list.isEmpty())
         return false;
@@ -14,23 +19,40 @@ bool SheetExport::run(const SheetSettings &settings, const RenderPicture &render
     if (total == 0)
         return false;
 
-    int current = 0;
-    const auto recordAt = [this, &current](int index) {
-        current = index;
-        const LabelRecord r = m_list.rowAt(index);
-        return SheetRecord{r.code(),
-                           {r.textOf(LabelColumn::Info1), r.textOf(LabelColumn::Info2), r.textOf(LabelColumn::Info3),
-                            r.textOf(LabelColumn::Info4)}};
-    };
-    bool finished = false;
+    QList<SheetRecord> records;
+    QStringList codes;
+    records.reserve(total);
+    for (int i = 0; i < total; ++i) {
+        const LabelRecord r = m_list.rowAt(i);
+        records << SheetRecord{r.code(),
+                               {r.textOf(LabelColumn::Info1), r.textOf(LabelColumn::Info2), r.textOf(LabelColumn::Info3),
+                                r.textOf(LabelColumn::Info4)}};
+        codes << r.code();
+    }
+
+    // Every picture first, stored as it comes in list order; a picture that cannot be stored is
+    // left out without a word, as a missing image folder is.
+    const ImageFolder images(programFolder);
+    bool cancelled = false;
+    bool rendered = false;
     try {
-        finished = SheetWriter::write(settings, total, recordAt, renderPicture, m_page, progress);
-    } catch (...) {
-        m_list.moveTo(current); // the record whose cell failed
+        rendered = pool.run(
+            codes,
+            [&](const EncodedCode &result) {
+                if (result.png)
+                    images.storePicture(*result.png, result.code);
+                cancelled = progress && !progress(result.index + 1, total);
+            },
+            {}, [&] { return cancelled; });
+    } catch (const EncoderFailure &failure) {
+        m_list.moveTo(failure.index()); // the record whose picture failed
         throw;
     }
     m_list.last();
-    if (finished)
-        m_page.saveToFile(pageFileName());
-    return finished;
+    if (!rendered)
+        return false;
+    SheetWriter::write(
+        settings, total, [&](int index) { return records[index]; }, m_page);
+    m_page.saveToFile(pageFileName());
+    return true;
 }

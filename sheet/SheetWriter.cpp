@@ -47,8 +47,7 @@ QString SheetWriter::cellContent(const SheetSettings &settings, const SheetRecor
         + QStringLiteral(">") + info + QStringLiteral("</font>");
 }
 
-bool SheetWriter::write(const SheetSettings &settings, int recordCount, const RecordAt &recordAt,
-                        const RenderPicture &renderPicture, LineBuffer &page, const Progress &progress)
+void SheetWriter::write(const SheetSettings &settings, int recordCount, const RecordAt &recordAt, LineBuffer &page)
 {
     const int columns = columnCount(settings.columns);
     page.clear();
@@ -63,11 +62,8 @@ bool SheetWriter::write(const SheetSettings &settings, int recordCount, const Re
         for (; cells < columns && index < recordCount; ++cells, ++index) {
             page.add(QStringLiteral("<TD align=\"center\">"));
             const SheetRecord record = recordAt(index);
-            renderPicture(record.code);
             page.add(cellContent(settings, record));
             page.add(QStringLiteral("</TD>"));
-            if (progress && !progress(index + 1, recordCount))
-                return false;
         }
         for (; cells < columns; ++cells)
             page.add(QStringLiteral("<TD>&nbsp;</TD>"));
@@ -75,5 +71,4 @@ bool SheetWriter::write(const SheetSettings &settings, int recordCount, const Re
     }
     page.add(QStringLiteral("</TABLE>"));
     page.add(QStringLiteral("</HTML>"));
-    return true;
 }

@@ -21,18 +21,14 @@ class SheetWriter
 {
 public:
     using RecordAt = std::function<SheetRecord(int index)>;
-    using RenderPicture = std::function<void(const QString &code)>;
-    // Told after each cell; returning false stops the sheet (nothing is saved then).
-    using Progress = std::function<bool(int done, int total)>;
 
     static constexpr int MaxColumns = 255;
 
     // The column count typed in the dialog: an integer from 1 to 255.
     static int columnCount(const QString &text);
 
-    // Fills the buffer; returns false when stopped through the progress.
-    static bool write(const SheetSettings &settings, int recordCount, const RecordAt &recordAt,
-                      const RenderPicture &renderPicture, LineBuffer &page, const Progress &progress = {});
+    // Fills the buffer with the page; the pictures are already in the image folder.
+    static void write(const SheetSettings &settings, int recordCount, const RecordAt &recordAt, LineBuffer &page);
 
     static QString cellContent(const SheetSettings &settings, const SheetRecord &record);
 };

@@ -46,22 +46,36 @@ bool CsvImport::importRows(const CsvGrid &grid, const Progress &progress)
 {
     Database &db = m_store.SQLCon;
     const int rows = grid.dataRowCount();
+    // Cut to the column first, so the lookup, the picture and the stored code all agree.
+    QStringList codes;
+    codes.reserve(rows);
+    for (int row = 1; row <= rows; ++row)
+        codes << cutToColumnSize(grid.cell(1, row));
     QElapsedTimer sinceCommit;
     sinceCommit.start();
+    bool cancelled = false;
+    const auto writeRendered = [&](int index, const std::optional<QByteArray> &picture) {
+        const int row = index + 1;
+        writeRow(grid, row, codes[index], picture);
+        if (sinceCommit.hasExpired(CommitIntervalMs)) {
+            db.commit();
+            sinceCommit.restart();
+        }
+        cancelled = progress && !progress(row, rows) && row < rows;
+    };
     try {
-        for (int row = 1; row <= rows; ++row) {
-            writeRow(grid, row);
-            if (sinceCommit.hasExpired(CommitIntervalMs)) {
-                db.commit();
-                sinceCommit.restart();
-            }
-            if (progress && !progress(row, rows) && row < rows) {
-                db.commit();
-                return false;
-            }
+        // The pictures may be rendered several at once; the rows are written in their order.
+        PictureRenderer *renderer = m_store.renderer();
+        bool finished = true;
+        if (renderer) {
+            finished = renderer->renderEach(codes, writeRendered, [&] { return cancelled; });
+        } else {
+            for (int i = 0; i < rows && !cancelled; ++i)
+                writeRendered(i, std::nullopt);
+            finished = !cancelled;
         }
         db.commit();
-        return true;
+        return finished;
     } catch (...) {
         // A row fails before or inside its one statement, which then changed nothing: the rows
         // before it are whole and are kept.
@@ -74,10 +88,8 @@ bool CsvImport::importRows(const CsvGrid &grid, const Progress &progress)
     }
 }
 
-void CsvImport::writeRow(const CsvGrid &grid, int row)
+void CsvImport::writeRow(const CsvGrid &grid, int row, const QString &code, const std::optional<QByteArray> &picture)
 {
-    // Cut to the column first, so the lookup, the picture and the stored code all agree.
-    const QString code = cutToColumnSize(grid.cell(1, row));
     const std::optional<LabelRecord> stored = findStored(m_store.SQLCon, code);
     LabelRecord record = stored.value_or(LabelRecord{});
     record.setValue(LabelColumn::Code, code);
@@ -88,7 +100,7 @@ void CsvImport::writeRow(const CsvGrid &grid, int row)
     record.setValue(LabelColumn::Info5, QString());
     if (code.isEmpty())
         throw AppError(Msg::codeMustNotBeEmpty());
-    renderPictureOf(record, m_store.renderer());
+    record.picture = picture; // rendered afresh from the code, as for every record written
     LabelRecordSql::apply(m_store.SQLCon,
                           {stored ? LabelRecordSql::update(record, code.toUtf8()) : LabelRecordSql::insert(record)});
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QByteArray>
+#include <QString>
 #include <functional>
+#include <optional>
 
 class CsvGrid;
 class LabelStore;
@@ -27,7 +30,7 @@ public:
 
 private:
     bool importRows(const CsvGrid &grid, const Progress &progress);
-    void writeRow(const CsvGrid &grid, int row);
+    void writeRow(const CsvGrid &grid, int row, const QString &code, const std::optional<QByteArray> &picture);
 
     LabelStore &m_store;
 };

@@ -4,6 +4,8 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
+#include <functional>
 #include <optional>
 
 // Renders the QR picture of a code as a stored picture value; nullopt when there is none.
@@ -11,9 +13,29 @@
 class PictureRenderer
 {
 public:
+    using Deliver = std::function<void(int index, const std::optional<QByteArray> &picture)>;
+    using Cancelled = std::function<bool()>;
+
     virtual ~PictureRenderer() = default;
+
     // Throws AppError when the picture cannot be rendered.
     virtual std::optional<QByteArray> render(const QString &code) = 0;
+
+    // Renders many codes and hands each picture over in the codes' order, exactly as one
+    // render() after another would; an empty code gets no picture and no render. Stops with the
+    // error of the first code that fails, after every picture before it; returns false, having
+    // delivered a prefix, once `cancelled` (asked before each picture) says so. An error thrown
+    // by `deliver` ends it too. This one renders one code after another; a renderer that can
+    // render several at once does so.
+    virtual bool renderEach(const QStringList &codes, const Deliver &deliver, const Cancelled &cancelled = {})
+    {
+        for (int i = 0; i < codes.size(); ++i) {
+            if (cancelled && cancelled())
+                return false;
+            deliver(i, codes[i].isEmpty() ? std::nullopt : render(codes[i]));
+        }
+        return true;
+    }
 };
 
 // The rule of every record write: the record's picture is rendered afresh from its code, so the

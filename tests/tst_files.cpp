@@ -126,7 +126,7 @@ void TestFilesOnAFullDisk::oldFileStaysWhole_data()
     // The sheet goes on without a picture it cannot store, as it does without the folder.
     QTest::newRow("picture in colimg") << "colimg/" + PictureNames::fileNameFor("A1") + ".png" << Writer([](const QString &path) {
         const QString program = QFileInfo(path).dir().filePath("..");
-        if (!ImageFolder(program).store(QDir(program).filePath("out.png"), "A1"))
+        if (!ImageFolder(program).storePicture(png(32), "A1"))
             throw AppError("not stored"); // told by its result only
     }) << false;
 }

@@ -6,9 +6,9 @@
 #include "sheet/TFormWebParam.h"
 #include "sheet/UpDown.h"
 #include "store/LineBuffer.h"
-#include "tests/support/TestRecords.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/QrDecode.h"
+#include "tests/support/TestRecords.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -56,7 +56,7 @@ private slots:
     void columnCountIsCheckedFirst_data();
     void columnCountIsCheckedFirst();
     void filterAndEmptyList();
-    void imageFolderIsNeverCreatedNorFedStalePictures();
+    void imageFolderIsNeverCreated();
     void fontList_data();
     void fontList();
     void dialogDefaultsAndUpDowns();
@@ -124,17 +124,16 @@ void TestSheet::rowsAndFillers()
     SheetSettings settings;
     settings.columns = columns;
     LineBuffer page;
-    QStringList rendered;
-    QVERIFY(SheetWriter::write(
+    SheetWriter::write(
         settings, records,
         [](int i) {
             return SheetRecord{QString::number(i), {}};
         },
-        [&](const QString &code) { rendered << code; }, page));
+        page);
     const QStringList lines = pageLines(page);
     QCOMPARE(lines.count("<TR>"), rows);
     QCOMPARE(lines.count("<TD>&nbsp;</TD>"), fillers);
-    QCOMPARE(rendered.size(), records);
+    QCOMPARE(lines.filter("<img src=").size(), records);
     // Fillers stand only in the last row, after its record cells.
     const int lastRow = int(lines.lastIndexOf("<TR>"));
     QCOMPARE(int(lines.indexOf("<TD>&nbsp;</TD>")) == -1 || lines.indexOf("<TD>&nbsp;</TD>") > lastRow, true);
@@ -256,19 +255,16 @@ void TestSheet::filterAndEmptyList()
     QVERIFY(page.contains(">IN-1<") && page.contains(">IN-2<") && !page.contains("OUT-1"));
 }
 
-void TestSheet::imageFolderIsNeverCreatedNorFedStalePictures()
+void TestSheet::imageFolderIsNeverCreated()
 {
     WorkingFolder folder;
     const ImageFolder images(folder.path());
-    write(folder.file("out.png"), png());
-    QVERIFY(!images.store(folder.file("out.png"), "C1")); // no colimg folder: not created
+    QVERIFY(!images.storePicture(png(), "C1")); // no colimg folder: not created
     QVERIFY(!QFile::exists(images.path()));
     QDir(folder.path()).mkdir("colimg");
-    QVERIFY(images.store(folder.file("out.png"), "C1"));
+    QVERIFY(images.storePicture(png(), "C1"));
     QCOMPARE(read(images.pictureFile("C1")), png());
-    QFile::remove(folder.file("out.png")); // the encoder wrote nothing this time
-    QVERIFY(!images.store(folder.file("out.png"), "C2"));
-    QVERIFY(!QFile::exists(images.pictureFile("C2")));
+    // A run that writes nothing gives no picture (the pool's tests), so nothing is stored then.
 }
 
 void TestSheet::fontList_data()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/TFormMain.h"
+#include "render/EncoderRenderer.h"
 #include "store/LabelStore.h"
 #include "tests/support/FakeDialogs.h"
 #include "tests/support/ProgramFolder.h"
@@ -18,7 +19,7 @@ struct MainWindowFixture
         if (!settings.isNull())
             TestFiles::write(folder.file(QStringLiteral("param.txt")), settings);
         ProgramFolder::addEncoder(folder.path());
-        window = std::make_unique<TFormMain>(FormMainContext{folder.path(), &store, &dialogs, std::move(printers),
+        window = std::make_unique<TFormMain>(FormMainContext{folder.path(), &store, &renderer, &dialogs, std::move(printers),
                                                              [this](const QString &path) { openedDocuments << path; }});
     }
 
@@ -48,9 +49,9 @@ struct MainWindowFixture
     QString database() const { return folder.file(LabelStore::databaseFileName()); }
 
     TestFiles::WorkingFolder folder;
-    EncoderRunner encoder{folder.path()};
+    EncoderRenderer renderer{folder.path()};
     // Declared before the window, so it outlives it.
-    LabelStore store{&encoder};
+    LabelStore store{&renderer};
     FakeDialogs dialogs;
     QStringList createErrors;
     QStringList openedDocuments;

@@ -1,0 +1,58 @@
+// The encoder pool against the bare encoder runs it has to beat: for N codes, in short blocks
+// taken in turn, (a) serial bare runs, one process after another in one folder, (b) the
+// machine's parallel floor, the same runs one per core at a time, each in a fresh folder, and
+// (c) the pool. Prints each one's time and the median of the block-by-block ratios with their
+// range. Goal: pool / parallel floor at most 1.15.
+// usage: bench_pool [N ...]   (default 1000 10000)
+#include "bench/BareRunner.h"
+#include "bench/BenchUtil.h"
+#include "bench/LabelDbGenerator.h"
+#include "render/EncoderPool.h"
+
+#include <QCoreApplication>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QList<int> sizes;
+    for (int i = 1; i < argc; ++i)
+        sizes.append(QByteArray(argv[i]).toInt());
+    if (sizes.isEmpty())
+        sizes = {1000, 10000};
+
+    QTemporaryDir folder;
+    QFile::link(QStandardPaths::findExecutable(QStringLiteral("zint")), folder.filePath(EncoderRunner::encoderFileName()));
+    const EncoderPool pool(folder.path());
+    Bench::BareRunner serial(pool.runner().encoderPath(), 1, folder.path());
+    Bench::BareRunner floor(pool.runner().encoderPath(), pool.concurrentRuns(), folder.path());
+
+    for (const int n : sizes) {
+        QStringList codes;
+        for (int i = 1; i <= n; ++i)
+            codes.append(LabelDbGenerator::code(i));
+        Bench::Interleaved bench(n, 200);
+        const int a =
+            bench.add(QStringLiteral("serial bare runs"), [&](int first, int count) { serial.run(codes.mid(first, count)); });
+        const int b = bench.add(
+            QStringLiteral("parallel floor"), [&](int first, int count) { floor.run(codes.mid(first, count)); },
+            [&](int, int count) { floor.prepare(count); });
+        const int c = bench.add(QStringLiteral("pool"), [&](int first, int count) {
+            qsizetype bytes = 0;
+            pool.run(codes.mid(first, count), [&](const EncodedCode &r) { bytes += r.png ? r.png->size() : 0; });
+            if (bytes == 0)
+                qFatal("the pool gave no pictures");
+        });
+        bench.measure();
+        std::printf("%d codes, %d blocks of %d, %d concurrent runs\n", n, bench.blockCount(), bench.blockSize(),
+                    pool.concurrentRuns());
+        bench.printTimes();
+        bench.printRatio(c, b, "  goal <= 1.15");
+        bench.printRatio(c, a);
+        bench.printRatio(b, a);
+        std::fflush(stdout);
+    }
+    return 0;
+}

@@ -1,0 +1,32 @@
+#include "render/EncoderRenderer.h"
+
+#include "core/AppError.h"
+#include "core/Messages.h"
+#include "render/PictureFiles.h"
+
+EncoderRenderer::EncoderRenderer(const QString &programFolder, int concurrentRuns)
+    : m_runner(programFolder), m_pool(programFolder, concurrentRuns)
+{}
+
+std::optional<QByteArray> EncoderRenderer::render(const QString &code)
+{
+    return m_runner.renderStored(code);
+}
+
+bool EncoderRenderer::renderEach(const QStringList &codes, const Deliver &deliver, const Cancelled &cancelled)
+{
+    return m_pool.run(
+        codes,
+        [&](const EncodedCode &result) {
+            if (result.code.isEmpty()) {
+                deliver(result.index, std::nullopt);
+                return;
+            }
+            // What a single run reports when the encoder wrote nothing or not a picture.
+            const QString output = m_runner.outputPath();
+            if (!result.png)
+                throw AppError(Msg::unableToOpenFile(output));
+            deliver(result.index, PictureFiles::storedFromFileBytes(*result.png, output));
+        },
+        {}, cancelled);
+}

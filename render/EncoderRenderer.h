@@ -1,0 +1,23 @@
+#pragma once
+
+#include "render/EncoderPool.h"
+#include "render/EncoderRunner.h"
+#include "store/PictureRenderer.h"
+
+// The program's picture renderer: one record at a time through the encoder in the program
+// folder, and many at once (the CSV import) through a pool of encoder runs, one per core.
+class EncoderRenderer : public PictureRenderer
+{
+public:
+    explicit EncoderRenderer(const QString &programFolder, int concurrentRuns = EncoderPool::defaultConcurrentRuns());
+
+    std::optional<QByteArray> render(const QString &code) override;
+    bool renderEach(const QStringList &codes, const Deliver &deliver, const Cancelled &cancelled = {}) override;
+
+    const EncoderRunner &runner() const { return m_runner; }
+    const EncoderPool &pool() const { return m_pool; }
+
+private:
+    EncoderRunner m_runner;
+    EncoderPool m_pool;
+};
