@@ -1,18 +1,20 @@
 #include "app/Dialogs.h"
 
 #include "app/ErrorReport.h"
+#include "core/Messages.h"
 
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 
 namespace {
 
 QString runFileDialog(QWidget *parent, const FileDialogOptions &options, QFileDialog::AcceptMode mode)
 {
-    QFileDialog dialog(parent);
+    QFileDialog dialog(parent, options.title);
     dialog.setAcceptMode(mode);
     dialog.setFileMode(QFileDialog::AnyFile); // no must-exist check: a missing file is reported when read
     // The program asks its own overwrite question where it wants one.
@@ -59,6 +61,27 @@ QString QtDialogs::openFileName(QWidget *parent, const FileDialogOptions &option
 QString QtDialogs::saveFileName(QWidget *parent, const FileDialogOptions &options)
 {
     return runFileDialog(parent, options, QFileDialog::AcceptSave);
+}
+
+SaveChangesAnswer QtDialogs::askSaveChanges(QWidget *parent)
+{
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Konfirmasi"), Msg::saveChanges(), QMessageBox::NoButton, parent);
+    const auto button = [&](const QString &text, QMessageBox::ButtonRole role) {
+        QPushButton *b = box.addButton(text, role);
+        b->setAccessibleName(text);
+        return b;
+    };
+    QPushButton *save = button(QStringLiteral("Simpan"), QMessageBox::AcceptRole);
+    QPushButton *discard = button(QStringLiteral("Jangan simpan"), QMessageBox::DestructiveRole);
+    QPushButton *cancel = button(QStringLiteral("Batal"), QMessageBox::RejectRole);
+    box.setDefaultButton(save);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == save)
+        return SaveChangesAnswer::Save;
+    if (box.clickedButton() == discard)
+        return SaveChangesAnswer::Discard;
+    return SaveChangesAnswer::Cancel;
 }
 
 std::optional<QString> QtDialogs::choosePrinter(QWidget *parent, const QString &current)

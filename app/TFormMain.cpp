@@ -86,6 +86,8 @@ TFormMain::TFormMain(FormMainContext context, QWidget *parent)
     m_binding->bindGrid(DBGrid1);
     m_binding->setErrorReporter(m_report);
     frPreview.setErrorReporter(m_report);
+    frPreview.setDialogs(m_context.dialogs);
+    frDesigner1.setDialogs(m_context.dialogs);
     frReport1.setMessageHook([this](const QString &message) { dialogs().warn(this, message); });
     dledCode->installEventFilter(this);
     list.setHooks({

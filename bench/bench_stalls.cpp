@@ -37,6 +37,7 @@ public:
     std::optional<QString> inputText(QWidget *, const QString &, const QString &) override { return keyword; }
     QString openFileName(QWidget *, const FileDialogOptions &) override { return {}; }
     QString saveFileName(QWidget *, const FileDialogOptions &) override { return {}; }
+    SaveChangesAnswer askSaveChanges(QWidget *) override { return SaveChangesAnswer::Cancel; }
     std::optional<QString> choosePrinter(QWidget *, const QString &) override { return std::nullopt; }
     void reportError(const QString &message) override { std::fprintf(stderr, "error: %s\n", qPrintable(message)); }
 

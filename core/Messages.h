@@ -68,6 +68,10 @@ inline QString notAReadablePicture(const QString &path)
 
 // ---- The program's own messages (Indonesian) ----
 
+inline QString saveChanges()
+{
+    return QStringLiteral("Simpan perubahan?");
+}
 inline QString confirmExit()
 {
     return QStringLiteral("Akan keluar dari aplikasi?");

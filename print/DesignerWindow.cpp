@@ -1,5 +1,8 @@
 #include "print/DesignerWindow.h"
 
+#include "core/Messages.h"
+#include "core/Reported.h"
+
 #include "print/DesignCanvas.h"
 #include "print/DesignFile.h"
 #include "print/DesignRuler.h"
@@ -162,7 +165,14 @@ void DesignerWindow::connectCommands(QMenuBar *menus, QToolBar *bar)
     const auto add = [&](const QString &text, const QKeySequence &key, bool onBar, auto slot) {
         QAction *action = menu->addAction(text);
         action->setObjectName(text);
-        connect(action, &QAction::triggered, this, slot);
+        connect(action, &QAction::triggered, this, [this, slot] {
+            command([&] {
+                if constexpr (std::is_member_function_pointer_v<decltype(slot)>)
+                    (this->*slot)();
+                else
+                    slot();
+            });
+        });
         if (!key.isEmpty()) {
             action->setShortcut(key);
             action->setToolTip(QStringLiteral("%1 (%2)").arg(text, key.toString(QKeySequence::NativeText)));
@@ -216,8 +226,10 @@ void DesignerWindow::connectCommands(QMenuBar *menus, QToolBar *bar)
     add(QStringLiteral("Teks"), QKeySequence(), true, [this] { addText(); });
     bar->addWidget(m_addField);
     connect(m_addField, &QComboBox::activated, this, [this](int index) {
-        if (index > 0)
-            addField(m_addField->itemText(index));
+        command([&] {
+            if (index > 0)
+                addField(m_addField->itemText(index));
+        });
         m_addField->setCurrentIndex(0);
     });
     add(QStringLiteral("Gambar QR"), QKeySequence(), true, [this] { addPicture(); });
@@ -274,22 +286,24 @@ void DesignerWindow::connectCommands(QMenuBar *menus, QToolBar *bar)
     connect(&m_editor.undoStack(), &QUndoStack::cleanChanged, this, &DesignerWindow::updateTitle);
 
     // The panels' fields.
+    const auto applySheet = [this] { command([this] { this->applySheet(); }); };
+    const auto applyObject = [this] { command([this] { this->applyObject(); }); };
     for (QComboBox *box : {m_paper, m_orientation})
-        connect(box, &QComboBox::activated, this, &DesignerWindow::applySheet);
+        connect(box, &QComboBox::activated, this, applySheet);
     for (QDoubleSpinBox *box :
          {m_paperWidth, m_paperHeight, m_marginLeft, m_marginTop, m_labelWidth, m_labelHeight, m_gapAcross, m_gapDown})
-        connect(box, &QDoubleSpinBox::valueChanged, this, &DesignerWindow::applySheet);
+        connect(box, &QDoubleSpinBox::valueChanged, this, applySheet);
     for (QSpinBox *box : {m_columns, m_rows})
-        connect(box, &QSpinBox::valueChanged, this, &DesignerWindow::applySheet);
-    connect(m_text, &QLineEdit::editingFinished, this, &DesignerWindow::applyObject);
-    connect(m_field, &QComboBox::activated, this, [this](int index) { pickField(m_field->itemText(index)); });
-    connect(m_font, &QFontComboBox::currentFontChanged, this, &DesignerWindow::applyObject);
+        connect(box, &QSpinBox::valueChanged, this, applySheet);
+    connect(m_text, &QLineEdit::editingFinished, this, applyObject);
+    connect(m_field, &QComboBox::activated, this, [this](int index) { command([&] { pickField(m_field->itemText(index)); }); });
+    connect(m_font, &QFontComboBox::currentFontChanged, this, applyObject);
     for (QComboBox *box : {m_align, m_valign})
-        connect(box, &QComboBox::activated, this, &DesignerWindow::applyObject);
+        connect(box, &QComboBox::activated, this, applyObject);
     for (QCheckBox *box : {m_bold, m_italic})
-        connect(box, &QCheckBox::toggled, this, &DesignerWindow::applyObject);
+        connect(box, &QCheckBox::toggled, this, applyObject);
     for (QDoubleSpinBox *box : {m_fontSize, m_x, m_y, m_w, m_h, m_lineWidth})
-        connect(box, &QDoubleSpinBox::valueChanged, this, &DesignerWindow::applyObject);
+        connect(box, &QDoubleSpinBox::valueChanged, this, applyObject);
 }
 
 void DesignerWindow::buildSheetPanel(QWidget *panel)
@@ -606,7 +620,7 @@ bool DesignerWindow::saveChangesFirst()
 {
     if (!m_editor.isModified())
         return true;
-    switch (m_services.askSaveChanges(this)) {
+    switch (m_services.dialogs->askSaveChanges(this)) {
     case SaveChangesAnswer::Save:
         return save();
     case SaveChangesAnswer::Discard:
@@ -643,10 +657,10 @@ bool DesignerWindow::save()
 
 bool DesignerWindow::saveAs()
 {
-    const QString path = m_services.askSaveFileName(
+    const QString path = m_services.dialogs->saveFileName(
         this,
-        {QStringLiteral("Simpan desain sebagai"), QStringLiteral("Report and Desain Files (*.lrf)"), QStringLiteral("lrf")});
-    if (path.isEmpty())
+        {QStringLiteral("Report and Desain Files (*.lrf)"), QStringLiteral("lrf"), QStringLiteral("Simpan desain sebagai")});
+    if (path.isEmpty() || (QFileInfo::exists(path) && !m_services.dialogs->confirm(this, Msg::confirmOverwrite())))
         return false;
     m_report.SaveToFile(path);
     m_editor.markSaved();
@@ -664,7 +678,17 @@ bool DesignerWindow::tryClose()
 
 void DesignerWindow::reject()
 {
-    tryClose(); // Esc, the Close command and the window's close button all ask first
+    command([this] { tryClose(); }); // Esc, the Close command and the window's close button all ask first
+}
+
+void DesignerWindow::command(const std::function<void()> &handler)
+{
+    // Without dialogs (tests that drive the window directly) the error goes to the caller.
+    if (!m_services.dialogs) {
+        handler();
+        return;
+    }
+    runReported([this](const QString &message) { m_services.dialogs->reportError(message); }, handler);
 }
 
 void DesignerWindow::updateTitle()

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/Dialogs.h"
 #include "print/DesignEditor.h"
-#include "print/FileQuestions.h"
 
 #include <QDialog>
 #include <optional>
@@ -25,8 +25,7 @@ class QWidget;
 // What the designer asks of the user, answerable by tests.
 struct DesignerServices
 {
-    AskSaveFileName askSaveFileName = askSaveFileNameWithDialog;
-    AskSaveChanges askSaveChanges = askSaveChangesWithDialog;
+    Dialogs *dialogs = nullptr; // asks where to save and whether to keep changes; shows errors
     // A new design chosen from the label stock, or none when the user cancelled.
     std::function<std::optional<LabelDesign>(QWidget *parent)> chooseStock;
 };
@@ -78,6 +77,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // Runs a command of the window: its error is shown where it starts and goes no further.
+    void command(const std::function<void()> &handler);
     void buildSheetPanel(QWidget *panel);
     void buildObjectPanel(QWidget *panel);
     void connectCommands(QMenuBar *menus, QToolBar *bar);

@@ -19,8 +19,7 @@ public:
     LabelDesigner &operator=(const LabelDesigner &) = delete;
 
     void setRunner(Runner runner) { m_runner = std::move(runner); }
-    void setAskSaveFileName(AskSaveFileName ask) { m_services.askSaveFileName = std::move(ask); }
-    void setAskSaveChanges(AskSaveChanges ask) { m_services.askSaveChanges = std::move(ask); }
+    void setDialogs(Dialogs *dialogs) { m_services.dialogs = dialogs; }
     // Tests answer the stock chooser; by default it is the StockChooser window.
     void setChooseStock(ChooseStock choose) { m_choose = std::move(choose); }
     // Where the catalogue is read from; the system's glabels-data folder by default.

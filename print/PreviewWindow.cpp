@@ -6,6 +6,7 @@
 #include "print/PrinterCalibration.h"
 #include "print/ReportOutput.h"
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QPaintEvent>
 #include <QPainter>
@@ -260,9 +261,9 @@ void PreviewWindow::printReport()
 
 QString PreviewWindow::savePdf()
 {
-    const QString path = m_services.askSaveFileName(
-        this, {QStringLiteral("Simpan sebagai PDF"), QStringLiteral("File PDF (*.pdf)"), QStringLiteral("pdf")});
-    if (path.isEmpty())
+    const QString path = m_services.dialogs->saveFileName(
+        this, {QStringLiteral("File PDF (*.pdf)"), QStringLiteral("pdf"), QStringLiteral("Simpan sebagai PDF")});
+    if (path.isEmpty() || (QFileInfo::exists(path) && !m_services.dialogs->confirm(this, Msg::confirmOverwrite())))
         return {};
     if (!ReportOutput::savePdf(m_report, path, m_title, progress(Msg::writingPdf())))
         return {};

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/Reported.h"
-#include "print/FileQuestions.h"
+#include "core/Dialogs.h"
 #include "print/PreparedReport.h"
 #include "print/PrintDialog.h"
 
@@ -34,7 +34,7 @@ public:
     struct Services
     {
         PrinterServices printing;
-        AskSaveFileName askSaveFileName = askSaveFileNameWithDialog;
+        Dialogs *dialogs = nullptr; // asks where to save the PDF
         AskPrint askPrint = askPrintWithDialog;
         ProgressHook progress;
         // Shows an error of a command of the window where the command starts; without one, errors

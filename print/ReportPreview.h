@@ -18,7 +18,7 @@ public:
     ReportPreview &operator=(const ReportPreview &) = delete;
 
     void setRunner(Runner runner) { m_runner = std::move(runner); }
-    void setAskSaveFileName(AskSaveFileName ask) { m_ask = std::move(ask); }
+    void setDialogs(Dialogs *dialogs) { m_dialogs = dialogs; }
     void setAskPrint(AskPrint ask) { m_askPrint = std::move(ask); }
     void setProgress(ProgressHook progress);
     void setErrorReporter(ErrorReporter report) { m_errors = std::move(report); }
@@ -29,7 +29,7 @@ private:
     LabelReport &m_report;
     PrinterServices m_printing;
     Runner m_runner;
-    AskSaveFileName m_ask = askSaveFileNameWithDialog;
+    Dialogs *m_dialogs = nullptr;
     AskPrint m_askPrint = askPrintWithDialog;
     ProgressHook m_progress;
     ErrorReporter m_errors;

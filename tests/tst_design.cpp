@@ -1,4 +1,5 @@
 #include "core/AppError.h"
+#include "core/Messages.h"
 #include "print/DesignCanvas.h"
 #include "print/DesignEditor.h"
 #include "print/DesignFile.h"
@@ -13,6 +14,7 @@
 #include "store/Database.h"
 #include "store/PrintList.h"
 #include "store/StoredPicture.h"
+#include "tests/support/FakeDialogs.h"
 #include "tests/support/QrLabels.h"
 #include "tests/support/TestFiles.h"
 
@@ -121,17 +123,29 @@ LabelPage threeObjects()
 }
 
 // A report on no data, for the designer windows.
+// Answers the designer's questions: where to save, and one answer to "Simpan perubahan?".
+struct DesignerDialogs : FakeDialogs
+{
+    QString saveFileName(QWidget *, const FileDialogOptions &) override
+    {
+        return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
+    }
+    SaveChangesAnswer askSaveChanges(QWidget *) override
+    {
+        ++questions;
+        return changeAnswer;
+    }
+    QStringList saveAnswers;
+    SaveChangesAnswer changeAnswer = SaveChangesAnswer::Cancel;
+    int questions = 0;
+};
+
 struct DesignerFixture
 {
     DesignerFixture()
     {
         report.LoadFromFile(starterDesign);
-        designer.setAskSaveFileName(
-            [this](QWidget *, const FileQuestion &) { return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst(); });
-        designer.setAskSaveChanges([this](QWidget *) {
-            ++questions;
-            return changeAnswer;
-        });
+        designer.setDialogs(&dialogs);
     }
 
     WorkingFolder folder;
@@ -140,9 +154,10 @@ struct DesignerFixture
     PrintListDataSet data{printList};
     LabelReport report{data};
     LabelDesigner designer{report};
-    QStringList saveAnswers;
-    SaveChangesAnswer changeAnswer = SaveChangesAnswer::Cancel;
-    int questions = 0;
+    DesignerDialogs dialogs;
+    QStringList &saveAnswers = dialogs.saveAnswers;
+    SaveChangesAnswer &changeAnswer = dialogs.changeAnswer;
+    int &questions = dialogs.questions;
 };
 
 } // namespace
@@ -151,6 +166,7 @@ class TestDesign : public QObject
 {
     Q_OBJECT
 private slots:
+    void commandErrorsAreReportedWhereTheyStart();
     void lengthUnits_data();
     void lengthUnits();
     void everyInstalledTemplateGivesADesignOrAReason();
@@ -624,6 +640,18 @@ void TestDesign::pickingAFieldSetsIt()
     f.report.DesignReport();
 }
 
+void TestDesign::commandErrorsAreReportedWhereTheyStart()
+{
+    DesignerFixture f;
+    const QString unwritable = f.folder.file(QStringLiteral("missing/design.lrf"));
+    f.saveAnswers = {unwritable};
+    f.designer.setRunner([&](DesignerWindow &window) {
+        window.findChild<QAction *>(QStringLiteral("Simpan sebagai..."))->trigger(); // through Qt: nothing may unwind
+        QCOMPARE(f.dialogs.errors, QStringList{Msg::unableToCreateFile(unwritable)});
+    });
+    f.report.DesignReport();
+}
+
 void TestDesign::closingWithChangesAsks_data()
 {
     QTest::addColumn<SaveChangesAnswer>("answer");
@@ -739,7 +767,9 @@ void TestDesign::stockDesignPrintsWhereTheStockSays()
     LabelReport report(data);
     report.NewDesign(*chosen);
     DesignerServices services;
-    services.askSaveFileName = [&](QWidget *, const FileQuestion &) { return folder.file(QStringLiteral("3474.lrf")); };
+    DesignerDialogs dialogs;
+    dialogs.saveAnswers = {folder.file(QStringLiteral("3474.lrf"))};
+    services.dialogs = &dialogs;
     {
         DesignerWindow window(report, services);
         window.resize(1180, 720);

@@ -11,6 +11,7 @@
 #include "print/SystemPrinter.h"
 #include "store/IntegerText.h"
 #include "store/LabelStore.h"
+#include "tests/support/FakeDialogs.h"
 #include "tests/support/PrintFixtures.h"
 #include "tests/support/QrLabels.h"
 #include "tests/support/TestFiles.h"
@@ -526,11 +527,9 @@ void TestPrint::previewPagesZoomsPrintsAndSaves()
     report.LoadFromFile(starterDesign);
 
     ReportPreview preview(report, {[] { return QStringList(); }, [] { return QString(); }, {}}); // no printer installed
-    QStringList answers{QString(), db.folder.file(QStringLiteral("saved.pdf"))};
-    preview.setAskSaveFileName([&](QWidget *, const FileQuestion &q) {
-        [&] { QCOMPARE(q.filter, QStringLiteral("File PDF (*.pdf)")); }();
-        return answers.takeFirst();
-    });
+    FakeDialogs dialogs;
+    dialogs.fileAnswers = {QString(), db.folder.file(QStringLiteral("saved.pdf"))};
+    preview.setDialogs(&dialogs);
     int shown = 0;
     preview.setRunner([&](PreviewWindow &window) {
         ++shown;
@@ -585,11 +584,10 @@ void TestPrint::designerEditsAndSavesTheDesign()
     QVERIFY_THROWS_EXCEPTION(AppError, report.DesignReport()); // no designer component yet
 
     LabelDesigner designer(report);
-    QString saveAsAnswer = folder.file(QStringLiteral("copy.lrf"));
-    designer.setAskSaveFileName([&](QWidget *, const FileQuestion &q) {
-        [&] { QCOMPARE(q.filter, QStringLiteral("Report and Desain Files (*.lrf)")); }();
-        return saveAsAnswer;
-    });
+    const QString saveAsAnswer = folder.file(QStringLiteral("copy.lrf"));
+    FakeDialogs dialogs;
+    dialogs.fileAnswers = {saveAsAnswer};
+    designer.setDialogs(&dialogs);
     LabelDesign saved;
     designer.setRunner([&](DesignerWindow &window) {
         DesignEditor &editor = window.editor();
@@ -648,6 +646,7 @@ void TestPrint::designerEditsAndSavesTheDesign()
     QCOMPARE(DesignFile::read(folder.file(QStringLiteral("mine.lrf"))), saved);
     QCOMPARE(report.fileName(), saveAsAnswer);
     QCOMPARE(DesignFile::read(saveAsAnswer), report.design());
+    QCOMPARE(dialogs.fileDialogs, QStringList{"Report and Desain Files (*.lrf)"});
     QCOMPARE(report.design().page->objects.last().text, QStringLiteral("after saving"));
 
     // A design without a page gets an empty one before the designer opens.

@@ -128,7 +128,13 @@ void TestPrintCommands::newDesignFromTheMenu()
     std::optional<LabelDesign> choice; // cancelled first
     w.frDesigner1.setChooseStock([&](QWidget *) { return choice; });
     QString answer;
-    w.frDesigner1.setAskSaveFileName([&](QWidget *, const FileQuestion &) { return answer; });
+    struct Answer : FakeDialogs
+    {
+        QString &path;
+        explicit Answer(QString &p) : path(p) {}
+        QString saveFileName(QWidget *, const FileDialogOptions &) override { return path; }
+    } answering(answer);
+    w.frDesigner1.setDialogs(&answering);
     int opened = 0;
     w.frDesigner1.setRunner([&](DesignerWindow &window) {
         ++opened;

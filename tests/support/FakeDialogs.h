@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Dialogs.h"
+#include "core/Dialogs.h"
 
 #include <QStringList>
 #include <deque>
@@ -31,6 +31,11 @@ public:
         fileDialogs << options.filter;
         return take(fileAnswers, QString());
     }
+    SaveChangesAnswer askSaveChanges(QWidget *) override
+    {
+        ++saveChangesQuestions;
+        return take(saveChangesAnswers, SaveChangesAnswer::Cancel);
+    }
     std::optional<QString> choosePrinter(QWidget *, const QString &current) override
     {
         printerDialogs << current;
@@ -42,6 +47,8 @@ public:
     std::deque<std::optional<QString>> inputAnswers;
     std::deque<QString> fileAnswers;
     std::deque<std::optional<QString>> printerAnswers;
+    std::deque<SaveChangesAnswer> saveChangesAnswers;
+    int saveChangesQuestions = 0;
 
     QStringList confirmations, informations, warnings, inputs, fileDialogs, printerDialogs, errors;
 
