@@ -5,7 +5,6 @@
 #include "app/Icons.h"
 #include "app/PictureBox.h"
 #include "app/PrinterChoice.h"
-#include "app/ProgressReport.h"
 #include "app/RecordBinding.h"
 #include "app/RecordNavigator.h"
 #include "core/AppError.h"
@@ -388,8 +387,7 @@ void TFormMain::MenuImporCSVClick()
     if (sgridCSV.dataRowCount() == 0)
         return;
     auto layout = qScopeGuard([this] { AturLebar_DBGrid(); });
-    ProgressReport progress(this, Msg::importing(), sgridCSV.dataRowCount());
-    if (CsvImport(store).run(sgridCSV, progress.callback()))
+    if (CsvImport(store).run(sgridCSV, progressWindow(Msg::importing(), this)))
         dialogs().inform(this, Msg::importDone());
 }
 
@@ -483,9 +481,8 @@ void TFormMain::MenuCetakWebClick()
 {
     if (!list().isOpen() || list().isEmpty() || !m_webParam)
         return;
-    ProgressReport progress(this, Msg::writingSheet(), list().rowCount());
     const bool saved = SheetExport(list(), MemoCSV)
-                           .run(m_webParam->settings(), m_context.renderer->pool(), m_context.programFolder, progress.callback());
+                           .run(m_webParam->settings(), m_context.renderer->pool(), m_context.programFolder, progressWindow(Msg::writingSheet(), this));
     if (saved && m_context.openDocument)
         m_context.openDocument(QFileInfo(SheetExport::pageFileName()).absoluteFilePath());
 }

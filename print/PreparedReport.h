@@ -4,7 +4,7 @@
 #include "print/LabelSource.h"
 #include "print/PagedDocument.h"
 #include "print/PictureCache.h"
-#include "print/Progress.h"
+#include "core/Progress.h"
 #include "store/LabelRecord.h"
 
 #include <QImage>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "print/Progress.h"
+#include "core/Progress.h"
 
 #include <QString>
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Progress.h"
 #include "sheet/SheetSettings.h"
 
 #include <QString>
@@ -14,8 +15,6 @@ class LineBuffer;
 class SheetExport
 {
 public:
-    // Told after each picture; returning false cancels the sheet, which then saves nothing.
-    using Progress = std::function<bool(int done, int total)>;
 
     // The page, named without a folder: it lies beside the image folder it links to, in the
     // program folder, which the encoder runs make the working directory.
@@ -23,7 +22,8 @@ public:
 
     SheetExport(LabelList &list, LineBuffer &page) : m_list(list), m_page(page) {}
 
-    // True when the page was saved. Refuses a bad column count before anything is written; a
+    // The progress is told after each picture; false cancels the sheet, which then saves
+    // nothing. True when the page was saved. Refuses a bad column count before anything is written; a
     // record being edited is settled first. The pictures are rendered by the pool, several at
     // once, and stored in list order, exactly as one run after another would store them. A
     // picture that fails leaves the list on its record and saves nothing; otherwise the list

@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 #include <QString>
+#include "core/Progress.h"
+
 #include <functional>
 #include <optional>
 
@@ -17,8 +19,6 @@ class LabelStore;
 class CsvImport
 {
 public:
-    // Called after each row; returning false cancels the import after that row.
-    using Progress = std::function<bool(int done, int total)>;
     static constexpr int CommitIntervalMs = 250;
 
     explicit CsvImport(LabelStore &store) : m_store(store) {}
@@ -26,6 +26,7 @@ public:
     // Settles a record being edited first, imports, and reopens the label list without a filter
     // on its first record, also after an error or a cancel. True when every row was imported.
     // Throws AppError for the row that failed; the rows before it are stored.
+    // The progress is told after each row; false cancels the import after that row.
     bool run(const CsvGrid &grid, const Progress &progress = {});
 
 private:

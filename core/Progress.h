@@ -3,7 +3,8 @@
 #include <QtGlobal>
 #include <functional>
 
-// How far a long step has come. The answer is false when the user asked to stop.
+// How far a long step has come: a progress window with "Batal" in the program, nothing in tests.
+// The answer is false when the user asked to stop.
 using Progress = std::function<bool(qint64 done, qint64 total)>;
 
 // Reports to a progress that may be empty; true to go on.
