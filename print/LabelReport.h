@@ -60,7 +60,6 @@ public:
 
     void setPreview(PreviewHook hook) { m_preview = std::move(hook); }
     void setDesigner(DesignerHook hook) { m_designer = std::move(hook); }
-    bool hasDesigner() const { return bool(m_designer); }
     void setMessageHook(MessageHook hook) { m_message = std::move(hook); }
     void setProgressHook(ProgressHook hook) { m_progress = std::move(hook); }
 

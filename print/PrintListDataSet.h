@@ -9,7 +9,6 @@ class PrintListDataSet : public LabelSource
 public:
     explicit PrintListDataSet(const PrintList &query) : m_query(query) {}
 
-    static QString queryName() { return QStringLiteral("quDataListPrn"); }
     bool isOpen() const { return m_query.isOpen(); }
     // A closed query has no rows.
     int labelCount() const override { return m_query.isOpen() ? m_query.rowCount() : 0; }
