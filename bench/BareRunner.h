@@ -1,10 +1,12 @@
 #pragma once
 
+#include "bench/BenchUtil.h"
 #include "render/EncoderRunner.h"
 
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -111,6 +113,47 @@ private:
     QString m_folder;
     std::unique_ptr<QTemporaryDir> m_fresh;
     QStringList m_freshFolders;
+};
+
+// A folder with the real encoder under the program's encoder name, for the encoder benchmarks.
+class EncoderFolder
+{
+public:
+    EncoderFolder()
+    {
+        QFile::link(QStandardPaths::findExecutable(QStringLiteral("zint")), m_dir.filePath(EncoderRunner::encoderFileName()));
+    }
+    QString path() const { return m_dir.path(); }
+    QString filePath(const QString &name) const { return m_dir.filePath(name); }
+    QString encoder() const { return filePath(EncoderRunner::encoderFileName()); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// The two baselines of every encoder benchmark: the bare runs one after another, and the
+// machine's parallel floor, `concurrent` at a time, each in a fresh folder.
+class EncoderBaselines
+{
+public:
+    EncoderBaselines(const EncoderFolder &folder, int concurrent)
+        : m_serial(folder.encoder(), 1, folder.path()), m_floor(folder.encoder(), concurrent, folder.path())
+    {}
+
+    // Adds both to a benchmark over the codes; returns their variant numbers.
+    std::pair<int, int> addTo(Interleaved &bench, const QStringList &codes)
+    {
+        const int serial = bench.add(QStringLiteral("serial bare runs"),
+                                     [this, &codes](int first, int count) { m_serial.run(codes.mid(first, count)); });
+        const int floor = bench.add(
+            QStringLiteral("parallel floor"), [this, &codes](int first, int count) { m_floor.run(codes.mid(first, count)); },
+            [this](int, int count) { m_floor.prepare(count); });
+        return {serial, floor};
+    }
+
+private:
+    BareRunner m_serial;
+    BareRunner m_floor;
 };
 
 } // namespace Bench

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QByteArray>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QList>
 #include <QString>
 #include <algorithm>
 #include <cstdio>
@@ -9,6 +11,15 @@
 #include <vector>
 
 namespace Bench {
+
+// The sizes given on the command line, or the defaults.
+inline QList<int> sizesFrom(int argc, char **argv, QList<int> defaults = {1000, 10000})
+{
+    QList<int> sizes;
+    for (int i = 1; i < argc; ++i)
+        sizes.append(QByteArray(argv[i]).toInt());
+    return sizes.isEmpty() ? defaults : sizes;
+}
 
 // Median wall time in milliseconds of `runs` calls.
 inline double medianMs(int runs, const std::function<void()> &work)

@@ -11,58 +11,34 @@
 #include "store/CsvImport.h"
 #include "store/CsvReader.h"
 #include "store/LabelStore.h"
+#include "tests/support/OneAtATimeRenderer.h"
 
 #include <QCoreApplication>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <cstdio>
 #include <map>
-
-namespace {
-
-// The import as it was: one encoder run after another.
-class OneAtATime : public PictureRenderer
-{
-public:
-    explicit OneAtATime(const QString &folder) : m_runner(folder) {}
-    std::optional<QByteArray> render(const QString &code) override { return m_runner.renderStored(code); }
-
-private:
-    EncoderRunner m_runner;
-};
-
-} // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    QList<int> sizes;
-    for (int i = 1; i < argc; ++i)
-        sizes.append(QByteArray(argv[i]).toInt());
-    if (sizes.isEmpty())
-        sizes = {1000, 10000};
-
-    QTemporaryDir folder;
-    QFile::link(QStandardPaths::findExecutable(QStringLiteral("zint")), folder.filePath(EncoderRunner::encoderFileName()));
+    const Bench::EncoderFolder folder;
     EncoderRenderer parallel(folder.path());
-    OneAtATime serial(folder.path());
-    Bench::BareRunner bare(parallel.runner().encoderPath(), 1, folder.path());
-    Bench::BareRunner floor(parallel.runner().encoderPath(), parallel.pool().concurrentRuns(), folder.path());
+    OneAtATimeRenderer serial(folder.path());
+    Bench::EncoderBaselines baselines(folder, parallel.pool().concurrentRuns());
 
-    for (const int n : sizes) {
+    for (const int n : Bench::sizesFrom(argc, argv)) {
         QStringList codes;
         for (int i = 1; i <= n; ++i)
             codes.append(LabelDbGenerator::code(i));
         Bench::Interleaved bench(n, 200);
         // The grids are read before the timing; each variant imports into a database of its own.
-        std::map<int, CsvGrid> grids;
+        std::map<std::pair<int, int>, CsvGrid> grids;
         const auto grid = [&](int first, int count) -> const CsvGrid & {
-            auto it = grids.find(first);
+            auto it = grids.find({first, count});
             if (it == grids.end()) {
                 QByteArray csv("NO.,KODE,JML,INFO1,INFO2,INFO3,INFO4\r\n");
                 for (int i = first; i < first + count; ++i)
                     csv += QStringLiteral("%1,%2,1,Box %1,Shelf A,,\r\n").arg(i + 1).arg(codes[i]).toUtf8();
-                it = grids.emplace(first, CsvReader::parse(csv)).first;
+                it = grids.emplace(std::pair(first, count), CsvReader::parse(csv)).first;
             }
             return it->second;
         };
@@ -77,11 +53,7 @@ int main(int argc, char **argv)
             QStringLiteral("import, one at a time"),
             [&](int first, int count) { CsvImport(serialStore).run(grid(first, count)); },
             [&](int first, int count) { grid(first, count); });
-        const int a =
-            bench.add(QStringLiteral("serial bare runs"), [&](int first, int count) { bare.run(codes.mid(first, count)); });
-        const int b = bench.add(
-            QStringLiteral("parallel floor"), [&](int first, int count) { floor.run(codes.mid(first, count)); },
-            [&](int, int count) { floor.prepare(count); });
+        const auto [a, b] = baselines.addTo(bench, codes);
         bench.measure();
         std::printf("%d rows, %d blocks of %d, %d concurrent runs\n", n, bench.blockCount(), bench.blockSize(),
                     parallel.pool().concurrentRuns());

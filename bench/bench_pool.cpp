@@ -10,35 +10,21 @@
 #include "render/EncoderPool.h"
 
 #include <QCoreApplication>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <cstdio>
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    QList<int> sizes;
-    for (int i = 1; i < argc; ++i)
-        sizes.append(QByteArray(argv[i]).toInt());
-    if (sizes.isEmpty())
-        sizes = {1000, 10000};
-
-    QTemporaryDir folder;
-    QFile::link(QStandardPaths::findExecutable(QStringLiteral("zint")), folder.filePath(EncoderRunner::encoderFileName()));
+    const Bench::EncoderFolder folder;
     const EncoderPool pool(folder.path());
-    Bench::BareRunner serial(pool.runner().encoderPath(), 1, folder.path());
-    Bench::BareRunner floor(pool.runner().encoderPath(), pool.concurrentRuns(), folder.path());
+    Bench::EncoderBaselines baselines(folder, pool.concurrentRuns());
 
-    for (const int n : sizes) {
+    for (const int n : Bench::sizesFrom(argc, argv)) {
         QStringList codes;
         for (int i = 1; i <= n; ++i)
             codes.append(LabelDbGenerator::code(i));
         Bench::Interleaved bench(n, 200);
-        const int a =
-            bench.add(QStringLiteral("serial bare runs"), [&](int first, int count) { serial.run(codes.mid(first, count)); });
-        const int b = bench.add(
-            QStringLiteral("parallel floor"), [&](int first, int count) { floor.run(codes.mid(first, count)); },
-            [&](int, int count) { floor.prepare(count); });
+        const auto [a, b] = baselines.addTo(bench, codes);
         const int c = bench.add(QStringLiteral("pool"), [&](int first, int count) {
             qsizetype bytes = 0;
             pool.run(codes.mid(first, count), [&](const EncodedCode &r) { bytes += r.png ? r.png->size() : 0; });

@@ -16,29 +16,19 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <cstdio>
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    QList<int> sizes;
-    for (int i = 1; i < argc; ++i)
-        sizes.append(QByteArray(argv[i]).toInt());
-    if (sizes.isEmpty())
-        sizes = {1000, 10000};
-
-    QTemporaryDir folder;
-    QFile::link(QStandardPaths::findExecutable(QStringLiteral("zint")), folder.filePath(EncoderRunner::encoderFileName()));
+    const Bench::EncoderFolder folder;
     QDir(folder.path()).mkdir(QStringLiteral("colimg"));
     const EncoderPool pool(folder.path());
-    Bench::BareRunner bare(pool.runner().encoderPath(), 1, folder.path());
-    Bench::BareRunner floor(pool.runner().encoderPath(), pool.concurrentRuns(), folder.path());
+    Bench::EncoderBaselines baselines(folder, pool.concurrentRuns());
     SheetSettings settings;
     settings.fontFace = QStringLiteral("Arial");
 
-    for (const int n : sizes) {
+    for (const int n : Bench::sizesFrom(argc, argv)) {
         QStringList codes;
         for (int i = 1; i <= n; ++i)
             codes.append(LabelDbGenerator::code(i));
@@ -64,11 +54,7 @@ int main(int argc, char **argv)
                     qFatal("no sheet written");
             },
             prepareList);
-        const int a =
-            bench.add(QStringLiteral("serial bare runs"), [&](int first, int count) { bare.run(codes.mid(first, count)); });
-        const int b = bench.add(
-            QStringLiteral("parallel floor"), [&](int first, int count) { floor.run(codes.mid(first, count)); },
-            [&](int, int count) { floor.prepare(count); });
+        const auto [a, b] = baselines.addTo(bench, codes);
         bench.measure();
         std::printf("%d records, %d blocks of %d, %d concurrent runs\n", n, bench.blockCount(), bench.blockSize(),
                     pool.concurrentRuns());

@@ -8,6 +8,7 @@
 #include "store/LabelStore.h"
 #include "store/LineBuffer.h"
 #include "tests/support/Errors.h"
+#include "tests/support/OneAtATimeRenderer.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestRecords.h"
 
@@ -29,17 +30,6 @@ void addEncoder(const QString &folder)
               .toUtf8());
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
-
-// The import as it was before the pool: one render after another.
-class OneAtATime : public PictureRenderer
-{
-public:
-    explicit OneAtATime(const QString &folder) : m_runner(folder) {}
-    std::optional<QByteArray> render(const QString &code) override { return m_runner.renderStored(code); }
-
-private:
-    EncoderRunner m_runner;
-};
 
 // Every stored row, all eight columns, as bytes.
 QList<QByteArray> storedRows(Database &db)
@@ -115,7 +105,7 @@ void TestParallel::importStoresWhatOneAtATimeStores()
     QFETCH(int, rows);
     WorkingFolder folder;
     addEncoder(folder.path());
-    OneAtATime serial(folder.path());
+    OneAtATimeRenderer serial(folder.path());
     EncoderRenderer parallel(folder.path(), 4);
     const Import expected = importWith(serial, folder.file("serial.sdb"), csv, cancelAfter);
     const Import actual = importWith(parallel, folder.file("parallel.sdb"), csv, cancelAfter);
