@@ -24,7 +24,7 @@ QByteArray readAll(const QString &path)
 QImage decode(const QByteArray &bytes, const QString &path)
 {
     QImage image;
-    if (!image.loadFromData(bytes))
+    if (!image.loadFromData(bytes, "PNG")) // the encoder writes PNG: no other format is asked
         throw AppError(Msg::notAReadablePicture(path));
     return image;
 }

@@ -10,19 +10,6 @@
 #include <QElapsedTimer>
 #include <QScopeGuard>
 
-namespace {
-
-std::optional<LabelRecord> findStored(Database &db, const QString &code)
-{
-    Statement st(db, QStringLiteral("select ") + labelTextColumnList() + QStringLiteral(" from datalist where QRCODE = :code"));
-    st.bind(QStringLiteral(":code"), code);
-    if (!st.step())
-        return std::nullopt;
-    return LabelRecordSql::readText(st);
-}
-
-} // namespace
-
 bool CsvImport::run(const CsvGrid &grid, const Progress &progress)
 {
     if (!m_store.quDataList.isOpen())
@@ -54,9 +41,10 @@ bool CsvImport::importRows(const CsvGrid &grid, const Progress &progress)
     QElapsedTimer sinceCommit;
     sinceCommit.start();
     bool cancelled = false;
+    LabelRecordSql::Prepared statements(db);
     const auto writeRendered = [&](int index, const std::optional<QByteArray> &picture) {
         const int row = index + 1;
-        writeRow(grid, row, codes[index], picture);
+        writeRow(statements, grid, row, codes[index], picture);
         if (sinceCommit.hasExpired(CommitIntervalMs)) {
             db.commit();
             sinceCommit.restart();
@@ -88,9 +76,10 @@ bool CsvImport::importRows(const CsvGrid &grid, const Progress &progress)
     }
 }
 
-void CsvImport::writeRow(const CsvGrid &grid, int row, const QString &code, const std::optional<QByteArray> &picture)
+void CsvImport::writeRow(LabelRecordSql::Prepared &statements, const CsvGrid &grid, int row, const QString &code,
+                         const std::optional<QByteArray> &picture)
 {
-    const std::optional<LabelRecord> stored = findStored(m_store.SQLCon, code);
+    const std::optional<LabelRecord> stored = statements.find(code);
     LabelRecord record = stored.value_or(LabelRecord{});
     record.setValue(LabelColumn::Code, code);
     const LabelColumn fields[] = {LabelColumn::Quantity, LabelColumn::Info1, LabelColumn::Info2, LabelColumn::Info3,
@@ -101,6 +90,8 @@ void CsvImport::writeRow(const CsvGrid &grid, int row, const QString &code, cons
     if (code.isEmpty())
         throw AppError(Msg::codeMustNotBeEmpty());
     record.picture = picture; // rendered afresh from the code, as for every record written
-    LabelRecordSql::apply(m_store.SQLCon,
-                          {stored ? LabelRecordSql::update(record, code.toUtf8()) : LabelRecordSql::insert(record)});
+    if (stored)
+        statements.update(record, code.toUtf8());
+    else
+        statements.insert(record);
 }

@@ -1,13 +1,16 @@
 #pragma once
 
+#include "core/Progress.h"
 #include <QByteArray>
 #include <QString>
-#include "core/Progress.h"
 
 #include <functional>
 #include <optional>
 
 class CsvGrid;
+namespace LabelRecordSql {
+class Prepared;
+}
 class LabelStore;
 
 // Merges the data rows of an import grid into the label table: field 1 is the code, 2 the
@@ -31,7 +34,8 @@ public:
 
 private:
     bool importRows(const CsvGrid &grid, const Progress &progress);
-    void writeRow(const CsvGrid &grid, int row, const QString &code, const std::optional<QByteArray> &picture);
+    void writeRow(LabelRecordSql::Prepared &statements, const CsvGrid &grid, int row, const QString &code,
+                  const std::optional<QByteArray> &picture);
 
     LabelStore &m_store;
 };

@@ -67,4 +67,46 @@ void applyAndCommit(Database &db, const QList<SqlStatement> &change)
     db.commitOrRollBack([&] { apply(db, change); });
 }
 
+Prepared::Prepared(Database &db)
+    : m_db(db),
+      m_find(db, QStringLiteral("select ") + labelTextColumnList() + QStringLiteral(" from datalist where QRCODE = :code")),
+      m_insert(db, LabelRecordSql::insert(LabelRecord()).text),
+      m_update(db, LabelRecordSql::update(LabelRecord(), {}).text)
+{}
+
+std::optional<LabelRecord> Prepared::find(const QString &code)
+{
+    m_find.bind(QStringLiteral(":code"), code);
+    std::optional<LabelRecord> found;
+    if (m_find.step())
+        found = readText(m_find);
+    m_find.reset();
+    return found;
+}
+
+void Prepared::run(Statement &statement, const SqlParams &params)
+{
+    m_db.beginWrite();
+    statement.bindAll(params);
+    try {
+        while (statement.step()) {}
+    } catch (...) {
+        statement.reset();
+        throw;
+    }
+    statement.reset();
+}
+
+void Prepared::insert(const LabelRecord &record)
+{
+    run(m_insert, LabelRecordSql::insert(record).params);
+}
+
+void Prepared::update(const LabelRecord &record, QByteArrayView originalKey)
+{
+    run(m_update, LabelRecordSql::update(record, originalKey).params);
+    if (m_db.changes() == 0)
+        throw AppError(Msg::recordNoLongerStored());
+}
+
 } // namespace LabelRecordSql

@@ -3,6 +3,8 @@
 #include "store/Database.h"
 #include "store/LabelRecord.h"
 
+#include <optional>
+
 // The statements that store a label record in datalist, all eight columns, by its key.
 namespace LabelRecordSql {
 
@@ -21,5 +23,27 @@ void apply(Database &db, const QList<SqlStatement> &change);
 // Runs the statements of one change and commits it. A refused change is rolled back whole, so
 // that it never stays pending for a later commit.
 void applyAndCommit(Database &db, const QList<SqlStatement> &change);
+
+// The statements of one record, prepared once for writing many records in a row: preparing
+// them again for every row of a large import costs more than the row itself.
+class Prepared
+{
+public:
+    explicit Prepared(Database &db);
+
+    // The text columns of the record stored under the code, if any.
+    std::optional<LabelRecord> find(const QString &code);
+    // Inside the write transaction; an update that finds no row is refused.
+    void insert(const LabelRecord &record);
+    void update(const LabelRecord &record, QByteArrayView originalKey);
+
+private:
+    void run(Statement &statement, const SqlParams &params);
+
+    Database &m_db;
+    Statement m_find;
+    Statement m_insert;
+    Statement m_update;
+};
 
 } // namespace LabelRecordSql
