@@ -415,7 +415,7 @@ void TFormMain::MenuItem23Click()
     if (!list().isOpen() || list().isEmpty())
         return;
     const QString path =
-        dialogs().saveFileName(this, {QStringLiteral("Portable Network Graphic (*.png)"), QStringLiteral("png")});
+        dialogs().saveFileName(this, {QStringLiteral("Portable Network Graphic (*.png)"), QStringLiteral("png"), {}});
     if (path.isEmpty())
         return;
     // A record without a picture gives no file rather than an empty one.
@@ -482,7 +482,8 @@ void TFormMain::MenuCetakWebClick()
     if (!list().isOpen() || list().isEmpty() || !m_webParam)
         return;
     const bool saved = SheetExport(list(), MemoCSV)
-                           .run(m_webParam->settings(), m_context.renderer->pool(), m_context.programFolder, progressWindow(Msg::writingSheet(), this));
+                           .run(m_webParam->settings(), m_context.renderer->pool(), m_context.programFolder,
+                                progressWindow(Msg::writingSheet(), this));
     if (saved && m_context.openDocument)
         m_context.openDocument(QFileInfo(SheetExport::pageFileName()).absoluteFilePath());
 }

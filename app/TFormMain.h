@@ -113,8 +113,8 @@ public:
     SettingsText MemoParam;
     LineBuffer MemoCSV;
     CsvGrid sgridCSV;
-    const FileDialogOptions SaveDialog1{QStringLiteral("CSV File (*.csv)"), QStringLiteral("csv")};
-    const FileDialogOptions OpenDialog1{QStringLiteral("CSV File (*.csv)"), QStringLiteral("csv")};
+    const FileDialogOptions SaveDialog1{QStringLiteral("CSV File (*.csv)"), QStringLiteral("csv"), {}};
+    const FileDialogOptions OpenDialog1{QStringLiteral("CSV File (*.csv)"), QStringLiteral("csv"), {}};
 
     // The label engine over the print list.
     PrintListDataSet frDBDataSet1{store.quDataListPrn};
@@ -123,7 +123,7 @@ public:
     ReportPreview frPreview{frReport1,
                             {[this] { return printers().printers(); }, [this] { return printers().currentName(); },
                              [this] { return m_context.programFolder + QLatin1Char('/') + PrinterOffsets::fileName(); }}};
-    const FileDialogOptions OpenDialog2{QStringLiteral("Report and Desain Files (*.lrf)"), QStringLiteral("lrf")};
+    const FileDialogOptions OpenDialog2{QStringLiteral("Report and Desain Files (*.lrf)"), QStringLiteral("lrf"), {}};
 
     // Controls, by their names.
     QFrame *Bevel1 = nullptr;

@@ -12,8 +12,17 @@
 #ifdef Q_OS_WIN
 #include <io.h>
 #else
+#include <QFile>
+
+#include <cerrno>
 #include <signal.h>
+#include <spawn.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
+
+extern char **environ;
 #endif
 
 #ifdef SIGILORA_HAVE_CUPS
@@ -91,5 +100,138 @@ int spoolFile(const QString &printer, const QString &path, const QString &title,
     throw AppError(QStringLiteral("No print queue can take files here"));
 #endif
 }
+
+#ifdef Q_OS_WIN
+
+struct ChildProcess::Handle
+{
+    QProcess process;
+};
+
+ChildProcess::ChildProcess() : m_handle(std::make_unique<Handle>())
+{}
+
+ChildProcess::~ChildProcess()
+{
+    killTree();
+}
+
+bool ChildProcess::start(const QString &program, const QStringList &arguments, const QString &workingFolder)
+{
+    QProcess &p = m_handle->process;
+    p.setWorkingDirectory(workingFolder);
+    p.setProcessChannelMode(QProcess::ForwardedChannels);
+    p.setInputChannelMode(QProcess::ForwardedInputChannel);
+    p.start(program, arguments);
+    return p.waitForStarted();
+}
+
+bool ChildProcess::hasEnded()
+{
+    QProcess &p = m_handle->process;
+    return p.state() == QProcess::NotRunning || p.waitForFinished(0);
+}
+
+void ChildProcess::killTree()
+{
+    if (m_handle->process.state() != QProcess::NotRunning) {
+        killProcessTree(m_handle->process);
+        m_handle->process.waitForFinished();
+    }
+}
+
+int ChildProcess::endNotifier() const
+{
+    return -1;
+}
+
+#else
+
+struct ChildProcess::Handle
+{
+    pid_t pid = -1;
+    int pidfd = -1; // kept until the next start, so a notifier on it never sees a reused number
+    bool ended = true;
+
+    void release()
+    {
+        if (pidfd >= 0)
+            ::close(pidfd);
+        pidfd = -1;
+        pid = -1;
+    }
+};
+
+ChildProcess::ChildProcess() : m_handle(std::make_unique<Handle>())
+{}
+
+ChildProcess::~ChildProcess()
+{
+    killTree();
+    m_handle->release();
+}
+
+bool ChildProcess::start(const QString &program, const QStringList &arguments, const QString &workingFolder)
+{
+    killTree();
+    m_handle->release();
+    std::vector<QByteArray> bytes{QFile::encodeName(program)};
+    for (const QString &argument : arguments)
+        bytes.push_back(argument.toLocal8Bit());
+    std::vector<char *> argv;
+    for (QByteArray &b : bytes)
+        argv.push_back(b.data());
+    argv.push_back(nullptr);
+    const QByteArray folder = QFile::encodeName(workingFolder);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, folder.constData());
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0); // a group of its own, led by the child
+    pid_t pid = -1;
+    const int error = posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    if (error != 0)
+        return false;
+    m_handle->pid = pid;
+    m_handle->ended = false;
+#ifdef SYS_pidfd_open
+    m_handle->pidfd = int(syscall(SYS_pidfd_open, pid, 0));
+#endif
+    return true;
+}
+
+bool ChildProcess::hasEnded()
+{
+    if (m_handle->ended)
+        return true;
+    int status = 0;
+    const pid_t reaped = waitpid(m_handle->pid, &status, WNOHANG);
+    if (reaped == 0)
+        return false;
+    m_handle->ended = true; // ended, or not ours to wait for any more
+    return true;
+}
+
+void ChildProcess::killTree()
+{
+    if (m_handle->ended)
+        return;
+    ::kill(-m_handle->pid, SIGKILL);
+    int status = 0;
+    while (waitpid(m_handle->pid, &status, 0) < 0 && errno == EINTR) {}
+    m_handle->ended = true;
+}
+
+int ChildProcess::endNotifier() const
+{
+    return m_handle->pidfd;
+}
+
+#endif
 
 } // namespace Platform

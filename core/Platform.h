@@ -4,6 +4,9 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
+
+#include <memory>
 
 class QFileDevice;
 class QProcess;
@@ -28,5 +31,31 @@ bool canSpoolFiles();
 // "copies", ...) and returns the job's number. Throws AppError when the queue refuses it.
 int spoolFile(const QString &printer, const QString &path, const QString &title,
               const QList<QPair<QByteArray, QByteArray>> &options);
+
+// A program started in a process group of its own, with this process's standard channels.
+// Where there is posix_spawn it starts without copying this process's memory map, which
+// costs a large GUI program more than the short encoder run itself.
+class ChildProcess
+{
+public:
+    ChildProcess();
+    ~ChildProcess(); // ends a child still running, with its group
+    ChildProcess(const ChildProcess &) = delete;
+    ChildProcess &operator=(const ChildProcess &) = delete;
+
+    // False when the program cannot be started.
+    bool start(const QString &program, const QStringList &arguments, const QString &workingFolder);
+    // True once the child has ended; never waits.
+    bool hasEnded();
+    // Ends the child and everything in its group, and waits for it.
+    void killTree();
+    // A descriptor that turns readable when the child ends (for a QSocketNotifier, which must
+    // be gone before the next start); -1 where there is none, and hasEnded() must be asked.
+    int endNotifier() const;
+
+private:
+    struct Handle;
+    std::unique_ptr<Handle> m_handle;
+};
 
 } // namespace Platform

@@ -8,7 +8,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
-#include <QProcess>
+#include <QSocketNotifier>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -53,7 +53,8 @@ struct Slot
 
     std::unique_ptr<QTemporaryDir> folder;
     QString output; // out.png in the folder
-    std::unique_ptr<QProcess> process;
+    std::unique_ptr<Platform::ChildProcess> process;
+    std::unique_ptr<QSocketNotifier> ended; // tells when the process ends, where the platform can
     State state = State::Idle;
     int index = -1;
     QElapsedTimer clock;
@@ -178,7 +179,10 @@ void PoolRun::collect()
             break;
         }
         case Slot::State::Running:
-            if (slot.clock.hasExpired(m_runner.timeLimitMs())) {
+            if (slot.process->hasEnded()) {
+                slot.state = Slot::State::Finished;
+                m_changed = true; // collected on the next round
+            } else if (slot.clock.hasExpired(m_runner.timeLimitMs())) {
                 const int index = slot.index;
                 end(slot);
                 fail(index, m_runner.timeLimitMessage(m_codes[index]));
@@ -209,7 +213,7 @@ void PoolRun::fill()
 
 bool PoolRun::start(Slot &slot, int index)
 {
-    if (!slot.process && !prepare(slot, index))
+    if (!slot.folder && !prepare(slot, index))
         return false;
     if (!m_inProgramFolder) {
         QDir::setCurrent(m_runner.programFolder()); // later bare file names are found here, as after a single run
@@ -217,13 +221,28 @@ bool PoolRun::start(Slot &slot, int index)
     }
     QFile::remove(slot.output); // a run that writes nothing must give no picture
     slot.index = index;
-    slot.state = Slot::State::Running;
     slot.clock.start();
-    m_runner.start(*slot.process, slot.folder->path(), m_codes[index]); // may note a failure at once
+    slot.ended.reset();
+    if (!slot.process->start(m_runner.encoderPath(), EncoderRunner::arguments(m_codes[index]), slot.folder->path())) {
+        slot.state = Slot::State::FailedToStart;
+        m_changed = true;
+        return true;
+    }
+    slot.state = Slot::State::Running;
+    if (const int fd = slot.process->endNotifier(); fd >= 0) {
+        slot.ended = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+        QSocketNotifier *notifier = slot.ended.get();
+        QObject::connect(notifier, &QSocketNotifier::activated, [this, notifier] {
+            notifier->setEnabled(false); // it stays readable once the process has ended
+            m_changed = true;
+        });
+    } else {
+        m_timer.setInterval(1); // nothing tells when it ends: ask often
+    }
     return true;
 }
 
-// A slot's first run: its folder and its process, whose signals count only while it runs.
+// A slot's first run: its folder and its process, both kept for its later runs.
 bool PoolRun::prepare(Slot &slot, int index)
 {
     slot.folder = m_folders->take();
@@ -233,21 +252,7 @@ bool PoolRun::prepare(Slot &slot, int index)
         return false;
     }
     slot.output = slot.folder->filePath(QStringLiteral("out.png"));
-    slot.process = std::make_unique<QProcess>();
-    Slot *noted = &slot;
-    QObject::connect(slot.process.get(), &QProcess::finished, [this, noted] {
-        if (noted->state == Slot::State::Running) {
-            noted->state = Slot::State::Finished;
-            m_changed = true;
-        }
-    });
-    QObject::connect(slot.process.get(), &QProcess::errorOccurred, [this, noted](QProcess::ProcessError error) {
-        // A crash is followed by finished: only the picture counts, as for one run.
-        if (error == QProcess::FailedToStart && noted->state == Slot::State::Running) {
-            noted->state = Slot::State::FailedToStart;
-            m_changed = true;
-        }
-    });
+    slot.process = std::make_unique<Platform::ChildProcess>();
     return true;
 }
 
@@ -276,10 +281,9 @@ void PoolRun::end(Slot &slot)
 {
     slot.state = Slot::State::Idle; // the signals of the killed run are not news
     slot.index = -1;
-    if (slot.process && slot.process->state() != QProcess::NotRunning) {
-        Platform::killProcessTree(*slot.process);
-        slot.process->waitForFinished();
-    }
+    slot.ended.reset();
+    if (slot.process)
+        slot.process->killTree();
     if (slot.folder)
         QFile::remove(slot.output); // a killed run may have left part of a picture
 }

@@ -29,11 +29,6 @@ public:
     QString startFailureMessage(const QString &code) const;
     QString timeLimitMessage(const QString &code) const;
 
-    // Starts one run for the code with the given working folder, where it writes out.png; the
-    // caller waits. The run leads a process group of its own, ended whole by
-    // Platform::killProcessTree, so that helpers it starts are not left behind.
-    void start(QProcess &encoder, const QString &workingFolder, const QString &code) const;
-
     // One run. The output file of an earlier run is removed first, so a run that writes nothing
     // leaves none. Returns the command that was run; throws when the encoder cannot be started
     // or does not finish in time.
@@ -42,6 +37,9 @@ public:
     std::optional<QByteArray> renderStored(const QString &code) const;
 
 private:
+    // Starts one run for the code in the given working folder; the caller waits. The run leads a
+    // process group of its own, so that helpers it starts end with it.
+    void start(QProcess &encoder, const QString &workingFolder, const QString &code) const;
     QString m_programFolder;
     int m_timeLimitMs;
 };
