@@ -7,13 +7,11 @@
 #include "app/PrinterChoice.h"
 #include "app/RecordBinding.h"
 #include "app/RecordNavigator.h"
-#include "core/AppError.h"
 #include "core/Messages.h"
 #include "core/Reported.h"
 #include "print/PrintJob.h"
 #include "print/ProgressWindow.h"
 #include "render/PictureFiles.h"
-#include "sheet/ImageFolder.h"
 #include "sheet/SheetExport.h"
 #include "sheet/TFormWebParam.h"
 #include "store/CsvImport.h"
@@ -28,7 +26,6 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
