@@ -7,6 +7,7 @@
 #include "app/PrinterChoice.h"
 #include "app/RecordBinding.h"
 #include "app/RecordNavigator.h"
+#include "core/AppError.h"
 #include "core/Messages.h"
 #include "core/Reported.h"
 #include "print/PrintJob.h"
