@@ -1,8 +1,8 @@
 #include "core/SafeFile.h"
 
 #include "core/AppError.h"
-#include "core/Platform.h"
 #include "core/Messages.h"
+#include "core/Platform.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -31,8 +31,8 @@ SafeFile::SafeFile(const QString &target, Durability durability)
     if (!m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         throw AppError(Msg::unableToCreateFile(m_target));
     // The new file takes the place of the old one, so it keeps the old one's permissions.
-    if (QFileInfo::exists(m_target))
-        m_file.setPermissions(QFile::permissions(m_target));
+    if (const QFileInfo old(m_target); old.exists())
+        m_file.setPermissions(old.permissions());
 }
 
 SafeFile::~SafeFile()
@@ -76,12 +76,10 @@ void SafeFile::commit()
     if (m_committed)
         return;
     const qint64 written = m_file.pos();
-    if (!flushToDisk())
+    // What arrived in the file, not what the writer believes it wrote.
+    if (!flushToDisk() || m_file.size() != written)
         fail();
     m_file.close();
-    // What arrived on the disk, not what the writer believes it wrote.
-    if (QFileInfo(m_file.fileName()).size() != written)
-        fail();
     if (!Platform::replaceFile(m_file.fileName(), m_target))
         fail();
     m_committed = true;

@@ -1,7 +1,7 @@
 #include "store/LabelRecordSql.h"
-#include "core/Messages.h"
 
 #include "core/AppError.h"
+#include "core/Messages.h"
 
 #include <QStringList>
 
@@ -17,6 +17,16 @@ SqlParams recordParams(const LabelRecord &record)
     }
     params.append({QStringLiteral(":v7"), record.picture ? QVariant(*record.picture) : QVariant()});
     return params;
+}
+
+// Binds the eight columns to the parameters :v0 to :v7, which both statements number 1 to 8.
+void bindRecord(Statement &statement, const LabelRecord &record)
+{
+    for (int i = 0; i < LabelTextColumnCount; ++i) {
+        const TextValue &v = record.text[size_t(i)];
+        statement.bind(i + 1, v ? QVariant(*v) : QVariant());
+    }
+    statement.bind(LabelColumnCount, record.picture ? QVariant(*record.picture) : QVariant());
 }
 
 } // namespace
@@ -84,10 +94,9 @@ std::optional<LabelRecord> Prepared::find(const QString &code)
     return found;
 }
 
-void Prepared::run(Statement &statement, const SqlParams &params)
+void Prepared::run(Statement &statement)
 {
     m_db.beginWrite();
-    statement.bindAll(params);
     try {
         while (statement.step()) {}
     } catch (...) {
@@ -99,12 +108,18 @@ void Prepared::run(Statement &statement, const SqlParams &params)
 
 void Prepared::insert(const LabelRecord &record)
 {
-    run(m_insert, LabelRecordSql::insert(record).params);
+    bindRecord(m_insert, record);
+    run(m_insert);
 }
 
 void Prepared::update(const LabelRecord &record, QByteArrayView originalKey)
 {
-    run(m_update, LabelRecordSql::update(record, originalKey).params);
+    // As update() binds them: a code left as it was keeps its stored bytes.
+    bindRecord(m_update, record);
+    if (record.code() == QString::fromUtf8(originalKey))
+        m_update.bind(1, textBytes(originalKey));
+    m_update.bind(LabelColumnCount + 1, textBytes(originalKey));
+    run(m_update);
     if (m_db.changes() == 0)
         throw AppError(Msg::recordNoLongerStored());
 }

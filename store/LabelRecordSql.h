@@ -38,7 +38,7 @@ public:
     void update(const LabelRecord &record, QByteArrayView originalKey);
 
 private:
-    void run(Statement &statement, const SqlParams &params);
+    void run(Statement &statement);
 
     Database &m_db;
     Statement m_find;
