@@ -1,12 +1,12 @@
 #pragma once
 
 #include "bench/BenchUtil.h"
+#include "bench/EncoderFolder.h"
 #include "render/EncoderRunner.h"
 
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
-#include <QStandardPaths>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -115,22 +115,6 @@ private:
     QStringList m_freshFolders;
 };
 
-// A folder with the real encoder under the program's encoder name, for the encoder benchmarks.
-class EncoderFolder
-{
-public:
-    EncoderFolder()
-    {
-        QFile::link(QStandardPaths::findExecutable(QStringLiteral("zint")), m_dir.filePath(EncoderRunner::encoderFileName()));
-    }
-    QString path() const { return m_dir.path(); }
-    QString filePath(const QString &name) const { return m_dir.filePath(name); }
-    QString encoder() const { return filePath(EncoderRunner::encoderFileName()); }
-
-private:
-    QTemporaryDir m_dir;
-};
-
 // The two baselines of every encoder benchmark: the bare runs one after another, and the
 // machine's parallel floor, `concurrent` at a time, each in a fresh folder.
 class EncoderBaselines
@@ -149,6 +133,17 @@ public:
             QStringLiteral("parallel floor"), [this, &codes](int first, int count) { m_floor.run(codes.mid(first, count)); },
             [this](int, int count) { m_floor.prepare(count); });
         return {serial, floor};
+    }
+
+    // Prints the subject's figures against both baselines after measure().
+    void print(const Interleaved &bench, int subject, std::pair<int, int> baselines, const char *items, int count,
+               int concurrent) const
+    {
+        std::printf("%d %s, %d blocks of %d, %d concurrent runs\n", count, items, bench.blockCount(), bench.blockSize(),
+                    concurrent);
+        bench.printTimes();
+        bench.printRatio(subject, baselines.second, "  goal <= 1.15");
+        bench.printRatio(subject, baselines.first);
     }
 
 private:

@@ -9,6 +9,7 @@
 #include "app/PictureBox.h"
 #include "app/TFormMain.h"
 #include "bench/BenchUtil.h"
+#include "bench/EncoderFolder.h"
 #include "bench/LabelDbGenerator.h"
 #include "render/EncoderRenderer.h"
 #include "tests/support/FakeDialogs.h"
@@ -93,12 +94,8 @@ int main(int argc, char **argv)
     constexpr int stepsPerBlock = 5;
 
     FakeDialogs dialogs;
-    QTemporaryDir folder;
-    QFile::link(QStandardPaths::findExecutable(QStringLiteral("zint")), folder.filePath(EncoderRunner::encoderFileName()));
-    QFile param(folder.filePath(QStringLiteral("param.txt")));
-    param.open(QIODevice::WriteOnly);
-    param.write("settings\r\n\r\n");
-    param.close();
+    const Bench::EncoderFolder folder;
+    folder.addSettingsFile();
     EncoderRenderer renderer(folder.path());
     const EncoderRunner &bare = renderer.runner();
 

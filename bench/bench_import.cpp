@@ -55,11 +55,7 @@ int main(int argc, char **argv)
             [&](int first, int count) { grid(first, count); });
         const auto [a, b] = baselines.addTo(bench, codes);
         bench.measure();
-        std::printf("%d rows, %d blocks of %d, %d concurrent runs\n", n, bench.blockCount(), bench.blockSize(),
-                    parallel.pool().concurrentRuns());
-        bench.printTimes();
-        bench.printRatio(imp, b, "  goal <= 1.15");
-        bench.printRatio(imp, a);
+        baselines.print(bench, imp, {a, b}, "rows", n, parallel.pool().concurrentRuns());
         bench.printRatio(one, a);
         bench.printRatio(b, a);
         std::fflush(stdout);

@@ -32,11 +32,7 @@ int main(int argc, char **argv)
                 qFatal("the pool gave no pictures");
         });
         bench.measure();
-        std::printf("%d codes, %d blocks of %d, %d concurrent runs\n", n, bench.blockCount(), bench.blockSize(),
-                    pool.concurrentRuns());
-        bench.printTimes();
-        bench.printRatio(c, b, "  goal <= 1.15");
-        bench.printRatio(c, a);
+        baselines.print(bench, c, {a, b}, "codes", n, pool.concurrentRuns());
         bench.printRatio(b, a);
         std::fflush(stdout);
     }

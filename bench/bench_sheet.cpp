@@ -56,11 +56,7 @@ int main(int argc, char **argv)
             prepareList);
         const auto [a, b] = baselines.addTo(bench, codes);
         bench.measure();
-        std::printf("%d records, %d blocks of %d, %d concurrent runs\n", n, bench.blockCount(), bench.blockSize(),
-                    pool.concurrentRuns());
-        bench.printTimes();
-        bench.printRatio(sheet, b, "  goal <= 1.15");
-        bench.printRatio(sheet, a);
+        baselines.print(bench, sheet, {a, b}, "records", n, pool.concurrentRuns());
         bench.printRatio(b, a);
         std::fflush(stdout);
     }

@@ -5,6 +5,7 @@
 // printed. Runs offscreen: QT_QPA_PLATFORM=offscreen ./bench_stalls [records] [repeats]
 #include "app/Dialogs.h"
 #include "app/TFormMain.h"
+#include "bench/EncoderFolder.h"
 #include "bench/LabelDbGenerator.h"
 #include "render/EncoderRenderer.h"
 #include "store/LabelStore.h"
@@ -118,12 +119,8 @@ int main(int argc, char **argv)
     const int records = argc > 1 ? QByteArray(argv[1]).toInt() : 100000;
     const int repeats = argc > 2 ? QByteArray(argv[2]).toInt() : 7;
 
-    QTemporaryDir folder;
-    QFile::link(QStandardPaths::findExecutable(QStringLiteral("zint")), folder.filePath(EncoderRunner::encoderFileName()));
-    QFile param(folder.filePath(QStringLiteral("param.txt")));
-    param.open(QIODevice::WriteOnly);
-    param.write("settings\r\n\r\n");
-    param.close();
+    const Bench::EncoderFolder folder;
+    folder.addSettingsFile();
     QDir::setCurrent(folder.path());
     const QString database = folder.filePath(LabelStore::databaseFileName());
     const QString pristine = folder.filePath(QStringLiteral("pristine.sdb"));
