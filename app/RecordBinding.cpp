@@ -32,7 +32,7 @@ RecordBinding::RecordBinding(LabelList &list, QObject *parent) : QObject(parent)
 {
     connect(&list, &LabelList::currentChanged, this, &RecordBinding::showRecord);
     connect(&list, &LabelList::stateChanged, this, &RecordBinding::showState);
-    connect(&list, &LabelList::currentValuesChanged, this, &RecordBinding::showPicture);
+    connect(&list, &LabelList::currentPictureChanged, this, &RecordBinding::showPicture);
 }
 
 void RecordBinding::bindEdit(QLineEdit *edit, LabelColumn column)

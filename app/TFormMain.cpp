@@ -4,7 +4,6 @@
 #include "app/BackgroundWork.h"
 #include "app/Icons.h"
 #include "app/PictureBox.h"
-#include "app/PrinterChoice.h"
 #include "app/RecordBinding.h"
 #include "app/RecordNavigator.h"
 #include "core/AppError.h"
@@ -82,7 +81,6 @@ TFormMain::TFormMain(FormMainContext context, QWidget *parent)
     m_binding->bindNavigator(DBNavigator1);
     m_binding->bindGrid(DBGrid1);
     m_binding->setErrorReporter(m_report);
-    frPreview.setErrorReporter(m_report);
     frPreview.setDialogs(m_context.dialogs);
     frDesigner1.setDialogs(m_context.dialogs);
     frReport1.setMessageHook([this](const QString &message) { dialogs().warn(this, message); });
@@ -347,7 +345,7 @@ void TFormMain::MenuKeluarClick()
 
 void TFormMain::selectPrinter(const QString &name)
 {
-    cbxprinter->setCurrentIndex(printerIndexIgnoringCase(printers().printers(), name));
+    cbxprinter->setCurrentIndex(SystemPrinter::indexIgnoringCase(printers().printers(), name));
     cbxprinter->setEditText(name);
 }
 
@@ -516,8 +514,10 @@ void TFormMain::dledCodeKeyUp()
         return;
     }
     const std::optional<QByteArray> picture = PictureFiles::loadStored(m_encoder.outputPath());
-    DBImage1->setImage(StoredPicture::read(*picture));
-    list().setPicture(picture);
+    if (list().isEditing())
+        list().setPicture(picture); // the record's picture, which the binding shows
+    else
+        DBImage1->setImage(StoredPicture::read(*picture));
 }
 
 // ---- Data menu ----

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/AppError.h"
+#include "core/Dialogs.h"
 
 #include <QString>
 #include <exception>
@@ -23,6 +24,18 @@ void runReported(const ErrorReporter &report, Handler &&handler) noexcept
     } catch (const std::exception &e) {
         report(QString::fromLocal8Bit(e.what()));
     }
+}
+
+// Runs a command of a window whose dialogs show its errors. Without dialogs (tests that drive
+// the window directly) the error goes on to the caller.
+template <typename Handler>
+void runReportedBy(Dialogs *dialogs, Handler &&handler)
+{
+    if (!dialogs) {
+        std::forward<Handler>(handler)();
+        return;
+    }
+    runReported([dialogs](const QString &message) { dialogs->reportError(message); }, std::forward<Handler>(handler));
 }
 
 // A slot that runs a handler under runReported(); connect() takes it like any functor. The

@@ -683,12 +683,7 @@ void DesignerWindow::reject()
 
 void DesignerWindow::command(const std::function<void()> &handler)
 {
-    // Without dialogs (tests that drive the window directly) the error goes to the caller.
-    if (!m_services.dialogs) {
-        handler();
-        return;
-    }
-    runReported([this](const QString &message) { m_services.dialogs->reportError(message); }, handler);
+    runReportedBy(m_services.dialogs, handler);
 }
 
 void DesignerWindow::updateTitle()

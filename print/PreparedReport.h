@@ -1,10 +1,10 @@
 #pragma once
 
+#include "core/Progress.h"
 #include "print/LabelDesign.h"
 #include "print/LabelSource.h"
 #include "print/PagedDocument.h"
 #include "print/PictureCache.h"
-#include "core/Progress.h"
 #include "store/LabelRecord.h"
 
 #include <QImage>

@@ -216,10 +216,7 @@ void PreviewWindow::refresh()
 
 void PreviewWindow::run(const std::function<void()> &command)
 {
-    if (m_services.report)
-        runReported(m_services.report, command);
-    else
-        command();
+    runReportedBy(m_services.dialogs, command);
 }
 
 Progress PreviewWindow::progress(const QString &text)

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/Reported.h"
 #include "core/Dialogs.h"
 #include "print/PreparedReport.h"
 #include "print/PrintDialog.h"
@@ -34,12 +33,11 @@ public:
     struct Services
     {
         PrinterServices printing;
-        Dialogs *dialogs = nullptr; // asks where to save the PDF
+        // Asks where to save the PDF and shows each command's error where the command starts;
+        // without it (tests that call the commands directly) errors go to the caller.
+        Dialogs *dialogs = nullptr;
         AskPrint askPrint = askPrintWithDialog;
         ProgressHook progress;
-        // Shows an error of a command of the window where the command starts; without one, errors
-        // go to the caller (tests call the commands directly).
-        ErrorReporter report;
     };
 
     static constexpr double MinZoom = 0.25;

@@ -1,5 +1,7 @@
 #include "print/PrintDialog.h"
 
+#include "print/SystemPrinter.h"
+
 #include "core/Messages.h"
 #include "print/PrinterPaper.h"
 
@@ -98,11 +100,8 @@ PrintDialog::PrintDialog(PrintSetup setup, TestPrint testPrint, QWidget *parent)
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
-    for (int i = 0; i < m_setup.printers.size(); ++i)
-        if (m_setup.printers[i].compare(m_setup.printer, Qt::CaseInsensitive) == 0) {
-            m_printer->setCurrentIndex(i);
-            break;
-        }
+    if (const int preferred = SystemPrinter::indexIgnoringCase(m_setup.printers, m_setup.printer); preferred >= 0)
+        m_printer->setCurrentIndex(preferred);
     printerChanged();
     startChanged();
     m_to->setValue(m_to->maximum());

@@ -27,7 +27,7 @@ void ReportPreview::show(const PreparedReport &prepared, QWidget *parent)
 {
     const QString title =
         m_report.fileName().isEmpty() ? QStringLiteral("labels") : QFileInfo(m_report.fileName()).completeBaseName();
-    PreviewWindow window(prepared, title, {m_printing, m_dialogs, m_askPrint, m_progress, m_errors}, parent);
+    PreviewWindow window(prepared, title, {m_printing, m_dialogs, m_askPrint, m_progress}, parent);
     if (m_runner)
         m_runner(window);
     else

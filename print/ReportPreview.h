@@ -21,7 +21,6 @@ public:
     void setDialogs(Dialogs *dialogs) { m_dialogs = dialogs; }
     void setAskPrint(AskPrint ask) { m_askPrint = std::move(ask); }
     void setProgress(ProgressHook progress);
-    void setErrorReporter(ErrorReporter report) { m_errors = std::move(report); }
 
 private:
     void show(const PreparedReport &prepared, QWidget *parent);
@@ -32,5 +31,4 @@ private:
     Dialogs *m_dialogs = nullptr;
     AskPrint m_askPrint = askPrintWithDialog;
     ProgressHook m_progress;
-    ErrorReporter m_errors;
 };

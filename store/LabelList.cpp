@@ -406,7 +406,7 @@ void LabelList::post()
         throw AppError(Msg::codeMustNotBeEmpty());
     if (m_renderer) {
         renderPictureOf(m_buffer, m_renderer);
-        emit currentValuesChanged(); // shown even when the write is refused
+        emit currentPictureChanged(); // shown even when the write is refused
     }
     if (m_hooks.beforePost)
         m_hooks.beforePost(m_buffer);
@@ -487,5 +487,5 @@ void LabelList::setPicture(const std::optional<QByteArray> &picture)
         return;
     m_buffer.picture = picture;
     m_modified = true;
-    emit currentValuesChanged();
+    emit currentPictureChanged();
 }

@@ -102,7 +102,8 @@ signals:
     void rowAboutToBeRemoved(int row);
     void rowRemoved(int row);
     void currentChanged(); // another record is current
-    void currentValuesChanged(); // a value of the record being edited changed
+    void currentValuesChanged(); // a text value of the record being edited changed
+    void currentPictureChanged(); // the picture of the record being edited changed; the grid shows none
     void stateChanged();
 
 private:

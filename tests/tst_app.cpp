@@ -1,7 +1,6 @@
 #include "app/AboutBox.h"
 #include "app/ErrorReport.h"
 #include "app/PictureBox.h"
-#include "app/PrinterChoice.h"
 #include "app/RecordNavigator.h"
 #include "app/SettingsText.h"
 #include "core/AppError.h"
@@ -170,10 +169,10 @@ void TestApp::aboutYear()
 void TestApp::printerSelectionIgnoresCase()
 {
     const QStringList printers{"Office", "LABEL", "label"};
-    QCOMPARE(printerIndexIgnoringCase(printers, "label"), 1);
-    QCOMPARE(printerIndexIgnoringCase(printers, "office"), 0);
-    QCOMPARE(printerIndexIgnoringCase(printers, "Garage"), -1);
-    QCOMPARE(printerIndexIgnoringCase(printers, ""), -1);
+    QCOMPARE(SystemPrinter::indexIgnoringCase(printers, "label"), 1);
+    QCOMPARE(SystemPrinter::indexIgnoringCase(printers, "office"), 0);
+    QCOMPARE(SystemPrinter::indexIgnoringCase(printers, "Garage"), -1);
+    QCOMPARE(SystemPrinter::indexIgnoringCase(printers, ""), -1);
 }
 
 void TestApp::menuBarCaptionsAndOrder()

@@ -15,6 +15,7 @@
 #include "print/ReportPreview.h"
 #include "print/TestSheet.h"
 #include "store/StoredPicture.h"
+#include "tests/support/FakeDialogs.h"
 #include "tests/support/PrintFixtures.h"
 
 #include <QAccessible>
@@ -617,7 +618,6 @@ void TestPrintOutput::previewCommandsReportTheirErrors()
 {
     const LabelDesign design = DesignFile::read(starterDesign);
     PreparedReport prepared(*design.page, QVector<LabelRecord>(3));
-    QStringList reported;
     PreviewWindow::Services services;
     services.printing = {[] { return QStringList{QStringLiteral("ghost")}; }, [] { return QStringLiteral("ghost"); }, {}};
     services.askPrint = [](QWidget *, const PrintSetup &setup, const PrintDialog::TestPrint &test) {
@@ -626,7 +626,8 @@ void TestPrintOutput::previewCommandsReportTheirErrors()
         test(c); // the dialog's "Cetak uji" button
         return std::optional(c);
     };
-    services.report = [&](const QString &message) { reported << message; };
+    FakeDialogs dialogs;
+    services.dialogs = &dialogs;
     PreviewWindow window(prepared, QStringLiteral("t"), services);
     QAction *print = nullptr;
     for (QAction *a : window.findChildren<QAction *>())
@@ -634,7 +635,7 @@ void TestPrintOutput::previewCommandsReportTheirErrors()
             print = a;
     QVERIFY(print);
     print->trigger(); // no error leaves the command: both are shown where they start
-    QCOMPARE(reported, QStringList(2, QStringLiteral("Selected printer is not valid")));
+    QCOMPARE(dialogs.errors, QStringList(2, QStringLiteral("Selected printer is not valid")));
 }
 
 QTEST_MAIN(TestPrintOutput)
