@@ -30,19 +30,12 @@ bool PrintJob::run(unsigned char mode)
     const QString code = list.rowAt(list.currentRow()).code();
     // Counted first: a bad quantity stops the job before it changes anything, and a large job
     // is asked about before its rows are made.
-    const qint64 total = count(mode);
-    if (total > LargeJob && m_hooks.confirmLarge && !m_hooks.confirmLarge(total))
+    const Labels labels = count(mode);
+    if (labels.total > LargeJob && m_hooks.confirmLarge && !m_hooks.confirmLarge(labels.total))
         return false;
-    try {
-        if (!fill(mode, total)) {
-            m_store.SQLCon.rollback(); // stopped: the print list keeps the rows it had
-            return false;
-        }
-        m_store.Commit();
-    } catch (...) {
-        m_store.SQLCon.rollback();
-        throw;
-    }
+    // Stopped or failed, the job is rolled back: the print list keeps the rows it had.
+    if (!m_store.SQLCon.commitOrRollBack([&] { return fill(labels); }))
+        return false;
     list.reopen();
     list.locateIgnoringCase(code);
     m_store.OpenQuery(m_store.quDataListPrn, {printListStatement(), {}});
@@ -65,39 +58,40 @@ qint32 PrintJob::quantityOf(const LabelRecord &record, int row)
     }
 }
 
-qint64 PrintJob::count(unsigned char mode)
+PrintJob::Labels PrintJob::count(unsigned char mode)
 {
     LabelList &list = m_store.quDataList;
-    if (mode != AllRecords)
-        return std::max(quantityOf(list.rowAt(list.currentRow()), -1), 0);
+    Labels labels;
+    const auto add = [&](const LabelRecord &record, int row) {
+        const qint32 quantity = quantityOf(record, row);
+        if (quantity > 0) {
+            labels.records.append({record.code(), quantity});
+            labels.total += quantity;
+        }
+    };
+    if (mode != AllRecords) {
+        add(list.rowAt(list.currentRow()), -1);
+        return labels;
+    }
     // Rows are read without moving the list, which would repaint the window for every record.
-    qint64 total = 0;
     for (int row = 0; row < list.rowCount(); ++row)
-        total += std::max(quantityOf(list.rowAt(row), row), 0);
-    return total;
+        add(list.rowAt(row), row);
+    return labels;
 }
 
-bool PrintJob::fill(unsigned char mode, qint64 total)
+bool PrintJob::fill(const Labels &labels)
 {
-    LabelList &list = m_store.quDataList;
     m_store.ExecQuery(m_store.quDataListPrn, {QStringLiteral("delete from datalistprn"), {}});
     Statement copy(m_store.SQLCon, copyStatement);
     qint64 done = 0;
-    const auto copyTimes = [&](const LabelRecord &record) {
-        const qint32 quantity = quantityOf(record, -1);
+    for (const auto &[code, quantity] : labels.records) {
         for (qint32 n = 0; n < quantity; ++n) {
-            if (done++ % progressStep == 0 && !goOn(m_hooks.progress, done - 1, total))
+            if (done++ % progressStep == 0 && !goOn(m_hooks.progress, done - 1, labels.total))
                 return false;
-            copy.bind(QStringLiteral(":code"), record.code());
+            copy.bind(QStringLiteral(":code"), code);
             copy.step();
             copy.reset();
         }
-        return true;
-    };
-    if (mode != AllRecords)
-        return copyTimes(list.rowAt(list.currentRow())) && goOn(m_hooks.progress, total, total);
-    for (int row = 0; row < list.rowCount(); ++row)
-        if (!copyTimes(list.rowAt(row)))
-            return false;
-    return goOn(m_hooks.progress, total, total);
+    }
+    return goOn(m_hooks.progress, labels.total, labels.total);
 }

@@ -2,8 +2,10 @@
 
 #include "core/Progress.h"
 
+#include <QList>
 #include <QString>
 #include <functional>
+#include <utility>
 
 class LabelStore;
 struct LabelRecord;
@@ -40,8 +42,14 @@ public:
     static QString printListStatement() { return QStringLiteral("select rowid from datalistprn order by QRCODE, rowid"); }
 
 private:
-    qint64 count(unsigned char mode);
-    bool fill(unsigned char mode, qint64 total);
+    // The records to print with their quantities, read once and checked before anything changes.
+    struct Labels
+    {
+        QList<std::pair<QString, qint32>> records; // code, quantity above zero
+        qint64 total = 0;
+    };
+    Labels count(unsigned char mode);
+    bool fill(const Labels &labels);
     qint32 quantityOf(const LabelRecord &record, int row);
 
     LabelStore &m_store;

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <type_traits>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -94,13 +95,23 @@ public:
     // Rolls back what is pending. Never throws: it runs while another error is on its way.
     void rollback() noexcept;
     // Runs a change and commits it; when anything fails the change is rolled back and the error
-    // goes on, so no refused change stays pending to block later writes.
+    // goes on, so no refused change stays pending to block later writes. A change that answers
+    // false (the user stopped it) is rolled back too, and so is the answer.
     template <typename Change>
-    void commitOrRollBack(Change &&change)
+    auto commitOrRollBack(Change &&change)
     {
         try {
-            change();
-            commit();
+            if constexpr (std::is_same_v<std::invoke_result_t<Change>, bool>) {
+                if (!change()) {
+                    rollback();
+                    return false;
+                }
+                commit();
+                return true;
+            } else {
+                change();
+                commit();
+            }
         } catch (...) {
             rollback();
             throw;
