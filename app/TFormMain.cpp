@@ -382,8 +382,13 @@ void TFormMain::MenuImporCSVClick()
     sgridCSV = CsvReader::readFile(path);
     if (sgridCSV.dataRowCount() == 0)
         return;
-    auto layout = qScopeGuard([this] { AturLebar_DBGrid(); });
-    if (CsvImport(store).run(sgridCSV, progressWindow(Msg::importing(), this)))
+    bool finished = false;
+    {
+        // The reopened grid gets its widths back before anything is said, also after an error.
+        auto layout = qScopeGuard([this] { AturLebar_DBGrid(); });
+        finished = CsvImport(store).run(sgridCSV, progressWindow(Msg::importing(), this));
+    }
+    if (finished)
         dialogs().inform(this, Msg::importDone());
 }
 

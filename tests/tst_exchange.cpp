@@ -5,8 +5,10 @@
 #include "tests/support/QrDecode.h"
 #include "tests/support/StoredRows.h"
 
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QTableView>
 #include <QTest>
 
 using namespace TestFiles;
@@ -78,7 +80,10 @@ void TestExchange::exportThenImportChangesNothing()
     auto before = StoredRows::read(f.database());
 
     f.dialogs.fileAnswers = {file};
+    int info5Width = -1; // the grid behind the closing message has its widths back: INFO5 hidden
+    f.dialogs.whileInforming = [&] { info5Width = f.window->DBGrid1->horizontalHeader()->sectionSize(6); };
     f.window->MenuImporCSVClick();
+    QCOMPARE(info5Width, 0);
     QCOMPARE(f.dialogs.confirmations.last(), "Pastikan file sumber " + file + " sudah benar, melakukan impor data sekarang?");
     QCOMPARE(f.dialogs.informations.last(), QStringLiteral("Proses immpor data selesai"));
     const auto after = StoredRows::read(f.database());

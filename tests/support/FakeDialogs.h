@@ -4,6 +4,7 @@
 
 #include <QStringList>
 #include <deque>
+#include <functional>
 
 // Answers every question of the program from queued answers and records what it was asked.
 class FakeDialogs : public Dialogs
@@ -14,7 +15,12 @@ public:
         confirmations << text;
         return take(confirmAnswers, true);
     }
-    void inform(QWidget *, const QString &text) override { informations << text; }
+    void inform(QWidget *, const QString &text) override
+    {
+        informations << text;
+        if (whileInforming)
+            whileInforming(); // what the window shows behind the box
+    }
     void warn(QWidget *, const QString &text) override { warnings << text; }
     std::optional<QString> inputText(QWidget *, const QString &title, const QString &prompt) override
     {
@@ -43,6 +49,7 @@ public:
     }
     void reportError(const QString &message) override { errors << message; }
 
+    std::function<void()> whileInforming;
     std::deque<bool> confirmAnswers;
     std::deque<std::optional<QString>> inputAnswers;
     std::deque<QString> fileAnswers;
