@@ -1,6 +1,6 @@
 #include "app/RecordBinding.h"
 
-#include "app/PictureBox.h"
+#include "ui/PictureBox.h"
 #include "core/AppError.h"
 #include "store/LabelList.h"
 #include "store/StoredPicture.h"

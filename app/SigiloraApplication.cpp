@@ -1,6 +1,6 @@
 #include "app/SigiloraApplication.h"
 
-#include "app/ErrorReport.h"
+#include "ui/ErrorReport.h"
 #include "core/AppError.h"
 
 #include <exception>

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "app/Dialogs.h"
+#include "ui/QtDialogs.h"
 #include "app/SettingsText.h"
-#include "print/LabelDesigner.h"
-#include "print/LabelReport.h"
-#include "print/PrintListDataSet.h"
-#include "print/ReportPreview.h"
-#include "print/SystemPrinter.h"
+#include "designer/LabelDesigner.h"
+#include "output/LabelReport.h"
+#include "label/PrintListDataSet.h"
+#include "preview/ReportPreview.h"
+#include "output/SystemPrinter.h"
 #include "render/EncoderRenderer.h"
 #include "store/CsvReader.h"
 #include "store/LabelStore.h"

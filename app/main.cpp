@@ -1,7 +1,7 @@
-#include "app/Dialogs.h"
+#include "ui/QtDialogs.h"
 #include "app/SigiloraApplication.h"
 #include "app/TFormMain.h"
-#include "print/SystemPrinter.h"
+#include "output/SystemPrinter.h"
 #include "render/EncoderRenderer.h"
 #include "sheet/TFormWebParam.h"
 

@@ -8,12 +8,12 @@
 //           B the same keystroke with the field cleared first (the longest answer);
 //   canvas: A a zoom step at 400% (to 500% and back), B one drag step of an object at 400%,
 //           each painted at once.
-#include "print/DesignCanvas.h"
-#include "print/DesignEditor.h"
-#include "print/LabelDesigner.h"
-#include "print/LabelReport.h"
-#include "print/PrintListDataSet.h"
-#include "print/StockChooser.h"
+#include "designer/DesignCanvas.h"
+#include "label/DesignEditor.h"
+#include "designer/LabelDesigner.h"
+#include "output/LabelReport.h"
+#include "label/PrintListDataSet.h"
+#include "designer/StockChooser.h"
 #include "store/Database.h"
 #include "store/PrintList.h"
 

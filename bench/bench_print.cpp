@@ -8,10 +8,10 @@
 //                                     pairwise ratios LARGE / SMALL
 #include "bench/LabelDbGenerator.h"
 #include "core/AppError.h"
-#include "print/LabelReport.h"
-#include "print/PrintJob.h"
-#include "print/PrintListDataSet.h"
-#include "print/ReportOutput.h"
+#include "output/LabelReport.h"
+#include "store/PrintJob.h"
+#include "label/PrintListDataSet.h"
+#include "output/ReportOutput.h"
 #include "store/LabelStore.h"
 
 #include <QDir>

@@ -5,12 +5,13 @@
 #   SIGILORA_BUILD_DIR  build folder with bench/bench_print (default build)
 #   RUNS                Sigilora runs per size (default 3); GLABELS_RUNS (default 3 below
 #                       10,000 labels, 1 from there on: one run takes minutes)
+#   SIGILORA_PEERS      the gLabels baseline folder (default ../shared/peers/glabels beside the checkout)
 #   BENCH_OUT           work folder (default $TMPDIR/sigilora-bench)
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build="$here/${SIGILORA_BUILD_DIR:-build}"
-peers="$(cd "$here/.." && pwd)/shared/peers/glabels"
-[ -d "$peers" ] || peers=/work/shared/peers/glabels
+peers=${SIGILORA_PEERS:-"$(cd "$here/.." && pwd)/shared/peers/glabels"}
+[ -d "$peers" ] || { echo "gLabels baseline not found at $peers: set SIGILORA_PEERS" >&2; exit 2; }
 runs=${RUNS:-3}
 out=${BENCH_OUT:-${TMPDIR:-/tmp}/sigilora-bench}
 sizes=("$@")

@@ -4,12 +4,13 @@
 # baseline's checker at 200 and at 300 dpi.
 # usage: bench/bench_print_scale.sh [PAIRS]    (default 7)
 #   SIGILORA_BUILD_DIR  build folder with bench/bench_print (default build)
+#   SIGILORA_PEERS      the gLabels baseline folder (default ../shared/peers/glabels beside the checkout)
 #   BENCH_OUT           work folder (default $TMPDIR/sigilora-bench); the databases are kept there
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build="$here/${SIGILORA_BUILD_DIR:-build}"
-peers="$(cd "$here/.." && pwd)/shared/peers/glabels"
-[ -d "$peers" ] || peers=/work/shared/peers/glabels
+peers=${SIGILORA_PEERS:-"$(cd "$here/.." && pwd)/shared/peers/glabels"}
+[ -d "$peers" ] || { echo "gLabels baseline not found at $peers: set SIGILORA_PEERS" >&2; exit 2; }
 out=${BENCH_OUT:-${TMPDIR:-/tmp}/sigilora-bench}
 export QT_QPA_PLATFORM=offscreen
 for n in 10000 100000; do

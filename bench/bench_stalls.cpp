@@ -3,7 +3,7 @@
 // loop; the longest gap between two ticks while an action runs is how long the window could not
 // answer. Each action runs several times; the median and the range of its longest block are
 // printed. Runs offscreen: QT_QPA_PLATFORM=offscreen ./bench_stalls [records] [repeats]
-#include "app/Dialogs.h"
+#include "ui/QtDialogs.h"
 #include "app/TFormMain.h"
 #include "bench/EncoderFolder.h"
 #include "bench/LabelDbGenerator.h"

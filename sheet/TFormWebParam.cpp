@@ -1,7 +1,7 @@
 #include "sheet/TFormWebParam.h"
 
 #include "sheet/FontList.h"
-#include "sheet/UpDown.h"
+#include "ui/UpDown.h"
 
 #include <QCheckBox>
 #include <QComboBox>

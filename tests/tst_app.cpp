@@ -1,6 +1,6 @@
 #include "app/AboutBox.h"
-#include "app/ErrorReport.h"
-#include "app/PictureBox.h"
+#include "ui/ErrorReport.h"
+#include "ui/PictureBox.h"
 #include "app/RecordNavigator.h"
 #include "app/SettingsText.h"
 #include "core/AppError.h"

@@ -1,4 +1,4 @@
-#include "app/PictureBox.h"
+#include "ui/PictureBox.h"
 #include "app/RecordNavigator.h"
 #include "core/AppError.h"
 #include "store/LabelList.h"

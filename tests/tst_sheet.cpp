@@ -4,7 +4,7 @@
 #include "sheet/PictureNames.h"
 #include "sheet/SheetWriter.h"
 #include "sheet/TFormWebParam.h"
-#include "sheet/UpDown.h"
+#include "ui/UpDown.h"
 #include "store/LineBuffer.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/QrDecode.h"

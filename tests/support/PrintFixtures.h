@@ -1,6 +1,6 @@
 #pragma once
 
-#include "print/LabelDesign.h"
+#include "label/LabelDesign.h"
 #include "store/LabelStore.h"
 #include "tests/support/QrLabels.h"
 #include "tests/support/TestRecords.h"

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "designer/DesignerWindow.h"
+#include "label/LabelStock.h"
+
+// The designer component: while it exists, the report's DesignReport opens the designer
+// window modally on the report's design. It also starts new designs from the label stock,
+// whose catalogue it reads once, the first time it is asked for.
+class LabelDesigner
+{
+public:
+    // Runs the window; exec() unless a test drives it.
+    using Runner = std::function<void(DesignerWindow &)>;
+    using ChooseStock = std::function<std::optional<LabelDesign>(QWidget *parent)>;
+
+    explicit LabelDesigner(LabelReport &report);
+    ~LabelDesigner();
+    LabelDesigner(const LabelDesigner &) = delete;
+    LabelDesigner &operator=(const LabelDesigner &) = delete;
+
+    void setRunner(Runner runner) { m_runner = std::move(runner); }
+    void setDialogs(Dialogs *dialogs) { m_services.dialogs = dialogs; }
+    // Tests answer the stock chooser; by default it is the StockChooser window.
+    void setChooseStock(ChooseStock choose) { m_choose = std::move(choose); }
+    // Where the catalogue is read from; the system's glabels-data folder by default.
+    void setStockFolder(const QString &folder);
+
+    // The catalogue, read on the first call.
+    const LabelStock &stock();
+
+    // "Desain baru": a design chosen from the stock, opened in the designer with no file name.
+    // Returns the path it was saved to, or an empty text when it was not saved or the user
+    // cancelled the choice.
+    QString designNew(QWidget *parent);
+
+private:
+    std::optional<LabelDesign> chooseStock(QWidget *parent);
+
+    LabelReport &m_report;
+    Runner m_runner;
+    ChooseStock m_choose;
+    DesignerServices m_services;
+    QString m_stockFolder;
+    std::optional<LabelStock> m_stock;
+};

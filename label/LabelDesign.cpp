@@ -1,0 +1,112 @@
+#include "label/LabelDesign.h"
+
+DesignObject DesignObject::makeText(const QRectF &rect, const QString &text)
+{
+    DesignObject o;
+    o.kind = DesignObjectKind::Text;
+    o.rect = rect;
+    o.text = text;
+    return o;
+}
+
+DesignObject DesignObject::makePicture(const QRectF &rect, const QString &field)
+{
+    DesignObject o;
+    o.kind = DesignObjectKind::Picture;
+    o.rect = rect;
+    o.field = field;
+    return o;
+}
+
+DesignObject DesignObject::makeLine(const QPointF &from, const QPointF &to)
+{
+    DesignObject o;
+    o.kind = DesignObjectKind::Line;
+    o.rect = QRectF(from, to);
+    return o;
+}
+
+DesignObject DesignObject::makeFrame(const QRectF &rect)
+{
+    DesignObject o;
+    o.kind = DesignObjectKind::Frame;
+    o.rect = rect;
+    return o;
+}
+
+QSizeF SheetLayout::paperSizeMm() const
+{
+    const QSizeF size = pageSize.size(QPageSize::Millimeter);
+    return orientation == QPageLayout::Landscape ? size.transposed() : size;
+}
+
+QPageLayout SheetLayout::pageLayout() const
+{
+    return QPageLayout(pageSize, orientation, QMarginsF(), QPageLayout::Millimeter);
+}
+
+int SheetLayout::labelsPerPage() const
+{
+    int count = columns * rows;
+    for (const LabelGrid &grid : moreGrids)
+        count += grid.columns * grid.rows;
+    return count;
+}
+
+QRectF SheetLayout::labelRect(int cell) const
+{
+    QPointF origin(margins.left(), margins.top());
+    int across = std::max(columns, 1);
+    QSizeF spacing = gap;
+    int first = columns * rows;
+    // Cells past the first grid belong to the further grids in turn.
+    for (qsizetype i = 0; i < moreGrids.size() && cell >= first; ++i) {
+        cell -= first;
+        const LabelGrid &grid = moreGrids[i];
+        origin = grid.origin;
+        across = std::max(grid.columns, 1);
+        spacing = grid.gap;
+        first = grid.columns * grid.rows;
+    }
+    const int column = cell % across;
+    const int row = cell / across;
+    return QRectF(origin.x() + column * (labelSize.width() + spacing.width()),
+                  origin.y() + row * (labelSize.height() + spacing.height()), labelSize.width(), labelSize.height());
+}
+
+QPainterPath labelOutlinePath(const LabelOutline &outline, const QRectF &box, double scale)
+{
+    QPainterPath path;
+    switch (outline.shape) {
+    case LabelShape::Rectangle:
+        if (outline.radius > 0)
+            path.addRoundedRect(box, outline.radius * scale, outline.radius * scale);
+        else
+            path.addRect(box);
+        break;
+    case LabelShape::Round:
+    case LabelShape::Ellipse:
+        path.addEllipse(box);
+        break;
+    case LabelShape::Cd: {
+        const double r = outline.radius > 0 ? outline.radius * scale : std::max(box.width(), box.height()) / 2;
+        QPainterPath disc;
+        disc.addEllipse(box.center(), r, r);
+        QPainterPath clip; // a CD cut to a card keeps only what lies inside its box
+        clip.addRect(box);
+        path = disc.intersected(clip);
+        if (outline.hole > 0) {
+            QPainterPath hole;
+            hole.addEllipse(box.center(), outline.hole * scale, outline.hole * scale);
+            path = path.subtracted(hole);
+        }
+        break;
+    }
+    }
+    return path;
+}
+
+QPageSize customPageSize(const QSizeF &sizeMm)
+{
+    return QPageSize(sizeMm, QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
+}

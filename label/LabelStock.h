@@ -1,0 +1,68 @@
+#pragma once
+
+#include "label/LabelDesign.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+// One label product of a maker's catalogue: the paper and the labels on it.
+struct StockProduct
+{
+    QString brand;
+    QString part;
+    QString description;
+    QString sameAs; // the part this one is listed as equivalent to, if any
+    QString paperName; // "A4", "US Letter", or the paper's size for other paper
+    SheetLayout sheet; // label positions in millimetres on the paper
+    QString sizeText; // "70 × 37 mm", "2.625 × 1 in (66.68 × 25.4 mm)"
+    QString layoutText; // "3 × 8", or "2 × 1 + 1 × 1" for several grids
+
+    // Matches when the normalised query is part of the product's words (maker, part number,
+    // description, paper, size): blanks and letter case do not count, "x" stands for "×".
+    bool matches(const QString &normalisedQuery) const { return m_search.contains(normalisedQuery); }
+    static QString normalise(const QString &text);
+    void index();
+
+private:
+    QString m_search;
+};
+
+// The label templates of a catalogue folder: each file of templates read once into products.
+// Templates that cannot be laid out are skipped, each with the reason.
+class LabelStock
+{
+public:
+    struct Skipped
+    {
+        QString file;
+        QString product; // brand and part, or empty for a file that could not be read
+        QString reason;
+    };
+
+    // The folder of the Debian package glabels-data, or the first such folder of the system's
+    // data folders; empty when none is installed.
+    static QString systemFolder();
+    // Reads every *-templates.xml of the folder, with the paper sizes of paper-sizes.xml.
+    static LabelStock load(const QString &folder);
+
+    const QVector<StockProduct> &products() const { return m_products; }
+    const QVector<Skipped> &skipped() const { return m_skipped; }
+    int fileCount() const { return m_files; }
+    // Indices of the products a search text finds, in catalogue order; all for an empty text.
+    QVector<int> search(const QString &text) const;
+
+private:
+    QVector<StockProduct> m_products;
+    QVector<Skipped> m_skipped;
+    int m_files = 0;
+};
+
+// Lengths of the catalogue: a number with "in", "mm", "cm", "pt" or "pc", or none for points.
+// Returns no value for text that is not such a length.
+std::optional<double> stockLengthMm(const QString &text);
+
+// A new design for a sheet of labels: the QR picture, the code and one information line,
+// placed to fit the label's shape and size.
+LabelDesign starterDesignFor(const SheetLayout &sheet);

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "core/Progress.h"
+#include "label/LabelDesign.h"
+#include "label/LabelSource.h"
+#include "label/PagedDocument.h"
+#include "label/PictureCache.h"
+#include "store/LabelRecord.h"
+
+#include <QImage>
+#include <QVector>
+#include <memory>
+
+class QPainter;
+
+// Labels laid out on pages: one label per row, in row order, filling each page's grid across
+// and then down, the first page from the start label on. Rows are read from their source a page
+// at a time and pictures decoded through a bounded cache, so memory does not grow with the job.
+class PreparedReport : public PagedDocument
+{
+public:
+    PreparedReport() = default;
+    PreparedReport(const LabelPage &page, std::shared_ptr<const LabelSource> labels);
+    // Labels held in memory, prepared at once. Throws AppError when a stored picture does not
+    // decode.
+    PreparedReport(const LabelPage &page, const QVector<LabelRecord> &rows);
+
+    // Reads every label once and decodes its picture, as the engine prepares a report. Throws
+    // AppError when a stored picture does not decode; false when the progress asked to stop.
+    bool prepare(const Progress &progress = {});
+
+    int pageCount() const override;
+    int labelCount() const { return m_labels ? m_labels->labelCount() : 0; }
+    int labelsOnPage(int index) const override;
+    const SheetLayout &sheet() const override { return m_page.sheet; }
+    // Pictures decoded so far: the distinct ones while they fit the cache.
+    int distinctPictureCount() const { return m_pictures->decodedCount(); }
+
+    // The position (1 .. labels per page) of the first label on the first page; the positions
+    // before it stay empty, so that a partly used sheet can be used up.
+    int startLabel() const { return m_skip + 1; }
+    void setStartLabel(int label);
+
+    // Paints a page onto a painter whose device is one sheet of paper, origin at its top-left.
+    void paintPage(QPainter &painter, int pageIndex) const;
+    void paintPage(QPainter &painter, int pageIndex, const LabelScale &scale, const QRectF &visibleMm = QRectF()) const override;
+    // The outline of every label position in the stock's shape, for the preview; never printed.
+    void paintOutlines(QPainter &painter, const LabelScale &scale, const QRectF &visibleMm = QRectF()) const;
+
+private:
+    const QVector<LabelRecord> &rowsOfPage(int pageIndex) const;
+    int perPage() const { return std::max(m_page.sheet.labelsPerPage(), 1); }
+
+    LabelPage m_page;
+    std::shared_ptr<const LabelSource> m_labels;
+    int m_skip = 0;
+    std::shared_ptr<PictureCache> m_pictures = std::make_shared<PictureCache>();
+    // The rows of the page painted last.
+    mutable int m_cachedPage = -1;
+    mutable QVector<LabelRecord> m_cachedRows;
+};
+
+// Paints one label's objects. The scale maps millimetres to device units; pointsToPx maps a
+// font's point size to device units.
+struct LabelScale
+{
+    double pxPerMm;
+    double pointsToPx;
+    static LabelScale forDevice(const QPainter &painter);
+};
+
+void paintLabel(QPainter &painter, const LabelPage &page, const QRectF &labelMm, const LabelRecord &row, const QImage &picture,
+                const LabelScale &scale);
+
+// Draws the outline of the label stock around one label, as a thin grey line.
+void paintLabelOutline(QPainter &painter, const SheetLayout &sheet, const QRectF &labelMm, double pxPerMm);

@@ -1,0 +1,103 @@
+#include "output/LabelReport.h"
+
+#include "core/AppError.h"
+#include "core/Messages.h"
+#include "label/DesignFile.h"
+#include "label/PrintListDataSet.h"
+#include "output/SystemPrinter.h"
+
+#include <QDebug>
+#include <QPrinterInfo>
+
+LabelReport::LabelReport(const PrintListDataSet &dataSet) : m_dataSet(dataSet)
+{}
+
+void LabelReport::LoadFromFile(const QString &path)
+{
+    m_design = DesignFile::read(path);
+    m_fileName = path;
+}
+
+void LabelReport::NewDesign(const LabelDesign &design)
+{
+    m_design = design;
+    m_fileName.clear();
+}
+
+void LabelReport::SaveToFile(const QString &path)
+{
+    DesignFile::write(m_design, path);
+    m_fileName = path;
+}
+
+bool LabelReport::ChangePrinter(int oldIndex, int newIndex, SystemPrinter &printers)
+{
+    const QStringList &names = printers.printers();
+    const bool listed = newIndex >= 0 && newIndex < names.size();
+    if (!listed || QPrinterInfo::printerInfo(names[newIndex]).isNull()) {
+        showMessage(Msg::selectedPrinterNotValid());
+        printers.setPrinterIndex(oldIndex);
+        return false;
+    }
+    printers.setPrinterIndex(newIndex);
+    return true;
+}
+
+PreparedReport LabelReport::layOut(std::shared_ptr<const LabelSource> labels) const
+{
+    if (!m_design.page)
+        return {};
+    return PreparedReport(*m_design.page, std::move(labels));
+}
+
+PreparedReport LabelReport::prepare(const QVector<LabelRecord> &rows) const
+{
+    PreparedReport report = layOut(std::make_shared<LabelRows>(rows));
+    report.prepare();
+    return report;
+}
+
+std::optional<PreparedReport> LabelReport::PrepareReport(const Progress &progress) const
+{
+    // The data set belongs to the main window and outlives every report made from it.
+    PreparedReport report = layOut(std::shared_ptr<const LabelSource>(std::shared_ptr<void>(), &m_dataSet));
+    if (!report.prepare(progress))
+        return std::nullopt;
+    return report;
+}
+
+PreparedReport LabelReport::PrepareReport() const
+{
+    return *PrepareReport(Progress());
+}
+
+void LabelReport::ShowReport(QWidget *parent)
+{
+    std::optional<PreparedReport> report;
+    try {
+        const Progress progress = m_progress ? m_progress(Msg::preparingLabels(), parent) : Progress();
+        report = PrepareReport(progress);
+    } catch (const AppError &e) {
+        showMessage(e.message());
+        return;
+    }
+    if (report && report->pageCount() > 0 && m_preview)
+        m_preview(*report, parent);
+}
+
+void LabelReport::DesignReport(QWidget *parent)
+{
+    if (!m_designer)
+        throw AppError(QStringLiteral("No label designer is available"));
+    if (!m_design.page)
+        m_design.page = LabelPage();
+    m_designer(*this, parent);
+}
+
+void LabelReport::showMessage(const QString &text) const
+{
+    if (m_message)
+        m_message(text);
+    else
+        qWarning().noquote() << text;
+}

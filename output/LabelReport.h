@@ -1,0 +1,76 @@
+#pragma once
+
+#include "label/LabelDesign.h"
+#include "label/PreparedReport.h"
+
+#include <QString>
+#include <functional>
+
+class PrintListDataSet;
+class QWidget;
+class SystemPrinter;
+
+// The report component of the main window: holds the design loaded last, prepares labels from
+// the print list and hands them to the preview; the designer edits its design in place.
+// The preview and the designer are windows; they attach themselves through the two hooks, so
+// this class stays free of widgets.
+class LabelReport
+{
+public:
+    using PreviewHook = std::function<void(const PreparedReport &, QWidget *parent)>;
+    using DesignerHook = std::function<void(LabelReport &, QWidget *parent)>;
+    using MessageHook = std::function<void(const QString &)>;
+    // Opens a progress display for a long step; it closes when the returned progress is dropped.
+    using ProgressHook = std::function<Progress(const QString &text, QWidget *parent)>;
+
+    explicit LabelReport(const PrintListDataSet &dataSet);
+
+    // Replaces the design by the file's and makes the path the design's file name. Throws
+    // AppError; a failed load keeps the design held before.
+    void LoadFromFile(const QString &path);
+    // Writes the design to the path and makes it the design's file name.
+    void SaveToFile(const QString &path);
+    const QString &fileName() const { return m_fileName; }
+    // Holds a design that has no file yet: the next plain save asks for one.
+    void NewDesign(const LabelDesign &design);
+    LabelDesign &design() { return m_design; }
+    const LabelDesign &design() const { return m_design; }
+
+    // Makes the printer at newIndex the one printed on. When it cannot be selected the message
+    // "Selected printer is not valid" goes to the message hook, the old printer stays and the
+    // result is false. Pages take their paper size and orientation from the design each time
+    // they are printed, so they fit whichever printer is selected.
+    bool ChangePrinter(int oldIndex, int newIndex, SystemPrinter &printers);
+
+    // Labels for the rows of the data set (an empty design page yields no labels), prepared:
+    // every picture decoded once. Throws AppError; nullopt when the progress asked to stop.
+    PreparedReport PrepareReport() const;
+    std::optional<PreparedReport> PrepareReport(const Progress &progress) const;
+    // Labels from another source, not yet prepared.
+    PreparedReport layOut(std::shared_ptr<const LabelSource> labels) const;
+    // Labels held in memory, prepared. Throws AppError.
+    PreparedReport prepare(const QVector<LabelRecord> &rows) const;
+
+    // Prepares and, when there is at least one page, shows the preview; returns when it closes.
+    // A failure while preparing goes to the message hook and shows nothing; so does a stop.
+    void ShowReport(QWidget *parent = nullptr);
+    // Opens the designer on this design, giving a design without a page an empty one first.
+    // Throws AppError when no designer is attached.
+    void DesignReport(QWidget *parent = nullptr);
+
+    void setPreview(PreviewHook hook) { m_preview = std::move(hook); }
+    void setDesigner(DesignerHook hook) { m_designer = std::move(hook); }
+    void setMessageHook(MessageHook hook) { m_message = std::move(hook); }
+    void setProgressHook(ProgressHook hook) { m_progress = std::move(hook); }
+
+private:
+    void showMessage(const QString &text) const;
+
+    const PrintListDataSet &m_dataSet;
+    LabelDesign m_design;
+    QString m_fileName;
+    PreviewHook m_preview;
+    DesignerHook m_designer;
+    MessageHook m_message;
+    ProgressHook m_progress;
+};

@@ -1,0 +1,269 @@
+#include "preview/PreviewWindow.h"
+
+#include "core/AppError.h"
+#include "core/Messages.h"
+#include "core/Reported.h"
+#include "output/PrinterCalibration.h"
+#include "output/ReportOutput.h"
+
+#include <QFileInfo>
+#include <QLabel>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <functional>
+
+PageView::PageView(const PreparedReport &report, QWidget *parent) : QWidget(parent), m_report(report)
+{
+    setObjectName(QStringLiteral("pageView"));
+    setAccessibleName(QStringLiteral("Halaman"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void PageView::showPage(int page, double zoom)
+{
+    m_page = page;
+    m_zoom = zoom;
+    // Only the size changes here; the paint comes once, whatever number of steps came before it.
+    resize(sizeHint());
+    update();
+}
+
+QSize PageView::sizeHint() const
+{
+    return paperRect().size() + QSize(2 * Margin, 2 * Margin);
+}
+
+QRect PageView::paperRect() const
+{
+    const QSizeF paper = m_report.sheet().paperSizeMm() * (m_zoom * ScreenDpi / 25.4);
+    return QRect(QPoint(Margin, Margin), paper.toSize().expandedTo(QSize(1, 1)));
+}
+
+void PageView::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(this);
+    painter.fillRect(event->rect(), palette().dark());
+    const QRect paper = paperRect();
+    painter.fillRect(paper.intersected(event->rect()), Qt::white);
+    painter.setClipRect(paper.intersected(event->rect()));
+    painter.translate(paper.topLeft());
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    const double pxPerMm = m_zoom * ScreenDpi / 25.4;
+    const QRectF exposed = QRectF(event->rect().translated(-paper.topLeft()));
+    const QRectF visibleMm(exposed.topLeft() / pxPerMm, exposed.size() / pxPerMm);
+    const LabelScale scale{pxPerMm, m_zoom * ScreenDpi / 72.0};
+    // An error must not leave a paint event: it is written on the page instead.
+    try {
+        m_report.paintOutlines(painter, scale, visibleMm);
+        m_report.paintPage(painter, m_page, scale, visibleMm);
+    } catch (const AppError &e) {
+        painter.setPen(Qt::red);
+        painter.drawText(QRectF(QPointF(), paper.size()).adjusted(8, 8, -8, -8), Qt::AlignLeft | Qt::TextWordWrap, e.message());
+    }
+}
+
+PreviewWindow::PreviewWindow(PreparedReport report, const QString &title, Services services, QWidget *parent)
+    : QDialog(parent), m_report(std::move(report)), m_title(title), m_services(std::move(services))
+{
+    setObjectName(QStringLiteral("PreviewWindow"));
+    setWindowTitle(QStringLiteral("Pratinjau - %1").arg(title));
+    setWindowFlag(Qt::WindowMaximizeButtonHint);
+    resize(900, 700);
+
+    // Two rows: the commands, then the pages and where on the sheet the labels begin.
+    auto *commands = new QToolBar(this);
+    auto *pages = new QToolBar(this);
+    m_start = new QSpinBox(pages);
+    m_start->setObjectName(QStringLiteral("startLabel"));
+    m_start->setAccessibleName(QStringLiteral("Mulai dari label ke-"));
+    m_start->setRange(1, std::max(m_report.sheet().labelsPerPage(), 1));
+    m_start->setValue(m_report.startLabel());
+    m_pageLabel = new QLabel(pages);
+    m_pageLabel->setObjectName(QStringLiteral("pageLabel"));
+    m_pageLabel->setContentsMargins(8, 0, 8, 0);
+    auto *startCaption = new QLabel(QStringLiteral("Mulai dari label ke-"), pages);
+    startCaption->setBuddy(m_start);
+    startCaption->setContentsMargins(8, 0, 4, 0);
+
+    // Every command of the window, in one place.
+    const auto add = [&](QToolBar *bar, const QString &text, const QKeySequence &key, auto slot) {
+        QAction *action = bar->addAction(text);
+        connect(action, &QAction::triggered, this, [this, slot] { run([&] { std::invoke(slot, this); }); });
+        action->setShortcut(key);
+        action->setToolTip(QStringLiteral("%1 (%2)").arg(text, key.toString(QKeySequence::NativeText)));
+        bar->widgetForAction(action)->setAccessibleName(text);
+        return action;
+    };
+    add(commands, QStringLiteral("Cetak"), QKeySequence::Print, &PreviewWindow::printReport);
+    add(commands, QStringLiteral("Simpan sebagai PDF"), QKeySequence::Save, &PreviewWindow::savePdf);
+    commands->addSeparator();
+    add(commands, QStringLiteral("Perbesar"), QKeySequence::ZoomIn, &PreviewWindow::zoomIn);
+    add(commands, QStringLiteral("Perkecil"), QKeySequence::ZoomOut, &PreviewWindow::zoomOut);
+    add(commands, QStringLiteral("Satu halaman"), QKeySequence(Qt::CTRL | Qt::Key_0), &PreviewWindow::fitPage);
+    commands->addSeparator();
+    add(commands, QStringLiteral("Tutup"), QKeySequence(Qt::Key_Escape), &QDialog::reject);
+    m_first = add(pages, QStringLiteral("Pertama"), QKeySequence(Qt::Key_Home), &PreviewWindow::firstPage);
+    m_previous = add(pages, QStringLiteral("Sebelumnya"), QKeySequence(Qt::Key_PageUp), &PreviewWindow::previousPage);
+    pages->addWidget(m_pageLabel);
+    m_next = add(pages, QStringLiteral("Berikutnya"), QKeySequence(Qt::Key_PageDown), &PreviewWindow::nextPage);
+    m_last = add(pages, QStringLiteral("Terakhir"), QKeySequence(Qt::Key_End), &PreviewWindow::lastPage);
+    pages->addSeparator();
+    pages->addWidget(startCaption);
+    pages->addWidget(m_start);
+    connect(m_start, &QSpinBox::valueChanged, this, [this](int label) { run([&] { setStartLabel(label); }); });
+
+    m_view = new PageView(m_report);
+    m_scroll = new QScrollArea(this);
+    m_scroll->setWidget(m_view);
+    m_scroll->setAlignment(Qt::AlignCenter);
+    m_scroll->setBackgroundRole(QPalette::Dark);
+    m_status = new QLabel(this);
+    m_status->setObjectName(QStringLiteral("statusLine"));
+    m_status->setAccessibleName(QStringLiteral("Status"));
+    m_status->setContentsMargins(8, 4, 8, 4);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(commands);
+    layout->addWidget(pages);
+    layout->addWidget(m_scroll);
+    layout->addWidget(m_status);
+    refresh();
+}
+
+QString PreviewWindow::pageText() const
+{
+    return QStringLiteral("Halaman %1 dari %2  (%3%)").arg(m_page + 1).arg(pageCount()).arg(qRound(m_zoom * 100));
+}
+
+QString PreviewWindow::statusText() const
+{
+    return m_status->text();
+}
+
+void PreviewWindow::showPage(int index)
+{
+    const int page = std::clamp(index, 0, std::max(pageCount() - 1, 0));
+    if (page == m_page)
+        return;
+    m_page = page;
+    refresh();
+}
+
+void PreviewWindow::setZoom(double zoom)
+{
+    const double next = std::clamp(zoom, MinZoom, MaxZoom);
+    if (next == m_zoom)
+        return;
+    // The point in the middle of the view stays there.
+    QScrollBar *h = m_scroll->horizontalScrollBar();
+    QScrollBar *v = m_scroll->verticalScrollBar();
+    const QSize viewport = m_scroll->viewport()->size();
+    const double fx = (h->value() + viewport.width() / 2.0) / std::max(m_view->width(), 1);
+    const double fy = (v->value() + viewport.height() / 2.0) / std::max(m_view->height(), 1);
+    m_zoom = next;
+    refresh();
+    h->setValue(qRound(fx * m_view->width() - viewport.width() / 2.0));
+    v->setValue(qRound(fy * m_view->height() - viewport.height() / 2.0));
+}
+
+void PreviewWindow::fitPage()
+{
+    const QSizeF paper = m_report.sheet().paperSizeMm() * (PageView::ScreenDpi / 25.4);
+    const QSize room = m_scroll->viewport()->size() - QSize(2 * PageView::Margin, 2 * PageView::Margin);
+    setZoom(std::min(room.width() / paper.width(), room.height() / paper.height()));
+}
+
+void PreviewWindow::setStartLabel(int label)
+{
+    m_report.setStartLabel(label);
+    if (m_start->value() != m_report.startLabel())
+        m_start->setValue(m_report.startLabel());
+    m_page = std::min(m_page, std::max(pageCount() - 1, 0));
+    refresh();
+}
+
+QImage PreviewWindow::renderPage(int index, double zoom) const
+{
+    const double pxPerMm = zoom * PageView::ScreenDpi / 25.4;
+    const QSize size = (m_report.sheet().paperSizeMm() * pxPerMm).toSize().expandedTo(QSize(1, 1));
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    const LabelScale scale{pxPerMm, zoom * PageView::ScreenDpi / 72.0};
+    m_report.paintOutlines(painter, scale);
+    m_report.paintPage(painter, index, scale);
+    return image;
+}
+
+void PreviewWindow::refresh()
+{
+    m_view->showPage(m_page, m_zoom);
+    m_pageLabel->setText(pageText());
+    m_first->setEnabled(m_page > 0);
+    m_previous->setEnabled(m_page > 0);
+    m_next->setEnabled(m_page < pageCount() - 1);
+    m_last->setEnabled(m_page < pageCount() - 1);
+}
+
+void PreviewWindow::run(const std::function<void()> &command)
+{
+    runReportedBy(m_services.dialogs, command);
+}
+
+Progress PreviewWindow::progress(const QString &text)
+{
+    return m_services.progress ? m_services.progress(text, this) : Progress();
+}
+
+void PreviewWindow::printReport()
+{
+    const QStringList printers = m_services.printing.printers ? m_services.printing.printers() : QStringList();
+    if (printers.isEmpty())
+        throw AppError(Msg::noPrinterInstalled());
+    const PrinterCalibration calibration(m_services.printing.offsetsFile ? m_services.printing.offsetsFile() : QString());
+    PrintSetup setup;
+    setup.printers = printers;
+    setup.printer = m_services.printing.preferred ? m_services.printing.preferred() : QString();
+    setup.labelCount = m_report.labelCount();
+    setup.labelsPerPage = m_report.sheet().labelsPerPage();
+    setup.startLabel = m_report.startLabel();
+    setup.offsets = calibration.offsets();
+    setup.paperProblem = paperProblemOf(m_report.sheet());
+    // The test print runs from a button of the dialog: its errors are shown there.
+    const std::optional<PrintChoice> choice = m_services.askPrint(this, setup, [&](const PrintChoice &c) {
+        run([&] {
+            calibration.testPrint(m_report.sheet(), c.printer, c.offsetMm);
+            m_status->setText(Msg::testPrintSent(c.printer));
+        });
+    });
+    if (!choice)
+        return;
+    setStartLabel(choice->startLabel);
+    const std::optional<ReportOutput::PrintResult> result = ReportOutput::print(
+        m_report, {choice->printer, m_title, choice->copies, choice->pages, choice->offsetMm}, progress(Msg::sendingToPrinter()));
+    if (result) // the offset printed with is the printer's calibration from now on
+        calibration.keep(choice->printer, choice->offsetMm);
+    m_status->setText(result ? Msg::sentToPrinter(result->pages, result->labels, result->printer, result->copies)
+                             : Msg::printingStopped());
+}
+
+QString PreviewWindow::savePdf()
+{
+    const QString path = m_services.dialogs->saveFileName(
+        this, {QStringLiteral("File PDF (*.pdf)"), QStringLiteral("pdf"), QStringLiteral("Simpan sebagai PDF")});
+    if (path.isEmpty() || (QFileInfo::exists(path) && !m_services.dialogs->confirm(this, Msg::confirmOverwrite())))
+        return {};
+    if (!ReportOutput::savePdf(m_report, path, m_title, progress(Msg::writingPdf())))
+        return {};
+    m_status->setText(Msg::pdfSaved(path));
+    return path;
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "label/LabelDesign.h"
+#include "output/PrinterOffsets.h"
+#include "output/ReportOutput.h"
+
+#include <QDialog>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+class QComboBox;
+class QDoubleSpinBox;
+class QLabel;
+class QPushButton;
+class QSpinBox;
+
+// What the print dialog starts from.
+struct PrintSetup
+{
+    QStringList printers; // installed
+    QString printer; // preselected: the program's printer choice
+    int labelCount = 0;
+    int labelsPerPage = 1;
+    int startLabel = 1;
+    PrinterOffsets offsets;
+    // Why the printer cannot take the design's paper; empty when it can.
+    std::function<QString(const QString &printer)> paperProblem;
+};
+
+// What the user chose.
+struct PrintChoice
+{
+    QString printer;
+    int copies = 1;
+    ReportOutput::PageRange pages;
+    int startLabel = 1;
+    QPointF offsetMm;
+};
+
+// The print dialog: printer, copies, page range, the first label on a partly used sheet, and
+// the printer's calibration with a test print.
+class PrintDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    using TestPrint = std::function<void(const PrintChoice &)>;
+
+    PrintDialog(PrintSetup setup, TestPrint testPrint, QWidget *parent = nullptr);
+
+    PrintChoice choice() const;
+    // The number of pages with the start label chosen.
+    int pageCount() const;
+    QString paperProblem() const;
+
+    QComboBox *printerBox() const { return m_printer; }
+    QSpinBox *copiesBox() const { return m_copies; }
+    QSpinBox *fromBox() const { return m_from; }
+    QSpinBox *toBox() const { return m_to; }
+    QSpinBox *startBox() const { return m_start; }
+    QDoubleSpinBox *acrossBox() const { return m_across; }
+    QDoubleSpinBox *downBox() const { return m_down; }
+    QPushButton *testButton() const { return m_test; }
+    QPushButton *printButton() const { return m_print; }
+
+private:
+    void printerChanged();
+    void startChanged();
+
+    PrintSetup m_setup;
+    TestPrint m_testPrint;
+    QComboBox *m_printer = nullptr;
+    QLabel *m_paper = nullptr;
+    QSpinBox *m_copies = nullptr, *m_from = nullptr, *m_to = nullptr, *m_start = nullptr;
+    QDoubleSpinBox *m_across = nullptr, *m_down = nullptr;
+    QPushButton *m_test = nullptr, *m_print = nullptr, *m_cancel = nullptr;
+};
+
+// The paper question of a print setup for a sheet, asked of the installed printers.
+std::function<QString(const QString &printer)> paperProblemOf(const SheetLayout &sheet);
+
+// Runs the dialog; nullopt when it is cancelled. Tests answer instead.
+using AskPrint =
+    std::function<std::optional<PrintChoice>(QWidget *parent, const PrintSetup &setup, const PrintDialog::TestPrint &)>;
+std::optional<PrintChoice> askPrintWithDialog(QWidget *parent, const PrintSetup &setup, const PrintDialog::TestPrint &testPrint);

@@ -1,0 +1,35 @@
+#include "preview/ReportPreview.h"
+
+#include "output/LabelReport.h"
+#include "ui/ProgressWindow.h"
+
+#include <QFileInfo>
+
+ReportPreview::ReportPreview(LabelReport &report, PrinterServices printing) : m_report(report), m_printing(std::move(printing))
+{
+    m_report.setPreview([this](const PreparedReport &prepared, QWidget *parent) { show(prepared, parent); });
+    setProgress(&progressWindow);
+}
+
+ReportPreview::~ReportPreview()
+{
+    m_report.setPreview({});
+    m_report.setProgressHook({});
+}
+
+void ReportPreview::setProgress(ProgressHook progress)
+{
+    m_progress = std::move(progress);
+    m_report.setProgressHook(m_progress);
+}
+
+void ReportPreview::show(const PreparedReport &prepared, QWidget *parent)
+{
+    const QString title =
+        m_report.fileName().isEmpty() ? QStringLiteral("labels") : QFileInfo(m_report.fileName()).completeBaseName();
+    PreviewWindow window(prepared, title, {m_printing, m_dialogs, m_askPrint, m_progress}, parent);
+    if (m_runner)
+        m_runner(window);
+    else
+        window.exec();
+}

@@ -1,0 +1,32 @@
+#include "ui/ErrorReport.h"
+
+#include <QMessageBox>
+#include <cstdlib>
+
+namespace ErrorReport {
+
+QString title()
+{
+    return QStringLiteral("Sigilora 24.0");
+}
+
+QString text(const QString &message)
+{
+    QString first = message;
+    if (!first.endsWith(QLatin1Char('.')))
+        first += QLatin1Char('.');
+    return first + QStringLiteral("\n\nPress OK to ignore and risk data corruption.\nPress Cancel to kill the program.");
+}
+
+void show(const QString &message)
+{
+    QMessageBox box(QMessageBox::Critical, title(), text(message), QMessageBox::Ok | QMessageBox::Cancel);
+    box.setDefaultButton(QMessageBox::Ok);
+    // Escape and the window's close button dismiss the error; only the Cancel button itself ends
+    // the program, never a key pressed to get rid of a box.
+    box.setEscapeButton(QMessageBox::Ok);
+    if (box.exec() == QMessageBox::Cancel)
+        std::_Exit(EXIT_FAILURE); // at once: no close question, nothing saved
+}
+
+} // namespace ErrorReport
