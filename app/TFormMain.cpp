@@ -83,7 +83,11 @@ TFormMain::TFormMain(FormMainContext context, QWidget *parent)
     m_binding->setErrorReporter(m_report);
     frPreview.setDialogs(m_context.dialogs);
     frDesigner1.setDialogs(m_context.dialogs);
-    frReport1.setMessageHook([this](const QString &message) { dialogs().warn(this, message); });
+    // The report engine knows no window: every slot it calls is filled here.
+    frReport1.setPreview(frPreview.previewHook()); // ShowReport opens the preview window
+    frReport1.setProgressHook(&progressWindow); // preparing the labels shows a progress window
+    frReport1.setDesigner(frDesigner1.designerHook()); // DesignReport opens the designer window
+    frReport1.setMessageHook([this](const QString &message) { dialogs().warn(this, message); }); // engine warnings
     dledCode->installEventFilter(this);
     list.setHooks({
         [this] { m_binding->updateRecord(); },
@@ -323,6 +327,12 @@ bool TFormMain::FormCloseQuery()
 
 void TFormMain::closeEvent(QCloseEvent *event)
 {
+    if (m_busy) {
+        // The window must not vanish under a step that is still writing: ask once it is over.
+        m_closePending = true;
+        event->ignore();
+        return;
+    }
     if (FormCloseQuery())
         event->accept();
     else
@@ -451,7 +461,7 @@ void TFormMain::MenuItem28Click()
         MenuItem28->setText(QStringLiteral("File Desain=") + QFileInfo(path).absoluteFilePath());
 }
 
-void TFormMain::Cetak_Label(unsigned char mode)
+void TFormMain::Cetak_Label(PrintJob::Mode mode)
 {
     const auto askLarge = [this](qint64 labels) { return dialogs().confirm(this, Msg::confirmLargeJob(labels)); };
     if (!PrintJob(store, {askLarge, progressWindow(Msg::preparingLabels(), this)}).run(mode))
@@ -521,8 +531,10 @@ void TFormMain::dledCodeKeyUp()
     const std::optional<QByteArray> picture = PictureFiles::loadStored(m_encoder.outputPath());
     if (list().isEditing())
         list().setPicture(picture); // the record's picture, which the binding shows
-    else
+    else if (picture)
         DBImage1->setImage(StoredPicture::read(*picture));
+    else
+        DBImage1->clear(); // the encoder wrote nothing
 }
 
 // ---- Data menu ----
@@ -595,9 +607,20 @@ void TFormMain::MenuKosongkanClick()
 {
     if (!dialogs().confirm(this, Msg::confirmClearAll()))
         return;
-    store.clearAll(runInBackground);
+    store.clearAll([this](const std::function<void()> &work) { runBusy(work); });
     AturLebar_DBGrid();
     dialogs().inform(this, Msg::clearedAll());
+}
+
+void TFormMain::runBusy(const std::function<void()> &work)
+{
+    m_busy = true;
+    const auto done = qScopeGuard([this] {
+        m_busy = false;
+        if (std::exchange(m_closePending, false))
+            QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    });
+    runInBackground(work);
 }
 
 void TFormMain::quDataListBeforeInsert()

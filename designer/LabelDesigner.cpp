@@ -6,18 +6,20 @@
 LabelDesigner::LabelDesigner(LabelReport &report) : m_report(report), m_stockFolder(LabelStock::systemFolder())
 {
     m_services.chooseStock = [this](QWidget *parent) { return chooseStock(parent); };
-    m_report.setDesigner([this](LabelReport &r, QWidget *parent) {
-        DesignerWindow window(r, m_services, parent);
-        if (m_runner)
-            m_runner(window);
-        else
-            window.exec();
-    });
 }
 
-LabelDesigner::~LabelDesigner()
+void LabelDesigner::open(LabelReport &report, QWidget *parent)
 {
-    m_report.setDesigner({});
+    DesignerWindow window(report, m_services, parent);
+    if (m_runner)
+        m_runner(window);
+    else
+        window.exec();
+}
+
+LabelReport::DesignerHook LabelDesigner::designerHook()
+{
+    return [this](LabelReport &report, QWidget *parent) { open(report, parent); };
 }
 
 void LabelDesigner::setStockFolder(const QString &folder)

@@ -64,6 +64,7 @@ public:
     void setProgressHook(ProgressHook hook) { m_progress = std::move(hook); }
 
 private:
+    PreparedReport layOutDataSet() const;
     void showMessage(const QString &text) const;
 
     const PrintListDataSet &m_dataSet;
