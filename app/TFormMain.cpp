@@ -85,6 +85,7 @@ TFormMain::TFormMain(FormMainContext context, QWidget *parent)
     frDesigner1.setDialogs(m_context.dialogs);
     frReport1.setMessageHook([this](const QString &message) { dialogs().warn(this, message); });
     dledCode->installEventFilter(this);
+    list.setRunner(runInBackground);
     list.setHooks({
         [this] { m_binding->updateRecord(); },
         [this] { quDataListBeforeInsert(); },
@@ -97,6 +98,7 @@ TFormMain::~TFormMain()
 {
     // The list outlives the window: it must not call back into it.
     store.quDataList.setHooks({});
+    store.quDataList.setRunner({});
 }
 
 void TFormMain::buildControls()
@@ -454,7 +456,8 @@ void TFormMain::MenuItem28Click()
 void TFormMain::Cetak_Label(unsigned char mode)
 {
     const auto askLarge = [this](qint64 labels) { return dialogs().confirm(this, Msg::confirmLargeJob(labels)); };
-    if (!PrintJob(store, {askLarge, progressWindow(Msg::preparingLabels(), this)}).run(mode))
+    const auto progress = [this] { return progressWindow(Msg::preparingLabels(), this); };
+    if (!PrintJob(store, {askLarge, progress, runInBackgroundWithProgress}).run(mode))
         return;
     frReport1.LoadFromFile(designFile());
     if (printers().PrinterIndex() != cbxprinter->currentIndex())

@@ -61,7 +61,6 @@ public:
 
     // Query routines.
     void OpenQuery(LabelList &query, const ListQuery &statement) { store.OpenQuery(query, statement); }
-    void OpenQuery(PrintList &query, const SqlStatement &statement) { store.OpenQuery(query, statement); }
     void ExecQuery(DataSet &query, const SqlStatement &statement) { store.ExecQuery(query, statement); }
     void OpenTable(const QString &condition = {}, const SqlParams &params = {}) { store.OpenTable(condition, params); }
 
