@@ -130,6 +130,8 @@ int main(int argc, char **argv)
 
     const Bench::EncoderFolder folder;
     folder.addSettingsFile();
+    // The starter design, which "Cetak Semua" prints with.
+    QFile::copy(QStringLiteral(SIGILORA_SOURCE_DIR "/dist/pre2print.lrf"), folder.filePath(QStringLiteral("pre2print.lrf")));
     QDir::setCurrent(folder.path());
     const QString database = folder.filePath(LabelStore::databaseFileName());
     const QString pristine = folder.filePath(QStringLiteral("pristine.sdb"));
