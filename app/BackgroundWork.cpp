@@ -5,7 +5,9 @@
 #include <QGuiApplication>
 #include <QScopeGuard>
 #include <QThread>
+#include <QTimer>
 
+#include <atomic>
 #include <exception>
 #include <memory>
 
@@ -28,4 +30,45 @@ void runInBackground(const std::function<void()> &work)
     thread->wait();
     if (error)
         std::rethrow_exception(error);
+}
+
+bool runInBackgroundWithProgress(const ProgressWork &work, const Progress &progress)
+{
+    if (!progress) {
+        bool finished = false;
+        runInBackground([&] { finished = work({}); });
+        return finished;
+    }
+    std::atomic<qint64> done{0}, total{0};
+    std::atomic<bool> stop{false};
+    // Input still waits here; a window-modal progress window, once shown, lets its own "Batal"
+    // through each time it is told the progress.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!progress(done.load(), total.load()))
+            stop = true;
+    });
+    poll.start(50);
+    bool finished = false;
+    std::exception_ptr error;
+    std::unique_ptr<QThread> thread(QThread::create([&] {
+        try {
+            finished = work([&](qint64 d, qint64 t) {
+                done = d;
+                total = t;
+                return !stop.load();
+            });
+        } catch (...) {
+            error = std::current_exception();
+        }
+    }));
+    QEventLoop loop;
+    QObject::connect(thread.get(), &QThread::finished, &loop, &QEventLoop::quit);
+    thread->start();
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    thread->wait();
+    poll.stop();
+    if (error)
+        std::rethrow_exception(error);
+    return finished && !stop;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Progress.h"
+
 #include <functional>
 
 // Runs work on a thread of its own while this thread's event loop goes on turning, so the
@@ -7,3 +9,7 @@
 // under a busy cursor meanwhile. An error of the work is thrown here. The work must touch no
 // widget and no object of this thread.
 void runInBackground(const std::function<void()> &work);
+
+// The same for work that reports progress: what the work reports is handed to the progress on
+// this thread a few times a second, and a stop asked there is the work's next answer.
+bool runInBackgroundWithProgress(const ProgressWork &work, const Progress &progress);

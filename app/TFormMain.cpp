@@ -89,6 +89,7 @@ TFormMain::TFormMain(FormMainContext context, QWidget *parent)
     frReport1.setDesigner(frDesigner1.designerHook()); // DesignReport opens the designer window
     frReport1.setMessageHook([this](const QString &message) { dialogs().warn(this, message); }); // engine warnings
     dledCode->installEventFilter(this);
+    list.setRunner([this](const std::function<void()> &work) { whileBusy([&] { runInBackground(work); }); });
     list.setHooks({
         [this] { m_binding->updateRecord(); },
         [this] { quDataListBeforeInsert(); },
@@ -101,6 +102,7 @@ TFormMain::~TFormMain()
 {
     // The list outlives the window: it must not call back into it.
     store.quDataList.setHooks({});
+    store.quDataList.setRunner({});
 }
 
 void TFormMain::buildControls()
@@ -327,7 +329,7 @@ bool TFormMain::FormCloseQuery()
 
 void TFormMain::closeEvent(QCloseEvent *event)
 {
-    if (m_busy) {
+    if (m_busySteps > 0) {
         // The window must not vanish under a step that is still writing: ask once it is over.
         m_closePending = true;
         event->ignore();
@@ -464,7 +466,13 @@ void TFormMain::MenuItem28Click()
 void TFormMain::Cetak_Label(PrintJob::Mode mode)
 {
     const auto askLarge = [this](qint64 labels) { return dialogs().confirm(this, Msg::confirmLargeJob(labels)); };
-    if (!PrintJob(store, {askLarge, progressWindow(Msg::preparingLabels(), this)}).run(mode))
+    const auto progress = [this] { return progressWindow(Msg::preparingLabels(), this); };
+    const auto inBackground = [this](const ProgressWork &work, const Progress &progress) {
+        bool finished = false;
+        whileBusy([&] { finished = runInBackgroundWithProgress(work, progress); });
+        return finished;
+    };
+    if (!PrintJob(store, {askLarge, progress, inBackground}).run(mode))
         return;
     frReport1.LoadFromFile(designFile());
     if (printers().PrinterIndex() != cbxprinter->currentIndex())
@@ -607,20 +615,19 @@ void TFormMain::MenuKosongkanClick()
 {
     if (!dialogs().confirm(this, Msg::confirmClearAll()))
         return;
-    store.clearAll([this](const std::function<void()> &work) { runBusy(work); });
+    store.clearAll([this](const std::function<void()> &work) { whileBusy([&] { runInBackground(work); }); });
     AturLebar_DBGrid();
     dialogs().inform(this, Msg::clearedAll());
 }
 
-void TFormMain::runBusy(const std::function<void()> &work)
+void TFormMain::whileBusy(const std::function<void()> &step)
 {
-    m_busy = true;
+    ++m_busySteps;
     const auto done = qScopeGuard([this] {
-        m_busy = false;
-        if (std::exchange(m_closePending, false))
+        if (--m_busySteps == 0 && std::exchange(m_closePending, false))
             QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
     });
-    runInBackground(work);
+    step();
 }
 
 void TFormMain::quDataListBeforeInsert()

@@ -155,8 +155,9 @@ private:
     QString settingsLine2();
     QString designFile() const;
     Dialogs &dialogs() const { return *m_context.dialogs; }
-    // Runs a long step off the window's thread; a close asked for meanwhile waits for its end.
-    void runBusy(const std::function<void()> &work);
+    // Runs a step that keeps the event loop turning (work off the window's thread); a close
+    // asked for meanwhile waits for its end.
+    void whileBusy(const std::function<void()> &step);
     LabelList &list() { return store.quDataList; }
 
     FormMainContext m_context;
@@ -167,7 +168,7 @@ private:
     RecordBinding *m_binding = nullptr;
     TFormWebParam *m_webParam = nullptr;
     bool m_shown = false;
-    bool m_busy = false;
+    int m_busySteps = 0; // steps under way that keep the event loop turning
     bool m_closePending = false;
     bool m_settingsMissing = false;
 };

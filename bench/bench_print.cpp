@@ -67,6 +67,7 @@ void print(const QString &dirPath, const QString &design, const QString &pdf)
 
     ReportOutput::savePdf(prepared, pdf, QStringLiteral("labels"));
     const double total = clock.nsecsElapsed() / 1e9;
+    // Counted after the PDF: pictures are decoded as their pages are written, each once.
     std::printf("labels=%d pages=%d pictures=%d job=%.3f prepare=%.3f pdf=%.3f total=%.3f peak_rss_kib=%ld\n",
                 prepared.labelCount(), prepared.pageCount(), prepared.distinctPictureCount(), job, prepare - job, total - prepare,
                 total, peakRssKiB());

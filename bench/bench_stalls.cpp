@@ -1,8 +1,11 @@
 // The longest block of the window's event loop for each user action, on a label database of
-// 100,000 records (or the count given). A timer probe ticks every millisecond inside the event
-// loop; the longest gap between two ticks while an action runs is how long the window could not
-// answer. Each action runs several times; the median and the range of its longest block are
-// printed. Runs offscreen: QT_QPA_PLATFORM=offscreen ./bench_stalls [records] [repeats]
+// 100,000 records (or the count given; a database file may be given instead, copied for each
+// round). A timer probe ticks every millisecond inside the event loop; the longest gap between
+// two ticks from the action's start to the first tick after it returned, whatever its length,
+// is how long the window could not answer. "Cetak Semua" also reports its time until the
+// preview has painted its first page. Each action runs several times; the median and the range
+// are printed. Runs offscreen: QT_QPA_PLATFORM=offscreen ./bench_stalls [records|FILE] [repeats]
+#include "preview/PreviewWindow.h"
 #include "ui/QtDialogs.h"
 #include "app/TFormMain.h"
 #include "bench/EncoderFolder.h"
@@ -14,6 +17,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QStandardPaths>
@@ -67,6 +71,8 @@ public:
         m_longest = 0;
     }
     double longestMs() const { return double(m_longest) / 1e6; }
+    qint64 now() const { return m_clock.nsecsElapsed(); }
+    qint64 lastTick() const { return m_last; }
 
 private:
     QTimer m_timer;
@@ -116,34 +122,57 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int records = argc > 1 ? QByteArray(argv[1]).toInt() : 100000;
+    bool counted = true;
+    const QByteArray size = argc > 1 ? QByteArray(argv[1]) : QByteArray("100000");
+    int records = size.toInt(&counted);
+    const QString given = counted ? QString() : QFileInfo(QString::fromLocal8Bit(size)).absoluteFilePath();
     const int repeats = argc > 2 ? QByteArray(argv[2]).toInt() : 7;
 
     const Bench::EncoderFolder folder;
     folder.addSettingsFile();
+    // The starter design, which "Cetak Semua" prints with.
+    QFile::copy(QStringLiteral(SIGILORA_SOURCE_DIR "/dist/pre2print.lrf"), folder.filePath(QStringLiteral("pre2print.lrf")));
     QDir::setCurrent(folder.path());
     const QString database = folder.filePath(LabelStore::databaseFileName());
     const QString pristine = folder.filePath(QStringLiteral("pristine.sdb"));
-    std::fprintf(stderr, "generating %d records...\n", records);
-    LabelDbGenerator generator;
-    generator.records = records;
-    generator.write(pristine);
+    if (given.isEmpty()) {
+        std::fprintf(stderr, "generating %d records...\n", records);
+        LabelDbGenerator generator;
+        generator.records = records;
+        generator.write(pristine);
+    } else {
+        LabelStore counter;
+        counter.connect(given);
+        Statement count(counter.SQLCon, QStringLiteral("select count(*) from datalist"));
+        count.step();
+        records = int(count.integer(0));
+    }
+    const QString source = given.isEmpty() ? pristine : given;
     const auto freshDatabase = [&] {
         QFile::remove(database);
-        QFile::copy(pristine, database);
+        QFile::copy(source, database);
     };
 
     BlockProbe probe;
     std::printf("%d records, longest block of the event loop per action (median of %d)\n", records, repeats);
+    // From the action's start to the first tick after it returned, then a while for what it left
+    // to run later.
     const auto measure = [&](const std::function<void()> &action) {
         settle(20);
         probe.reset();
-        QTimer::singleShot(0, action);
-        settle(150);
+        qint64 returned = -1;
+        QTimer::singleShot(0, [&] {
+            action();
+            returned = probe.now();
+        });
+        QElapsedTimer clock;
+        clock.start();
+        while (returned < 0 || probe.lastTick() <= returned || clock.elapsed() < 150)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         return probe.longestMs();
     };
 
-    Figures start, first, last, grid, filter, unfilter, write, remove, clear;
+    Figures start, first, last, grid, filter, unfilter, write, printAll, untilPreview, remove, clear;
     for (int round = 0; round < repeats; ++round) {
         freshDatabase();
         std::unique_ptr<Program> program;
@@ -169,6 +198,19 @@ int main(int argc, char **argv)
             QTest::keyClicks(w.dledInfo1, QStringLiteral("!"));
             w.MenuItem19Click();
         }));
+        // The preview is shown and painted, then closed instead of waiting for the user.
+        QElapsedTimer sincePrint;
+        double previewShownMs = -1;
+        w.frPreview.setRunner([&](PreviewWindow &preview) {
+            preview.show();
+            preview.grab();
+            previewShownMs = double(sincePrint.nsecsElapsed()) / 1e6;
+        });
+        printAll.blocks.push_back(measure([&] {
+            sincePrint.start();
+            w.MenuItem2Click();
+        }));
+        untilPreview.blocks.push_back(previewShownMs);
         remove.blocks.push_back(measure([&] { w.MenuItem15Click(); }));
         clear.blocks.push_back(measure([&] { w.MenuKosongkanClick(); }));
         program.reset();
@@ -181,6 +223,8 @@ int main(int argc, char **argv)
     filter.print("filter");
     unfilter.print("filter cleared");
     write.print("record write (Simpan)");
+    printAll.print("Cetak Semua (block)");
+    untilPreview.print("Cetak Semua until preview");
     remove.print("Hapus");
     clear.print("Kosongkan");
     return 0;

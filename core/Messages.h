@@ -191,6 +191,14 @@ inline QString printListChanged()
 {
     return QStringLiteral("Daftar cetak sudah berubah sejak dibuka; cetak lagi.");
 }
+inline QString printedRecordGone(const QString &code)
+{
+    return QStringLiteral("Data dengan kode \"%1\" sudah tidak ada di database; cetak lagi.").arg(code);
+}
+inline QString tooManyLabels(qint64 limit)
+{
+    return QStringLiteral("Terlalu banyak label untuk satu kali cetak (paling banyak %1).").arg(number(limit));
+}
 inline QString printingFailed(const QString &printer, const QString &why)
 {
     return QStringLiteral("Pencetakan ke \"%1\" gagal: %2").arg(printer, why);

@@ -16,9 +16,6 @@ QRectF keepAspect(const QRectF &box, const QSizeF &picture)
                   fitted.height());
 }
 
-// Rows read at a time while preparing.
-constexpr int prepareChunk = 256;
-
 } // namespace
 
 LabelScale LabelScale::forDevice(const QPainter &painter)
@@ -39,15 +36,16 @@ PreparedReport::PreparedReport(const LabelPage &page, const QVector<LabelRecord>
 
 bool PreparedReport::prepare(const Progress &progress)
 {
-    const int total = labelCount();
-    for (int first = 0; first < total; first += prepareChunk) {
-        if (!goOn(progress, first, total))
-            return false;
-        for (const LabelRecord &row : m_labels->labels(first, prepareChunk))
+    // Only the first page: the preview shows it at once whatever the job's size. The other
+    // pictures are decoded as their pages are painted, each once while its labels follow each
+    // other, and drawn from that one image, so a PDF embeds it once.
+    if (!goOn(progress, 0, 1))
+        return false;
+    if (pageCount() > 0)
+        for (const LabelRecord &row : rowsOfPage(0))
             if (row.picture && !row.picture->isEmpty())
                 m_pictures->picture(*row.picture);
-    }
-    return goOn(progress, total, total);
+    return goOn(progress, 1, 1);
 }
 
 void PreparedReport::setStartLabel(int label)

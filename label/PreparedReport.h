@@ -25,15 +25,16 @@ public:
     // decode.
     PreparedReport(const LabelPage &page, const QVector<LabelRecord> &rows);
 
-    // Reads every label once and decodes its picture, as the engine prepares a report. Throws
-    // AppError when a stored picture does not decode; false when the progress asked to stop.
+    // Reads the first page and decodes its pictures. Throws AppError when a stored picture
+    // does not decode (one on a later page when that page is painted); false when the progress
+    // asked to stop.
     bool prepare(const Progress &progress = {});
 
     int pageCount() const override;
     int labelCount() const { return m_labels ? m_labels->labelCount() : 0; }
     int labelsOnPage(int index) const override;
     const SheetLayout &sheet() const override { return m_page.sheet; }
-    // Pictures decoded so far: the distinct ones while they fit the cache.
+    // Pictures decoded so far: each distinct one once while its labels follow each other.
     int distinctPictureCount() const { return m_pictures->decodedCount(); }
 
     // The position (1 .. labels per page) of the first label on the first page; the positions

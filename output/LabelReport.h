@@ -43,7 +43,8 @@ public:
     bool ChangePrinter(int oldIndex, int newIndex, SystemPrinter &printers);
 
     // Labels for the rows of the data set (an empty design page yields no labels), prepared:
-    // every picture decoded once. Throws AppError; nullopt when the progress asked to stop.
+    // the first page read and its pictures decoded. Throws AppError; nullopt when the progress
+    // asked to stop.
     PreparedReport PrepareReport() const;
     std::optional<PreparedReport> PrepareReport(const Progress &progress) const;
     // Labels from another source, not yet prepared.

@@ -10,7 +10,9 @@ namespace {
 
 const QString selectFrom = QStringLiteral(" from datalist");
 
-QString whereClause(const ListQuery &query, const QString &extra = {})
+} // namespace
+
+QString sqlWhere(const ListQuery &query, const QString &extra)
 {
     QStringList parts;
     if (!extra.isEmpty())
@@ -19,8 +21,6 @@ QString whereClause(const ListQuery &query, const QString &extra = {})
         parts << QStringLiteral("(%1)").arg(query.condition);
     return parts.isEmpty() ? QString() : QStringLiteral(" where ") + parts.join(QStringLiteral(" and "));
 }
-
-} // namespace
 
 LabelList::LabelList(Database &db) : m_db(db)
 {
@@ -59,16 +59,36 @@ void LabelList::showKeys(KeyList keys)
     emit currentChanged();
 }
 
-KeyList LabelList::readKeys()
+namespace {
+
+KeyList readKeysOf(Database &db, const ListQuery &query)
 {
-    m_dataVersion = m_db.dataVersion();
-    Statement st(m_db, QStringLiteral("select QRCODE") + selectFrom + whereClause(m_query) + QStringLiteral(" order by QRCODE"));
-    st.bindAll(m_query.params);
+    Statement st(db, QStringLiteral("select QRCODE") + selectFrom + sqlWhere(query) + QStringLiteral(" order by QRCODE"));
+    st.bindAll(query.params);
     KeyList keys;
     while (st.step()) {
         const QByteArrayView code = st.textBytes(0);
         keys.append(code.data(), code.size());
     }
+    return keys;
+}
+
+} // namespace
+
+KeyList LabelList::readKeys()
+{
+    // Taken first: a change made while the codes are read makes the next own write read again.
+    m_dataVersion = m_db.dataVersion();
+    const QString file = m_db.fileName();
+    if (!m_runner || file.isEmpty() || m_db.inTransaction())
+        return readKeysOf(m_db, m_query);
+    KeyList keys;
+    const ListQuery query = m_query;
+    m_runner([&keys, file, query] {
+        Database own;
+        own.open(file);
+        keys = readKeysOf(own, query);
+    });
     return keys;
 }
 
@@ -121,23 +141,23 @@ const LabelRecord &LabelList::fetchRow(int keyIndex) const
         QVector<LabelRecord> rows(end - begin);
         Statement st(m_db,
                      QStringLiteral("select ") + labelTextColumnList() + selectFrom
-                         + whereClause(m_query, QStringLiteral("QRCODE >= :pageFirst and QRCODE <= :pageLast"))
+                         + sqlWhere(m_query, QStringLiteral("QRCODE >= :pageFirst and QRCODE <= :pageLast"))
                          + QStringLiteral(" order by QRCODE"));
         st.bindAll(m_query.params);
         st.bind(QStringLiteral(":pageFirst"), textBytes(m_keys.bytesAt(begin)));
         st.bind(QStringLiteral(":pageLast"), textBytes(m_keys.bytesAt(end - 1)));
+        // Both sides are in byte order. Rows another writer inserted meanwhile are skipped; a key
+        // whose row is gone shows only its code and is never written from (edit() reads afresh).
+        for (int k = begin; k < end; ++k)
+            rows[k - begin].setValue(LabelColumn::Code, m_keys.at(k));
         int k = begin;
-        while (st.step() && k < end) {
+        while (k < end && st.step()) {
             const QByteArrayView code = st.textBytes(0);
-            while (k < end && m_keys.bytesAt(k) != code) {
-                rows[k - begin].setValue(LabelColumn::Code, m_keys.at(k)); // gone since the list was read
+            while (k < end && m_keys.bytesAt(k).compare(code) < 0)
                 ++k;
-            }
-            if (k < end)
+            if (k < end && m_keys.bytesAt(k) == code)
                 rows[k++ - begin] = LabelRecordSql::readText(st);
         }
-        for (; k < end; ++k)
-            rows[k - begin].setValue(LabelColumn::Code, m_keys.at(k));
         if (m_pages.size() >= 64)
             m_pages.clear();
         it = m_pages.insert(page, std::move(rows));
@@ -272,6 +292,20 @@ bool LabelList::locate(const QString &code)
     return row >= 0;
 }
 
+bool LabelList::locateKey(QByteArrayView key)
+{
+    const int row = m_keys.indexOf(key);
+    if (row >= 0)
+        setPosition(row, row == 0 && m_bof, false);
+    return row >= 0;
+}
+
+QByteArrayView LabelList::keyOfRow(int row) const
+{
+    const int k = keyIndexOfRow(row);
+    return k >= 0 && k < m_keys.size() ? m_keys.bytesAt(k) : QByteArrayView();
+}
+
 bool LabelList::locateIgnoringCase(const QString &code)
 {
     for (int i = 0; i < m_keys.size(); ++i) {
@@ -335,8 +369,14 @@ void LabelList::edit()
         append();
         return;
     }
-    m_buffer = currentRecord();
-    m_originalKey = m_keys.bytesAt(m_current).toByteArray();
+    // The stored row as it is now, not the page read earlier: the fields written back must be
+    // ones that were read.
+    const QByteArrayView key = m_keys.bytesAt(m_current);
+    std::optional<LabelRecord> stored = LabelRecordSql::read(m_db, key);
+    if (!stored)
+        throw AppError(Msg::recordNoLongerStored());
+    m_buffer = std::move(*stored);
+    m_originalKey = key.toByteArray();
     m_modified = false;
     setState(ListState::Edit);
 }
@@ -447,7 +487,7 @@ bool LabelList::matchesQuery(QByteArrayView key) const
 {
     if (m_query.condition.isEmpty())
         return true;
-    Statement st(m_db, QStringLiteral("select 1") + selectFrom + whereClause(m_query, QStringLiteral("QRCODE = :key")));
+    Statement st(m_db, QStringLiteral("select 1") + selectFrom + sqlWhere(m_query, QStringLiteral("QRCODE = :key")));
     st.bindAll(m_query.params);
     st.bind(QStringLiteral(":key"), textBytes(key));
     return st.step();

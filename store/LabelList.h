@@ -21,6 +21,13 @@ struct ListQuery
     SqlParams params;
 };
 
+// " where ..." for the query's condition and an extra one (both optional), or nothing.
+QString sqlWhere(const ListQuery &query, const QString &extra = {});
+
+// Runs work that needs no connection of the caller's, for example on another thread while the
+// window keeps painting. None runs it at once.
+using WorkRunner = std::function<void(const std::function<void()> &work)>;
+
 // Steps the owner attaches to the list.
 struct LabelListHooks
 {
@@ -45,6 +52,9 @@ public:
     void setHooks(LabelListHooks hooks) { m_hooks = std::move(hooks); }
     // Renders the picture of every record written; none leaves pictures as they are.
     void setRenderer(PictureRenderer *renderer) { m_renderer = renderer; }
+    // Reads the codes of the list when it opens, on a connection of its own: on a million
+    // records that takes longer than a window may stand still. None reads them at once.
+    void setRunner(WorkRunner runner) { m_runner = std::move(runner); }
 
     void open(const ListQuery &query);
     void reopen(); // with the query it had, so a filter stays in force
@@ -63,6 +73,7 @@ public:
 
     int rowCount() const; // rows shown, a new record included
     int currentRow() const { return m_current; } // -1 when there is none
+    int storedCount() const { return int(m_keys.size()); } // rows stored, a new record left out
 
     // Moves; each first completes a pending edit.
     void first();
@@ -74,6 +85,10 @@ public:
     // text with letter case ignored.
     bool locate(const QString &code);
     bool locateIgnoringCase(const QString &code);
+    // By the stored bytes of a code, which need not be UTF-8.
+    bool locateKey(QByteArrayView key);
+    // The stored bytes of a row's code (empty for a new record); valid until the list changes.
+    QByteArrayView keyOfRow(int row) const;
 
     LabelRecord rowAt(int row) const; // text columns only (the record being edited as edited)
     LabelRecord currentRecord() const; // with its picture
@@ -120,6 +135,7 @@ private:
     Database &m_db;
     LabelListHooks m_hooks;
     PictureRenderer *m_renderer = nullptr;
+    WorkRunner m_runner;
     ListQuery m_query;
     ListState m_state = ListState::Closed;
     KeyList m_keys;

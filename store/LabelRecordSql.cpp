@@ -39,6 +39,18 @@ LabelRecord readText(const Statement &row)
     return record;
 }
 
+std::optional<LabelRecord> read(Database &db, QByteArrayView key)
+{
+    Statement st(db, QStringLiteral("select %1 from datalist where QRCODE = :code").arg(labelColumnList()));
+    st.bind(QStringLiteral(":code"), textBytes(key));
+    if (!st.step())
+        return std::nullopt;
+    LabelRecord record = readText(st);
+    if (!st.isNull(LabelTextColumnCount))
+        record.picture = st.blob(LabelTextColumnCount);
+    return record;
+}
+
 SqlStatement insert(const LabelRecord &record)
 {
     return {QStringLiteral("insert into datalist (%1) values (:v0, :v1, :v2, :v3, :v4, :v5, :v6, :v7)").arg(labelColumnList()),

@@ -11,6 +11,9 @@ namespace LabelRecordSql {
 // The seven text columns of a row whose first columns are QRCODE to INFO5, in table order.
 LabelRecord readText(const Statement &row);
 
+// All eight columns of the row stored under the key, if there is one.
+std::optional<LabelRecord> read(Database &db, QByteArrayView key);
+
 SqlStatement insert(const LabelRecord &record);
 // Keys are the stored bytes of the code. A code left as it was keeps its stored bytes.
 SqlStatement update(const LabelRecord &record, QByteArrayView originalKey);

@@ -20,18 +20,18 @@ void LabelStore::connect(const QString &fileName)
     SQLCon.open(fileName);
     for (const auto &[table, keyed] :
          {std::pair{QStringLiteral("datalist"), true}, std::pair{QStringLiteral("datalistprn"), false}}) {
-        if (!SQLCon.tableExists(table))
+        if (!SQLCon.tableExists(table)) {
             SQLCon.execDirect(tableDefinition(table, keyed));
+            // The filter reads these columns only: scanning them apart from the pictures costs
+            // less. A file made before keeps its schema; building the index there would hold
+            // the write lock for seconds at start.
+            if (keyed)
+                SQLCon.execDirect(QStringLiteral("create index datalist_filter on datalist (QRCODE, INFO1, INFO2)"));
+        }
     }
 }
 
 void LabelStore::OpenQuery(LabelList &query, const ListQuery &statement)
-{
-    query.close();
-    query.open(statement);
-}
-
-void LabelStore::OpenQuery(PrintList &query, const SqlStatement &statement)
 {
     query.close();
     query.open(statement);

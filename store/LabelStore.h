@@ -22,15 +22,12 @@ public:
     bool isConnected() const { return SQLCon.isOpen(); }
 
     void OpenQuery(LabelList &query, const ListQuery &statement);
-    void OpenQuery(PrintList &query, const SqlStatement &statement);
     void ExecQuery(DataSet &query, const SqlStatement &statement);
     // Opens the label list on the rows matching the condition (all rows when empty).
     void OpenTable(const QString &condition = {}, const SqlParams &params = {});
     // Commits, which closes both queries.
     void Commit();
-    // Runs work that needs no connection of the store's own, for example on another thread
-    // while the window keeps painting. The default runs it at once.
-    using WorkRunner = std::function<void(const std::function<void()> &work)>;
+    using WorkRunner = ::WorkRunner;
 
     // Deletes every label record (also those a filter hides) and reopens the list without a
     // filter, also after a failure, which rolls the deletion back. The deletion runs on a

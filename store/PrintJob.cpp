@@ -7,11 +7,7 @@
 
 namespace {
 
-const QString copyStatement =
-    QStringLiteral("insert into datalistprn (QRCODE, JML, INFO1, INFO2, INFO3, INFO4, INFO5, QRIMAGE) "
-                   "select QRCODE, 1, INFO1, INFO2, INFO3, INFO4, INFO5, QRIMAGE from datalist where QRCODE = :code");
-
-// Labels inserted between two progress reports.
+// Records read between two progress reports.
 constexpr qint64 progressStep = 1000;
 
 } // namespace
@@ -26,72 +22,80 @@ bool PrintJob::run(Mode mode)
         list.locate(list.lastWrittenCode());
     if (list.isEmpty() || list.currentRow() < 0)
         return false;
+    if (m_store.SQLCon.inTransaction()) {
+        // The job reads what is stored: changes this connection holds go first.
+        const QByteArray current = list.keyOfRow(list.currentRow()).toByteArray();
+        m_store.Commit();
+        list.reopen();
+        list.locateKey(current);
+    }
 
-    const QString code = list.rowAt(list.currentRow()).code();
-    // Counted first: a bad quantity stops the job before it changes anything, and a large job
-    // is asked about before its rows are made.
-    const Labels labels = count(mode);
-    if (labels.total > LargeJob && m_hooks.confirmLarge && !m_hooks.confirmLarge(labels.total))
+    const QByteArray key = list.keyOfRow(list.currentRow()).toByteArray();
+    const ListQuery query = mode == AllRecords
+        ? list.query()
+        : ListQuery{QStringLiteral("QRCODE = :printKey"), {{QStringLiteral(":printKey"), textBytes(key)}}};
+    const qint64 expected = mode == AllRecords ? list.storedCount() : 1;
+    const QString file = m_store.SQLCon.fileName();
+    std::unique_ptr<Database> job;
+    m_total = 0;
+    m_faulty.clear();
+    bool finished = false;
+    try {
+        // Dropped before the question below, so no progress window covers it.
+        const Progress progress = m_hooks.progress ? m_hooks.progress() : Progress();
+        finished = runWithProgress(
+            m_hooks.runner,
+            [&](const Progress &report) {
+                job = PrintList::newJob(file);
+                return fill(*job, query, expected, report);
+            },
+            progress);
+    } catch (const AppError &) {
+        // The user sees the record at fault.
+        if (mode == AllRecords && !m_faulty.isEmpty())
+            list.locateKey(m_faulty);
+        throw;
+    }
+    if (!finished)
         return false;
-    // Stopped or failed, the job is rolled back: the print list keeps the rows it had.
-    if (!m_store.SQLCon.commitOrRollBack([&] { return fill(labels); }))
+    if (m_total > LargeJob && m_hooks.confirmLarge && !m_hooks.confirmLarge(m_total))
         return false;
-    list.reopen();
-    list.locateIgnoringCase(code);
-    m_store.OpenQuery(m_store.quDataListPrn, {printListStatement(), {}});
+    m_store.quDataListPrn.open(std::move(job));
     return true;
 }
 
-qint32 PrintJob::quantityOf(const LabelRecord &record, int row)
+qint32 PrintJob::quantityOf(const QString &text, const QString &code)
 {
-    const QString text = record.textOf(LabelColumn::Quantity);
-    try {
-        const qint32 quantity = integerFromText(text);
-        if (quantity > MaxQuantity)
-            throw AppError(Msg::quantityAboveLimit(quantity, record.code(), MaxQuantity));
-        return quantity;
-    } catch (const AppError &) {
-        // The user sees the record at fault.
-        if (row >= 0)
-            m_store.quDataList.moveTo(row);
-        throw;
-    }
+    const qint32 quantity = integerFromText(text);
+    if (quantity > MaxQuantity)
+        throw AppError(Msg::quantityAboveLimit(quantity, code, MaxQuantity));
+    return quantity;
 }
 
-PrintJob::Labels PrintJob::count(unsigned char mode)
+bool PrintJob::fill(Database &job, const ListQuery &query, qint64 expected, const Progress &progress)
 {
-    LabelList &list = m_store.quDataList;
-    Labels labels;
-    const auto add = [&](const LabelRecord &record, int row) {
-        const qint32 quantity = quantityOf(record, row);
-        if (quantity > 0) {
-            labels.records.append({record.code(), quantity});
-            labels.total += quantity;
-        }
-    };
-    if (mode != AllRecords) {
-        add(list.rowAt(list.currentRow()), -1);
-        return labels;
-    }
-    // Rows are read without moving the list, which would repaint the window for every record.
-    for (int row = 0; row < list.rowCount(); ++row)
-        add(list.rowAt(row), row);
-    return labels;
-}
-
-bool PrintJob::fill(const Labels &labels)
-{
-    m_store.ExecQuery(m_store.quDataListPrn, {QStringLiteral("delete from datalistprn"), {}});
-    Statement copy(m_store.SQLCon, copyStatement);
+    PrintList::Filler filler(job);
+    // One read transaction: the records and their quantities as they stood at one moment.
+    job.execDirect(QStringLiteral("begin"));
+    Statement records(
+        job, QStringLiteral("select QRCODE, JML from main.datalist") + sqlWhere(query) + QStringLiteral(" order by QRCODE"));
+    records.bindAll(query.params);
     qint64 done = 0;
-    for (const auto &[code, quantity] : labels.records) {
-        for (qint32 n = 0; n < quantity; ++n) {
-            if (done++ % progressStep == 0 && !goOn(m_hooks.progress, done - 1, labels.total))
-                return false;
-            copy.bind(QStringLiteral(":code"), code);
-            copy.step();
-            copy.reset();
+    while (records.step()) {
+        if (done++ % progressStep == 0 && !goOn(progress, done - 1, expected))
+            return false; // the job's connection is dropped, and its table with it
+        const QByteArray key = records.textBytes(0).toByteArray();
+        qint32 quantity = 0;
+        try {
+            quantity = quantityOf(records.text(1), QString::fromUtf8(key));
+        } catch (const AppError &) {
+            m_faulty = key;
+            throw;
         }
+        if (quantity > 0)
+            filler.add(key, quantity);
     }
-    return goOn(m_hooks.progress, labels.total, labels.total);
+    job.commit();
+    m_total = filler.total();
+    return goOn(progress, expected, expected);
 }

@@ -2,16 +2,18 @@
 
 #include "core/Progress.h"
 
-#include <QList>
+#include <QByteArray>
 #include <QString>
 #include <functional>
 #include <utility>
 
+class Database;
 class LabelStore;
-struct LabelRecord;
+struct ListQuery;
 
-// Rebuilds the print list from the label list: one row per label, each record repeated as
-// often as its quantity says, committed once, then both lists opened again.
+// Makes a new print list from the label list: each record with its quantity of labels, read
+// from the database once and checked before the job is shown, on a connection of the job's own
+// (see PrintList), so that another copy printing at the same moment never mixes its labels in.
 class PrintJob
 {
 public:
@@ -19,39 +21,35 @@ public:
 
     // A record asks for at most this many labels; more is surely a typing error.
     static constexpr qint32 MaxQuantity = 1'000'000;
-    // A job of more labels than this is asked about before anything is done.
+    // A job of more labels than this is asked about before it is shown.
     static constexpr qint64 LargeJob = 100'000;
 
     struct Hooks
     {
-        // Asked with the number of labels of a large job; false stops it.
+        // Asked with the number of labels of a large job, once they are counted and any progress
+        // display is closed; false stops it.
         std::function<bool(qint64 labels)> confirmLarge;
-        // While the print list is filled; a stop rolls the job back.
-        Progress progress;
+        // Opens a progress display for counting the labels; a stop leaves the print list as it was.
+        std::function<Progress()> progress;
+        // Runs the counting, which needs no widget (by default at once).
+        ProgressRunner runner;
     };
 
     explicit PrintJob(LabelStore &store, Hooks hooks = {}) : m_store(store), m_hooks(std::move(hooks)) {}
 
     // Returns false, having changed nothing, when the label list holds no record, or when the
     // user declined a large job or stopped it. Any other value than AllRecords prints the
-    // current record. Throws AppError (a quantity that is not a number or above MaxQuantity,
-    // a database error); the job's statements are then rolled back, so the print list keeps
-    // the rows it had, and in AllRecords mode the record at fault becomes current.
+    // current record. Throws AppError (a quantity that is not a number or above MaxQuantity, a
+    // record gone meanwhile, a database error); the print list then keeps the job it had, and in
+    // AllRecords mode the record at fault becomes current.
     bool run(Mode mode);
 
-    static QString printListStatement() { return QStringLiteral("select rowid from datalistprn order by QRCODE, rowid"); }
-
 private:
-    // The records to print with their quantities, read once and checked before anything changes.
-    struct Labels
-    {
-        QList<std::pair<QString, qint32>> records; // code, quantity above zero
-        qint64 total = 0;
-    };
-    Labels count(unsigned char mode);
-    bool fill(const Labels &labels);
-    qint32 quantityOf(const LabelRecord &record, int row);
+    bool fill(Database &job, const ListQuery &query, qint64 expected, const Progress &progress);
+    static qint32 quantityOf(const QString &text, const QString &code);
 
     LabelStore &m_store;
     Hooks m_hooks;
+    qint64 m_total = 0;
+    QByteArray m_faulty; // the key of the record whose quantity was refused
 };

@@ -4,7 +4,7 @@
 #include "core/Messages.h"
 #include "store/LabelRecordSql.h"
 
-#include <algorithm>
+#include <limits>
 
 PrintList::PrintList(Database &db) : m_db(db)
 {
@@ -16,69 +16,85 @@ PrintList::~PrintList()
     m_db.removeCommitListener(this);
 }
 
-void PrintList::open(const SqlStatement &statement)
+std::unique_ptr<Database> PrintList::newJob(const QString &fileName)
+{
+    auto job = std::make_unique<Database>();
+    job->open(fileName);
+    // On disk beside the program's memory: a job of a million records stays out of it.
+    job->execDirect(QStringLiteral("pragma temp_store = file"));
+    job->execDirect(QStringLiteral("create temp table printjob (FIRSTLABEL integer primary key, LABELS integer not null, "
+                                   "QRCODE varchar(255) not null, JML varchar(255), INFO1 varchar(255), INFO2 varchar(255), "
+                                   "INFO3 varchar(255), INFO4 varchar(255), INFO5 varchar(255))"));
+    return job;
+}
+
+// A label printed is one label: its JML reads 1, whatever the quantity of its record.
+PrintList::Filler::Filler(Database &job)
+    : m_job(job),
+      m_copy(job,
+             QStringLiteral("insert into temp.printjob (FIRSTLABEL, LABELS, QRCODE, JML, INFO1, INFO2, INFO3, INFO4, INFO5) "
+                            "select :first, :labels, QRCODE, 1, INFO1, INFO2, INFO3, INFO4, INFO5 "
+                            "from main.datalist where QRCODE = :code"))
+{}
+
+void PrintList::Filler::add(QByteArrayView key, qint32 labels)
+{
+    if (m_total + labels > std::numeric_limits<int>::max())
+        throw AppError(Msg::tooManyLabels(std::numeric_limits<int>::max()));
+    m_copy.bind(QStringLiteral(":first"), m_total);
+    m_copy.bind(QStringLiteral(":labels"), labels);
+    m_copy.bind(QStringLiteral(":code"), textBytes(key));
+    m_copy.step();
+    m_copy.reset();
+    if (m_job.changes() != 1)
+        throw AppError(Msg::printedRecordGone(QString::fromUtf8(key)));
+    m_total += labels;
+}
+
+void PrintList::open(std::unique_ptr<Database> job)
 {
     close();
-    Statement st(m_db, statement.text);
-    st.bindAll(statement.params);
-    while (st.step())
-        appendRowid(st.integer(0));
-    m_open = true;
+    Statement st(*job, QStringLiteral("select coalesce(max(FIRSTLABEL + LABELS), 0) from temp.printjob"));
+    st.step();
+    m_count = int(st.integer(0));
+    st.reset();
+    m_job = std::move(job);
 }
 
 void PrintList::close()
 {
-    m_open = false;
+    m_job.reset();
     m_count = 0;
-    m_runs.clear();
-}
-
-void PrintList::appendRowid(qint64 rowid)
-{
-    if (m_runs.isEmpty() || m_runs.last().firstRowid + (m_count - m_runs.last().position) != rowid)
-        m_runs.append({m_count, rowid});
-    ++m_count;
-}
-
-int PrintList::runAt(int position) const
-{
-    const auto after =
-        std::upper_bound(m_runs.cbegin(), m_runs.cend(), position, [](int p, const Run &run) { return p < run.position; });
-    return int(after - m_runs.cbegin()) - 1;
 }
 
 QVector<LabelRecord> PrintList::readRows(int first, int count) const
 {
     QVector<LabelRecord> rows;
-    if (!m_open || first < 0 || count <= 0 || first >= m_count)
+    if (!m_job || first < 0 || count <= 0 || first >= m_count)
         return rows;
     const int end = std::min(m_count, first + count);
-    rows.resize(end - first);
-    int found = 0;
-    Statement st(m_db,
-                 QStringLiteral("select %1, rowid from datalistprn where rowid between :from and :to order by rowid")
-                     .arg(labelColumnList()));
-    // One statement per run of consecutive rowids that the range touches.
-    for (int position = first; position < end;) {
-        const int r = runAt(position);
-        const Run &run = m_runs[r];
-        const int runEnd = r + 1 < m_runs.size() ? m_runs[r + 1].position : m_count;
-        const int segmentEnd = std::min(end, runEnd);
-        const qint64 from = run.firstRowid + (position - run.position);
-        st.bind(QStringLiteral(":from"), from);
-        st.bind(QStringLiteral(":to"), from + (segmentEnd - position - 1));
-        while (st.step()) {
-            LabelRecord &row = rows[position - first + int(st.integer(LabelColumnCount) - from)];
-            row = LabelRecordSql::readText(st);
-            if (!st.isNull(LabelTextColumnCount))
-                row.picture = st.blob(LabelTextColumnCount);
-            ++found;
-        }
-        st.reset();
-        position = segmentEnd;
+    rows.reserve(end - first);
+    // The records whose labels touch the range: the one holding the first label, then on.
+    Statement st(*m_job,
+                 QStringLiteral("select j.QRCODE, j.JML, j.INFO1, j.INFO2, j.INFO3, j.INFO4, j.INFO5, d.QRIMAGE, "
+                                "j.FIRSTLABEL, j.LABELS, d.rowid is not null from temp.printjob j "
+                                "left join main.datalist d on d.QRCODE = j.QRCODE "
+                                "where j.FIRSTLABEL >= (select max(FIRSTLABEL) from temp.printjob where FIRSTLABEL <= :from) "
+                                "and j.FIRSTLABEL < :to order by j.FIRSTLABEL"));
+    st.bind(QStringLiteral(":from"), qint64(first));
+    st.bind(QStringLiteral(":to"), qint64(end));
+    while (st.step()) {
+        if (st.integer(LabelColumnCount + 2) == 0)
+            throw AppError(Msg::printedRecordGone(st.text(0)));
+        LabelRecord record = LabelRecordSql::readText(st);
+        if (!st.isNull(LabelTextColumnCount))
+            record.picture = st.blob(LabelTextColumnCount);
+        const qint64 from = std::max<qint64>(st.integer(LabelColumnCount), first);
+        const qint64 to = std::min<qint64>(st.integer(LabelColumnCount) + st.integer(LabelColumnCount + 1), end);
+        for (qint64 label = from; label < to; ++label)
+            rows.append(record);
     }
-    // No lock is held between reads: another copy of the program may have made a new job since.
-    if (found != rows.size())
+    if (rows.size() != end - first)
         throw AppError(Msg::printListChanged());
     return rows;
 }

@@ -5,37 +5,50 @@
 #include "store/LabelRecord.h"
 
 #include <QVector>
+#include <memory>
 
-// The print list query, one row per label. Opening it reads only the order of the rows; the
-// label engine reads the rows themselves a page at a time, so a job of any size keeps little
-// in memory.
+// The labels of the last print job. A job is kept on a connection of its own, in a TEMP table
+// that no other connection can see or change: one row per record printed with its text as it
+// was when the job was made, where its first label falls and how many labels it has. Another
+// copy of the program or another station printing at the same moment has its own. The pictures
+// are read from the record itself, by its key, a page at a time, so a job of a million labels
+// keeps little in memory and copies no picture. The file's datalistprn table is no longer filled.
 class PrintList : public DataSet
 {
 public:
+    // Commits on the store's connection close the list, as they close every query.
     explicit PrintList(Database &db);
     ~PrintList() override;
 
-    // The statement selects the rowids of datalistprn in print order.
-    void open(const SqlStatement &statement);
+    // A connection to the store's file with an empty job table, for PrintJob to fill.
+    static std::unique_ptr<Database> newJob(const QString &fileName);
+    // Puts a record's labels at the end of the job, copying its text columns in the database.
+    // Throws AppError when the record is no longer stored: a job never prints fewer labels than
+    // it counted.
+    class Filler
+    {
+    public:
+        explicit Filler(Database &job);
+        void add(QByteArrayView key, qint32 labels);
+        qint64 total() const { return m_total; }
+
+    private:
+        Database &m_job;
+        Statement m_copy;
+        qint64 m_total = 0;
+    };
+
+    // Shows the job held by the connection, which the list takes over.
+    void open(std::unique_ptr<Database> job);
     void close() override;
-    bool isOpen() const override { return m_open; }
+    bool isOpen() const override { return m_job != nullptr; }
     int rowCount() const { return m_count; }
-    // Rows first .. first + count - 1 in print order (fewer at the end), the eight columns each.
+    // Labels first .. first + count - 1 in print order (fewer at the end), the eight columns each.
+    // Throws AppError when a record of the job has been deleted since: nothing wrong is printed.
     QVector<LabelRecord> readRows(int first, int count) const;
 
 private:
-    // Rowids in print order, as runs of consecutive rowids: a job inserts its rows in code
-    // order, so its whole list is one run.
-    struct Run
-    {
-        int position; // of the run's first row in print order
-        qint64 firstRowid;
-    };
-    void appendRowid(qint64 rowid);
-    int runAt(int position) const;
-
     Database &m_db;
-    bool m_open = false;
+    std::unique_ptr<Database> m_job;
     int m_count = 0;
-    QVector<Run> m_runs;
 };

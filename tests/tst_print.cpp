@@ -11,6 +11,8 @@
 #include "output/SystemPrinter.h"
 #include "store/IntegerText.h"
 #include "store/LabelStore.h"
+#include "core/Messages.h"
+#include "tests/support/Errors.h"
 #include "tests/support/FakeDialogs.h"
 #include "tests/support/PrintFixtures.h"
 #include "tests/support/QrLabels.h"
@@ -45,6 +47,7 @@ private slots:
     void badQuantityRollsBackAndStaysOnTheRecord();
     void changedRecordIsWrittenBeforeTheJob();
     void emptyListDoesNothing();
+    void codeThatIsNotUtf8PrintsItsLabels();
 
     void loadErrors_data();
     void loadErrors();
@@ -173,17 +176,13 @@ void TestPrint::badQuantityRollsBackAndStaysOnTheRecord()
                 {QStringLiteral("C"), QStringLiteral("x")},
                 {QStringLiteral("D"), QStringLiteral("1")}});
     LabelList &list = db.store.quDataList;
-    list.moveTo(3);
-    db.store.OpenQuery(db.store.quDataListPrn, {PrintJob::printListStatement(), {}});
-    // The previous job's rows survive a failed job.
-    db.store.SQLCon.exec(QStringLiteral("insert into datalistprn (QRCODE, JML) values ('OLD', '1')"));
-    db.store.Commit();
-    db.store.OpenTable();
+    // The previous job survives a failed job.
+    QVERIFY(PrintJob(db.store).run(PrintJob::CurrentRecord));
     list.moveTo(3);
 
     QVERIFY_THROWS_EXCEPTION(AppError, PrintJob(db.store).run(PrintJob::AllRecords));
     QCOMPARE(db.currentCode(), QStringLiteral("C"));
-    QCOMPARE(db.printListCodes(), QStringList{QStringLiteral("OLD")});
+    QCOMPARE(db.printListCodes(), QStringList{QStringLiteral("A")});
     QVERIFY(list.isOpen());
 }
 
@@ -209,12 +208,33 @@ void TestPrint::changedRecordIsWrittenBeforeTheJob()
 void TestPrint::emptyListDoesNothing()
 {
     LabelDb db;
-    db.store.SQLCon.exec(QStringLiteral("insert into datalistprn (QRCODE, JML) values ('OLD', '1')"));
-    db.store.Commit();
-    db.store.OpenTable();
     QVERIFY(!PrintJob(db.store).run(PrintJob::AllRecords));
     QVERIFY(!PrintJob(db.store).run(PrintJob::CurrentRecord));
-    QCOMPARE(db.printListCodes(), QStringList{QStringLiteral("OLD")});
+    QVERIFY(!db.store.quDataListPrn.isOpen());
+}
+
+void TestPrint::codeThatIsNotUtf8PrintsItsLabels()
+{
+    LabelDb db({{QStringLiteral("Z"), QStringLiteral("1")}});
+    // Written by another program in a legacy encoding; its key goes through the job as stored.
+    db.store.SQLCon.exec(QStringLiteral("insert into datalist (QRCODE, JML, INFO1) values (:c, '3', 'legacy')"),
+                         {{QStringLiteral(":c"), textBytes("Caf\xe9")}});
+    db.store.Commit();
+    db.store.OpenTable();
+    const QString shown = QString::fromUtf8("Caf\xe9");
+    QVERIFY(PrintJob(db.store).run(PrintJob::AllRecords));
+    QCOMPARE(db.printListCodes(), QStringList({shown, shown, shown, "Z"}));
+    QCOMPARE(printedRows(db.store).value(2).textOf(LabelColumn::Info1), QStringLiteral("legacy"));
+    db.store.quDataList.first();
+    QVERIFY(PrintJob(db.store).run(PrintJob::CurrentRecord));
+    QCOMPARE(db.printListCodes(), QStringList({shown, shown, shown}));
+
+    // A step that would copy fewer labels than it was asked for is refused, not skipped.
+    const std::unique_ptr<Database> job = PrintList::newJob(LabelStore::databaseFileName());
+    PrintList::Filler filler(*job);
+    filler.add("Caf\xe9", 3);
+    QCOMPARE(errorOf([&] { filler.add("Cafe", 2); }), Msg::printedRecordGone(QStringLiteral("Cafe")));
+    QCOMPARE(filler.total(), 3);
 }
 
 void TestPrint::loadErrors_data()
@@ -355,10 +375,13 @@ void TestPrint::pdfHoldsEveryLabelInGridOrder()
     const int perPage = report.design().page->sheet.labelsPerPage();
     QCOMPARE(prepared.labelCount(), repeated(expected).size());
     QCOMPARE(prepared.pageCount(), (prepared.labelCount() + perPage - 1) / perPage);
-    QCOMPARE(prepared.distinctPictureCount(), designPath == rollDesign ? 5 : 9);
 
     const QString pdf = db.folder.file(QStringLiteral("labels.pdf"));
     ReportOutput::savePdf(prepared, pdf, QStringLiteral("labels"));
+    // Each distinct picture decoded once for the job and embedded once in the PDF.
+    const int distinct = designPath == rollDesign ? 5 : 9;
+    QCOMPARE(prepared.distinctPictureCount(), distinct);
+    QCOMPARE(TestFiles::read(pdf).count("/Subtype /Image"), distinct);
     QCOMPARE(QrLabels::decodeCells(pdf, cellsOf(report.design().page->sheet)), filledPages(repeated(expected), perPage));
 }
 

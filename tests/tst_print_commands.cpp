@@ -8,6 +8,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QTest>
 
 using namespace TestFiles;
@@ -33,7 +34,29 @@ struct PrintFixture : MainWindowFixture
         window->frPreview.setRunner([this](PreviewWindow &preview) { previewPages << preview.pageCount(); });
     }
 
-    QStringList printList() const { return StoredRows::read(database(), "datalistprn").keys(); }
+    // The labels of the window's print list by code, repeats numbered as StoredRows numbers them.
+    QStringList printList() const
+    {
+        const PrintList &list = window->store.quDataListPrn;
+        QStringList codes;
+        QHash<QString, int> seen;
+        for (const LabelRecord &r : list.readRows(0, list.rowCount())) {
+            const int n = seen[r.code()]++;
+            codes << (n == 0 ? r.code() : QStringLiteral("%1#%2").arg(r.code()).arg(n));
+        }
+        return codes;
+    }
+    // A change made by another program, then the list opened again; the print list stays.
+    void changeElsewhere(const QStringList &statements)
+    {
+        Database other;
+        other.open(database());
+        other.commitOrRollBack([&] {
+            for (const QString &sql : statements)
+                other.exec(sql);
+        });
+        window->OpenTable();
+    }
 
     QList<int> previewPages;
 };
@@ -82,9 +105,7 @@ void TestPrintCommands::badQuantityStopsBeforeThePreview()
     PrintFixture f({"1", "1", "1"});
     f.window->MenuItem2Click();
     QCOMPARE(f.printList(), QStringList({"A", "B", "C"})); // the last good job's rows stay
-    f.window->store.SQLCon.exec("update datalist set JML = 'x' where QRCODE = 'B'");
-    f.window->store.Commit();
-    f.window->OpenTable();
+    f.changeElsewhere({"update datalist set JML = 'x' where QRCODE = 'B'"});
     QCOMPARE(errorOf([&] { f.window->MenuItem2Click(); }), QStringLiteral("\"x\" is an invalid integer"));
     QCOMPARE(f.window->dledCode->text(), QStringLiteral("B"));
     QCOMPARE(f.previewPages.size(), 1);
@@ -182,26 +203,28 @@ void TestPrintCommands::emptyHugeAndLargeJobs()
     QVERIFY(f.previewPages.isEmpty());
     QVERIFY(f.printList().isEmpty());
 
-    f.window->store.SQLCon.exec("update datalist set JML = '1'");
-    f.window->store.SQLCon.exec("update datalist set JML = '2000000' where QRCODE = 'B'");
-    f.window->store.Commit();
-    f.window->OpenTable();
+    f.changeElsewhere({"update datalist set JML = '1'", "update datalist set JML = '2000000' where QRCODE = 'B'"});
     f.window->MenuCetakClick(); // on A, whose quantity is fine
     QCOMPARE(f.printList(), QStringList{"A"});
     QCOMPARE(errorOf([&] { f.window->MenuItem2Click(); }),
              QStringLiteral("Jumlah 2.000.000 pada kode \"B\" melebihi batas 1.000.000 label per data"));
     QCOMPARE(f.window->dledCode->text(), QStringLiteral("B"));
-    QCOMPARE(f.printList(), QStringList{"A"}); // rolled back
+    QCOMPARE(f.printList(), QStringList{"A"}); // the last good job stays
 
     // More than 100,000 labels: asked first; "No" leaves everything as it was.
-    f.window->store.SQLCon.exec("update datalist set JML = '100000' where QRCODE = 'B'");
-    f.window->store.Commit();
-    f.window->OpenTable();
-    f.dialogs.confirmAnswers = {false};
+    f.changeElsewhere({"update datalist set JML = '100000' where QRCODE = 'B'"});
+    f.dialogs.confirmAnswers = {false, true};
+    // The labels are counted before the question, and no progress window is left to cover it.
+    int progressWindows = -1;
+    f.dialogs.whileConfirming = [&] { progressWindows = int(f.window->findChildren<QProgressDialog *>().size()); };
     f.window->MenuItem2Click();
     QCOMPARE(f.dialogs.confirmations.last(), QStringLiteral("Akan mencetak 100.002 label. Lanjutkan?"));
+    QCOMPARE(progressWindows, 0);
     QCOMPARE(f.printList(), QStringList{"A"});
     QCOMPARE(f.previewPages.size(), 1);
+    f.window->MenuItem2Click(); // "Yes": the preview shows them
+    QCOMPARE(f.window->store.quDataListPrn.rowCount(), 100002);
+    QCOMPARE(f.previewPages.size(), 2);
 }
 
 QTEST_MAIN(TestPrintCommands)

@@ -15,6 +15,8 @@
 #include "preview/ReportPreview.h"
 #include "output/TestSheet.h"
 #include "store/StoredPicture.h"
+#include "core/Messages.h"
+#include "tests/support/Errors.h"
 #include "tests/support/FakeDialogs.h"
 #include "tests/support/PrintFixtures.h"
 
@@ -107,7 +109,7 @@ class TestPrintOutput : public QObject
 {
     Q_OBJECT
 private slots:
-    void printListReadsRowsInPagesAcrossRuns();
+    void eachConnectionPrintsItsOwnJob();
     void blackAndWhitePicturesBecomeBitMaps_data();
     void blackAndWhitePicturesBecomeBitMaps();
     void mediaBoxSurvivesAnyCutOfTheWrites();
@@ -128,27 +130,50 @@ private slots:
     void previewCommandsReportTheirErrors();
 };
 
-void TestPrintOutput::printListReadsRowsInPagesAcrossRuns()
+void TestPrintOutput::eachConnectionPrintsItsOwnJob()
 {
-    // Rows stored out of code order: the print order is made of several runs of rowids.
-    LabelDb db;
-    for (const char *c : {"D", "B", "A", "C", "B"})
-        db.store.SQLCon.exec(QStringLiteral("insert into datalistprn (QRCODE, JML) values (:c, '1')"),
-                             {{QStringLiteral(":c"), QString::fromLatin1(c)}});
-    db.store.OpenQuery(db.store.quDataListPrn, {PrintJob::printListStatement(), {}});
-    const PrintList &list = db.store.quDataListPrn;
-    QCOMPARE(list.rowCount(), 5);
+    // Two copies on one file, each with its connection, making and reading jobs in turn.
+    LabelDb a({{QStringLiteral("AAA1"), QStringLiteral("2")},
+               {QStringLiteral("AAA2"), QStringLiteral("1")},
+               {QStringLiteral("AAA3"), QStringLiteral("3")},
+               {QStringLiteral("BBB1"), QStringLiteral("4")},
+               {QStringLiteral("BBB2"), QStringLiteral("1")}});
+    LabelStore b;
+    b.connect(LabelStore::databaseFileName());
     const auto codes = [](const QVector<LabelRecord> &rows) {
         QStringList out;
         for (const LabelRecord &r : rows)
             out << r.code();
         return out;
     };
-    QCOMPARE(codes(list.readRows(0, 5)), QStringList({"A", "B", "B", "C", "D"}));
-    QCOMPARE(codes(list.readRows(1, 3)), QStringList({"B", "B", "C"}));
-    QCOMPARE(codes(list.readRows(4, 10)), QStringList({"D"}));
-    QVERIFY(list.readRows(5, 1).isEmpty());
-    db.store.Commit(); // a commit closes it like every query
+    const QStringList jobA{"AAA1", "AAA1", "AAA2", "AAA3", "AAA3", "AAA3"};
+    a.store.OpenTable(QStringLiteral("QRCODE like 'AAA%'"));
+    QVERIFY(PrintJob(a.store).run(PrintJob::AllRecords));
+    const PrintList &list = a.store.quDataListPrn;
+    QCOMPARE(codes(list.readRows(0, 2)), jobA.mid(0, 2));
+    b.OpenTable(QStringLiteral("QRCODE like 'BBB%'"));
+    QVERIFY(PrintJob(b).run(PrintJob::AllRecords));
+    QCOMPARE(list.rowCount(), 6);
+    QCOMPARE(codes(list.readRows(0, 6)), jobA);
+    QCOMPARE(codes(list.readRows(1, 3)), jobA.mid(1, 3)); // from inside one record to inside another
+    QCOMPARE(codes(list.readRows(5, 10)), jobA.mid(5));
+    QVERIFY(list.readRows(6, 1).isEmpty());
+    QCOMPARE(codes(b.quDataListPrn.readRows(0, 10)), QStringList({"BBB1", "BBB1", "BBB1", "BBB1", "BBB2"}));
+    QVERIFY(PrintJob(a.store).run(PrintJob::CurrentRecord)); // a new job of A's leaves B's alone
+    QCOMPARE(codes(list.readRows(0, 10)), jobA.mid(0, 2));
+    QCOMPARE(b.quDataListPrn.rowCount(), 5);
+
+    // The job keeps the text it was made with; a record deleted since stops the pages that hold
+    // it with a message rather than printing something else.
+    QVERIFY(PrintJob(a.store).run(PrintJob::AllRecords));
+    b.SQLCon.commitOrRollBack([&] {
+        b.SQLCon.exec(QStringLiteral("update datalist set INFO1 = 'changed' where QRCODE = 'AAA2'"));
+        b.SQLCon.exec(QStringLiteral("delete from datalist where QRCODE = 'AAA3'"));
+    });
+    QCOMPARE(list.readRows(2, 1).value(0).textOf(LabelColumn::Info1), QStringLiteral("Box AAA2"));
+    QCOMPARE(codes(list.readRows(0, 3)), jobA.mid(0, 3));
+    QCOMPARE(errorOf([&] { list.readRows(2, 4); }), Msg::printedRecordGone(QStringLiteral("AAA3")));
+    a.store.Commit(); // a commit closes it like every query
     QCOMPARE(list.rowCount(), 0);
 }
 
@@ -489,15 +514,11 @@ void TestPrintOutput::stoppingLeavesNothingBehind()
     const QStringList before = job.db.printListCodes();
     const auto stopAt = [](qint64 when) { return [when](qint64 done, qint64) { return done < when; }; };
 
-    // Filling the print list: rolled back, the earlier job's rows stay.
-    job.db.store.SQLCon.exec(QStringLiteral("update datalist set JML = '3000'"));
-    job.db.store.Commit();
-    job.db.store.OpenTable();
-    QVERIFY(!PrintJob(job.db.store, {{}, stopAt(2000)}).run(PrintJob::AllRecords));
+    // Counting a new job: dropped, the earlier job stays.
+    QVERIFY(!PrintJob(job.db.store, {{}, [&] { return stopAt(30); }, {}}).run(PrintJob::AllRecords));
     QCOMPARE(job.db.printListCodes(), before);
 
     // Preparing, and writing a PDF over an older one: nothing is shown or changed.
-    job.db.store.OpenQuery(job.db.store.quDataListPrn, {PrintJob::printListStatement(), {}});
     QVERIFY(!job.report.PrepareReport(stopAt(1)));
     const PreparedReport prepared = job.report.PrepareReport();
     const QString pdf = job.db.folder.file(QStringLiteral("old.pdf"));

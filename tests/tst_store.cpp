@@ -1,6 +1,8 @@
 #include "core/AppError.h"
+#include "core/Messages.h"
 #include "store/LabelListModel.h"
 #include "store/LabelStore.h"
+#include "store/PrintJob.h"
 #include "store/StoredPicture.h"
 #include "tests/support/Errors.h"
 #include "tests/support/TestFiles.h"
@@ -64,6 +66,7 @@ private slots:
     void movesSetTheBeginAndEndFlags();
     void commitClosesBothQueriesAndExecStaysUncommitted();
     void twoStoresShareOneFileAndWaitForALock();
+    void anotherWritersRowsNeverShiftAPage();
     void codesThatAreNotUtf8CanBeEditedAndDeleted();
     void recordStates_data();
     void recordStates();
@@ -253,7 +256,7 @@ void TestStore::commitClosesBothQueriesAndExecStaysUncommitted()
         insertRecord(store.SQLCon, QStringLiteral("KEEP"));
         store.Commit();
         store.OpenTable();
-        store.OpenQuery(store.quDataListPrn, {QStringLiteral("select rowid from datalistprn order by QRCODE"), {}});
+        QVERIFY(PrintJob(store).run(PrintJob::AllRecords));
         QVERIFY(store.quDataList.isOpen() && store.quDataListPrn.isOpen());
         store.Commit();
         QVERIFY(!store.quDataList.isOpen() && !store.quDataListPrn.isOpen());
@@ -304,6 +307,59 @@ void TestStore::twoStoresShareOneFileAndWaitForALock()
     QCOMPARE(error, QString());
     QCOMPARE(codesShown(first.quDataList), (QStringList{"A-0", "A-1", "AFTER-LOCK", "B-0", "B-1", "OTHER"}));
     QVERIFY(!first.SQLCon.inTransaction() && !second.SQLCon.inTransaction()); // idle means no lock held
+}
+
+void TestStore::anotherWritersRowsNeverShiftAPage()
+{
+    WorkingFolder folder;
+    LabelStore mine, other;
+    for (LabelStore *store : {&mine, &other})
+        store->connect(LabelStore::databaseFileName());
+    const auto code = [](int i) { return QStringLiteral("R%1").arg(i, 3, 10, QLatin1Char('0')); };
+    QList<LabelRecord> records;
+    for (int i = 0; i < 300; ++i)
+        records << TestRecords::make(code(i), {QStringLiteral("info %1").arg(i), QStringLiteral("two")}, QStringLiteral("1"));
+    TestRecords::store(mine.SQLCon, records);
+    mine.OpenTable();
+    LabelList &list = mine.quDataList;
+    QCOMPARE(list.rowAt(0).code(), code(0)); // the first page is read, the others not yet
+
+    // The other copy inserts inside an unread page and deletes from another.
+    other.SQLCon.commitOrRollBack([&] {
+        TestRecords::add(other.SQLCon, {TestRecords::make(QStringLiteral("R200a"), {QStringLiteral("new")}, QStringLiteral("1"))});
+        other.SQLCon.exec(QStringLiteral("delete from datalist where QRCODE = 'R150'"));
+    });
+    QCOMPARE(list.rowCount(), 300); // the keys read at open
+    for (int row = 128; row < 300; ++row) {
+        const LabelRecord shown = list.rowAt(row);
+        QCOMPARE(shown.code(), code(row));
+        if (row == 150) { // gone: its code only
+            QCOMPARE(shown.value(LabelColumn::Info1), TextValue());
+            continue;
+        }
+        QCOMPARE(shown.textOf(LabelColumn::Info1), QStringLiteral("info %1").arg(row));
+        QCOMPARE(shown.textOf(LabelColumn::Quantity), QStringLiteral("1"));
+    }
+
+    // A record is edited from its stored row; the one that is gone is not written at all.
+    list.moveTo(201);
+    list.edit();
+    list.setValue(LabelColumn::Quantity, QStringLiteral("5"));
+    list.post();
+    const std::optional<LabelRecord> r201 = LabelRecordSql::read(other.SQLCon, "R201");
+    QVERIFY(r201);
+    QCOMPARE(r201->textOf(LabelColumn::Quantity), QStringLiteral("5"));
+    QCOMPARE(r201->textOf(LabelColumn::Info1), QStringLiteral("info 201"));
+    QCOMPARE(r201->textOf(LabelColumn::Info2), QStringLiteral("two"));
+    QVERIFY(list.locate(QStringLiteral("R200a"))); // the write reread the list
+    QVERIFY(list.locate(QStringLiteral("R151")));
+
+    mine.OpenTable();
+    QVERIFY(list.locate(QStringLiteral("R160")));
+    other.SQLCon.commitOrRollBack([&] { other.SQLCon.exec(QStringLiteral("delete from datalist where QRCODE = 'R160'")); });
+    QCOMPARE(errorOf([&] { list.edit(); }), Msg::recordNoLongerStored());
+    QVERIFY(!list.isEditing());
+    QVERIFY(!LabelRecordSql::read(other.SQLCon, "R160"));
 }
 
 void TestStore::codesThatAreNotUtf8CanBeEditedAndDeleted()

@@ -13,6 +13,8 @@ public:
     bool confirm(QWidget *, const QString &text) override
     {
         confirmations << text;
+        if (whileConfirming)
+            whileConfirming(); // what the window shows around the question
         return take(confirmAnswers, true);
     }
     void inform(QWidget *, const QString &text) override
@@ -49,6 +51,7 @@ public:
     }
     void reportError(const QString &message) override { errors << message; }
 
+    std::function<void()> whileConfirming;
     std::function<void()> whileInforming;
     std::deque<bool> confirmAnswers;
     std::deque<std::optional<QString>> inputAnswers;

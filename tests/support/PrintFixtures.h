@@ -42,13 +42,12 @@ public:
         TestRecords::store(store.SQLCon, records);
     }
 
-    // The print list as stored, read apart from the program's queries.
-    QStringList printListCodes()
+    // The codes of the labels of the print list, in print order; none when it is closed.
+    QStringList printListCodes() const
     {
-        Statement st(store.SQLCon, QStringLiteral("select QRCODE from datalistprn order by rowid"));
         QStringList codes;
-        while (st.step())
-            codes << st.text(0);
+        for (const LabelRecord &r : store.quDataListPrn.readRows(0, store.quDataListPrn.rowCount()))
+            codes << r.code();
         return codes;
     }
 
