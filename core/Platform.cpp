@@ -101,6 +101,36 @@ int spoolFile(const QString &printer, const QString &path, const QString &title,
 #endif
 }
 
+QueueState queueState(const QString &printer)
+{
+#ifdef SIGILORA_HAVE_CUPS
+    // A connection of our own, so that an unreachable server costs seconds, not minutes.
+    http_t *http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 5000, nullptr);
+    if (!http)
+        return QueueState::ServiceDown;
+    const QByteArray name = printer.toUtf8();
+    cups_dest_t *dest = cupsGetNamedDest(http, name.constData(), nullptr);
+    const ipp_status_t error = cupsLastError();
+    httpClose(http);
+    if (!dest)
+        return error == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE || error == IPP_STATUS_ERROR_INTERNAL ? QueueState::ServiceDown
+                                                                                                   : QueueState::Missing;
+    const auto option = [&](const char *key) {
+        const char *value = cupsGetOption(key, dest->num_options, dest->options);
+        return QByteArray(value ? value : "");
+    };
+    const QByteArray accepting = option("printer-is-accepting-jobs");
+    const QByteArray state = option("printer-state");
+    cupsFreeDests(1, dest);
+    if (accepting == "false" || accepting == "0")
+        return QueueState::Rejecting;
+    return state == "5" ? QueueState::Paused : QueueState::Ready; // IPP printer-state 5: stopped
+#else
+    Q_UNUSED(printer);
+    return QueueState::Unknown;
+#endif
+}
+
 #ifdef Q_OS_WIN
 
 struct ChildProcess::Handle
