@@ -11,6 +11,7 @@
 
 #ifdef Q_OS_WIN
 #include <io.h>
+#include <windows.h>
 #else
 #include <QFile>
 
@@ -98,6 +99,21 @@ int spoolFile(const QString &printer, const QString &path, const QString &title,
     Q_UNUSED(title);
     Q_UNUSED(options);
     throw AppError(QStringLiteral("No print queue can take files here"));
+#endif
+}
+
+bool processIsRunning(qint64 pid)
+{
+#ifdef Q_OS_WIN
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, DWORD(pid));
+    if (!process)
+        return GetLastError() == ERROR_ACCESS_DENIED;
+    DWORD code = 0;
+    const bool running = GetExitCodeProcess(process, &code) && code == STILL_ACTIVE;
+    CloseHandle(process);
+    return running;
+#else
+    return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
 #endif
 }
 

@@ -32,6 +32,10 @@ bool canSpoolFiles();
 int spoolFile(const QString &printer, const QString &path, const QString &title,
               const QList<QPair<QByteArray, QByteArray>> &options);
 
+// Whether a process of this number runs (on this computer). A number that another process took
+// over also counts as running.
+bool processIsRunning(qint64 pid);
+
 // What the printing system says of a printer's queue just now.
 enum class QueueState {
     Ready, // takes jobs and prints them

@@ -1,12 +1,15 @@
 #include "render/WorkFolder.h"
 
+#include "core/Platform.h"
+
+#include <QCoreApplication>
 #include <QDateTime>
-#include <QLockFile>
+#include <QFile>
 #include <QRegularExpression>
 
 namespace {
 
-const QString lockName = QStringLiteral("sigilora.lock");
+const QString ownerName = QStringLiteral("sigilora.owner");
 
 } // namespace
 
@@ -14,13 +17,11 @@ WorkFolder::WorkFolder(const QString &parent) : m_dir(QDir(parent).filePath(QStr
 {
     if (!m_dir.isValid())
         return;
-    auto lock = std::make_unique<QLockFile>(m_dir.filePath(lockName));
-    lock->setStaleLockTime(0); // only a process that is gone makes it stale, however long it runs
-    if (lock->tryLock(0))
-        m_lock = std::move(lock);
+    // Not synced to the disk: a lock file's sync would cost the first picture more than a run.
+    QFile owner(m_dir.filePath(ownerName));
+    const QByteArray pid = QByteArray::number(QCoreApplication::applicationPid());
+    m_valid = owner.open(QIODevice::WriteOnly) && owner.write(pid) == pid.size();
 }
-
-WorkFolder::~WorkFolder() = default;
 
 int WorkFolder::removeLeftovers(const QString &parent)
 {
@@ -30,15 +31,15 @@ int WorkFolder::removeLeftovers(const QString &parent)
     for (const QFileInfo &folder : dir.entryInfoList({QStringLiteral("sigilora-encoder-*")}, QDir::Dirs | QDir::NoSymLinks)) {
         if (!form.match(folder.fileName()).hasMatch())
             continue;
-        const QString lockPath = QDir(folder.filePath()).filePath(lockName);
-        // A folder made a moment ago may not have its lock yet.
-        if (!QFileInfo::exists(lockPath) && folder.lastModified().secsTo(QDateTime::currentDateTime()) < 60)
-            continue;
-        QLockFile lock(lockPath);
-        lock.setStaleLockTime(0);
-        if (!lock.tryLock(0))
-            continue; // a running program's, or not ours to take
-        lock.unlock();
+        QFile owner(QDir(folder.filePath()).filePath(ownerName));
+        bool known = false;
+        const qint64 pid = owner.open(QIODevice::ReadOnly) ? owner.read(32).trimmed().toLongLong(&known) : 0;
+        if (known && pid > 0) {
+            if (Platform::processIsRunning(pid))
+                continue; // in use
+        } else if (folder.lastModified().secsTo(QDateTime::currentDateTime()) < 60) {
+            continue; // made a moment ago, its owner not written yet
+        }
         if (QDir(folder.filePath()).removeRecursively())
             ++removed;
     }

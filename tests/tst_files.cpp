@@ -19,7 +19,6 @@
 #include "tests/support/TestFiles.h"
 
 #include <QDir>
-#include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -199,12 +198,7 @@ void TestFilesOnAFullDisk::leftoversOfKilledRunsGoAtStart()
         QVERIFY(ended.waitForStarted());
         const QByteArray pid = QByteArray::number(ended.processId());
         QVERIFY(ended.waitForFinished());
-        QLockFile held(tmp.filePath(QStringLiteral("model.lock")));
-        QVERIFY(held.tryLock(0));
-        QByteArray lock = read(tmp.filePath(QStringLiteral("model.lock")));
-        held.unlock();
-        lock = pid + lock.mid(lock.indexOf('\n'));
-        write(tmp.filePath(QStringLiteral("sigilora-encoder-Kil1ed/sigilora.lock")), lock);
+        write(tmp.filePath(QStringLiteral("sigilora-encoder-Kil1ed/sigilora.owner")), pid);
         write(tmp.filePath(QStringLiteral("sigilora-encoder-Kil1ed/out.png")), "png");
     }
 
