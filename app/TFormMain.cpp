@@ -3,21 +3,21 @@
 #include "app/AboutBox.h"
 #include "app/BackgroundWork.h"
 #include "app/Icons.h"
-#include "ui/PictureBox.h"
 #include "app/RecordBinding.h"
 #include "app/RecordNavigator.h"
 #include "core/AppError.h"
 #include "core/Messages.h"
 #include "core/Reported.h"
-#include "store/PrintJob.h"
-#include "ui/ProgressWindow.h"
 #include "render/PictureFiles.h"
 #include "sheet/SheetExport.h"
 #include "sheet/TFormWebParam.h"
 #include "store/CsvImport.h"
 #include "store/CsvWriter.h"
 #include "store/LabelListModel.h"
+#include "store/PrintJob.h"
 #include "store/StoredPicture.h"
+#include "ui/PictureBox.h"
+#include "ui/ProgressWindow.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -615,8 +615,11 @@ void TFormMain::MenuKosongkanClick()
 {
     if (!dialogs().confirm(this, Msg::confirmClearAll()))
         return;
-    store.clearAll([this](const std::function<void()> &work) { whileBusy([&] { runInBackground(work); }); });
-    AturLebar_DBGrid();
+    {
+        // The reopened grid gets its widths back also when clearing fails.
+        auto layout = qScopeGuard([this] { AturLebar_DBGrid(); });
+        store.clearAll([this](const std::function<void()> &work) { whileBusy([&] { runInBackground(work); }); });
+    }
     dialogs().inform(this, Msg::clearedAll());
 }
 

@@ -1,9 +1,11 @@
-#include "ui/QtDialogs.h"
+#include "app/Leftovers.h"
 #include "app/SigiloraApplication.h"
 #include "app/TFormMain.h"
+#include "core/RunningCopy.h"
 #include "output/SystemPrinter.h"
 #include "render/EncoderRenderer.h"
 #include "sheet/TFormWebParam.h"
+#include "ui/QtDialogs.h"
 
 #include <QDesktopServices>
 #include <QScreen>
@@ -15,6 +17,8 @@ int main(int argc, char **argv)
     QtDialogs dialogs;
     // The data outlives every window that shows it.
     const QString programFolder = QCoreApplication::applicationDirPath();
+    const RunningCopy thisRun(programFolder);
+    Leftovers::removeAtStart(programFolder, thisRun.othersRunning());
     EncoderRenderer renderer(programFolder);
     LabelStore store(&renderer);
 

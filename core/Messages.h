@@ -183,6 +183,10 @@ inline QString pagesNotInJob(int first, int last, int pages)
 {
     return QStringLiteral("Halaman %1 sampai %2 tidak ada: jumlah halamannya %3").arg(first).arg(last).arg(pages);
 }
+inline QString pageRangeReversed(int first, int last)
+{
+    return QStringLiteral("\"Dari halaman\" (%1) lebih besar dari \"Sampai halaman\" (%2)").arg(first).arg(last);
+}
 inline QString calibrationOutOfRange(double limitMm)
 {
     return QStringLiteral("Geser kalibrasi harus antara -%1 dan %1 mm").arg(limitMm);
@@ -225,6 +229,42 @@ inline QString printingStopped()
 inline QString testPrintSent(const QString &printer)
 {
     return QStringLiteral("Cetak uji dikirim ke printer %1.").arg(printer);
+}
+inline QString printerGone(const QString &printer)
+{
+    return QStringLiteral("Printer \"%1\" tidak dapat dihubungi: layanan cetak tidak mengenalnya lagi (mungkin sudah "
+                          "dihapus). Pilih printer lain.")
+        .arg(printer);
+}
+inline QString printServiceUnreachable(const QString &printer)
+{
+    return QStringLiteral("Printer \"%1\" tidak dapat dihubungi: layanan cetak tidak berjalan atau tidak dapat "
+                          "dihubungi. Jalankan layanan cetak, lalu coba lagi.")
+        .arg(printer);
+}
+inline QString printerRejectsJobs(const QString &printer)
+{
+    return QStringLiteral("Printer \"%1\" sedang menolak pekerjaan cetak. Aktifkan lagi printer itu atau pilih printer lain.")
+        .arg(printer);
+}
+inline QString printerPaused(const QString &printer)
+{
+    return QStringLiteral("Printer %1 sedang dijeda: label baru tercetak setelah printer dijalankan lagi.").arg(printer);
+}
+inline QString calibrationUnreadable(const QString &why)
+{
+    return QStringLiteral("Kalibrasi printer tidak dapat dibaca (%1). Label dicetak tanpa kalibrasi tersimpan, dan "
+                          "geseran tidak disimpan.")
+        .arg(why);
+}
+inline QString sentButCalibrationNotKept(const QString &sent, const QString &why)
+{
+    return QStringLiteral("%1 Jangan cetak lagi: labelnya sudah terkirim. Hanya kalibrasinya yang tidak tersimpan: %2")
+        .arg(sent, why);
+}
+inline QString tooManyLabelsOnSheet(int limit)
+{
+    return QStringLiteral("Satu lembar paling banyak berisi %1 label").arg(number(limit));
 }
 inline QString pdfSaved(const QString &path)
 {

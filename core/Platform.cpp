@@ -11,6 +11,7 @@
 
 #ifdef Q_OS_WIN
 #include <io.h>
+#include <windows.h>
 #else
 #include <QFile>
 
@@ -98,6 +99,51 @@ int spoolFile(const QString &printer, const QString &path, const QString &title,
     Q_UNUSED(title);
     Q_UNUSED(options);
     throw AppError(QStringLiteral("No print queue can take files here"));
+#endif
+}
+
+bool processIsRunning(qint64 pid)
+{
+#ifdef Q_OS_WIN
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, DWORD(pid));
+    if (!process)
+        return GetLastError() == ERROR_ACCESS_DENIED;
+    DWORD code = 0;
+    const bool running = GetExitCodeProcess(process, &code) && code == STILL_ACTIVE;
+    CloseHandle(process);
+    return running;
+#else
+    return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
+#endif
+}
+
+QueueState queueState(const QString &printer)
+{
+#ifdef SIGILORA_HAVE_CUPS
+    // A connection of our own, so that an unreachable server costs seconds, not minutes.
+    http_t *http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 5000, nullptr);
+    if (!http)
+        return QueueState::ServiceDown;
+    const QByteArray name = printer.toUtf8();
+    cups_dest_t *dest = cupsGetNamedDest(http, name.constData(), nullptr);
+    const ipp_status_t error = cupsLastError();
+    httpClose(http);
+    if (!dest)
+        return error == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE || error == IPP_STATUS_ERROR_INTERNAL ? QueueState::ServiceDown
+                                                                                                   : QueueState::Missing;
+    const auto option = [&](const char *key) {
+        const char *value = cupsGetOption(key, dest->num_options, dest->options);
+        return QByteArray(value ? value : "");
+    };
+    const QByteArray accepting = option("printer-is-accepting-jobs");
+    const QByteArray state = option("printer-state");
+    cupsFreeDests(1, dest);
+    if (accepting == "false" || accepting == "0")
+        return QueueState::Rejecting;
+    return state == "5" ? QueueState::Paused : QueueState::Ready; // IPP printer-state 5: stopped
+#else
+    Q_UNUSED(printer);
+    return QueueState::Unknown;
 #endif
 }
 

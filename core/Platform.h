@@ -32,6 +32,22 @@ bool canSpoolFiles();
 int spoolFile(const QString &printer, const QString &path, const QString &title,
               const QList<QPair<QByteArray, QByteArray>> &options);
 
+// Whether a process of this number runs (on this computer). A number that another process took
+// over also counts as running.
+bool processIsRunning(qint64 pid);
+
+// What the printing system says of a printer's queue just now.
+enum class QueueState {
+    Ready, // takes jobs and prints them
+    Paused, // takes jobs and keeps them until it is started again
+    Rejecting, // refuses new jobs
+    Missing, // the printing system has no such queue (any more)
+    ServiceDown, // the printing system itself cannot be reached
+    Unknown, // this platform cannot be asked; Qt says what it knows
+};
+// Asks the printing system, waiting a few seconds at most.
+QueueState queueState(const QString &printer);
+
 // A program started in a process group of its own, with this process's standard channels.
 // Where there is posix_spawn it starts without copying this process's memory map, which
 // costs a large GUI program more than the short encoder run itself.

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <atomic>
 
@@ -14,13 +15,19 @@ namespace {
 
 std::atomic<qint64> writeLimit{-1};
 
-// A name beside the target that no other writer uses.
+// A name beside the target that no other writer uses; removeLeftovers() knows it by its form.
 QString partFileName(const QString &target)
 {
     const QFileInfo info(target);
     return info.dir().filePath(QStringLiteral(".%1.%2.part")
                                    .arg(info.fileName())
                                    .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0')));
+}
+
+bool isPartFileName(const QString &name)
+{
+    static const QRegularExpression form(QStringLiteral("^\\..+\\.[0-9a-f]{16}\\.part$"));
+    return form.match(name).hasMatch();
 }
 
 } // namespace
@@ -48,6 +55,17 @@ void SafeFile::writeAll(const QString &target, QByteArrayView bytes, Durability 
     SafeFile file(target, durability);
     file.write(bytes);
     file.commit();
+}
+
+int SafeFile::removeLeftovers(const QString &folder, const QDateTime &notAfter)
+{
+    int removed = 0;
+    const QDir dir(folder);
+    const QFileInfoList files = dir.entryInfoList({QStringLiteral(".*.part")}, QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    for (const QFileInfo &file : files)
+        if (isPartFileName(file.fileName()) && file.lastModified() <= notAfter && QFile::remove(file.filePath()))
+            ++removed;
+    return removed;
 }
 
 void SafeFile::setWriteLimitForTesting(qint64 bytes)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArrayView>
+#include <QDateTime>
 #include <QFile>
 #include <QString>
 
@@ -33,6 +34,11 @@ public:
     void commit();
 
     const QString &target() const { return m_target; }
+
+    // Removes the new files that writes cut short by a killed run left in the folder (the names
+    // this class gives them), except those changed after `notAfter`: a running writer keeps
+    // changing its file. Returns how many went.
+    static int removeLeftovers(const QString &folder, const QDateTime &notAfter);
 
     // Tests make a full disk without mounting one: the writes of every SafeFile after the
     // given number of bytes fail as a full disk would. A negative limit turns this off.

@@ -1,5 +1,7 @@
 #include "designer/StockChooser.h"
 
+#include "core/Messages.h"
+
 #include <QAbstractTableModel>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
@@ -322,7 +324,7 @@ std::optional<SheetLayout> StockChooser::chosenSheet() const
 std::optional<LabelDesign> StockChooser::design() const
 {
     const auto sheet = chosenSheet();
-    if (!sheet)
+    if (!sheet || !sheet->withinBounds())
         return std::nullopt;
     return starterDesignFor(*sheet);
 }
@@ -330,10 +332,15 @@ std::optional<LabelDesign> StockChooser::design() const
 void StockChooser::showChoice()
 {
     const auto sheet = chosenSheet();
-    m_drawing->setSheet(sheet);
-    m_create->setEnabled(bool(sheet));
+    const bool usable = sheet && sheet->withinBounds();
+    m_drawing->setSheet(usable ? sheet : std::nullopt); // drawing a million labels would freeze it
+    m_create->setEnabled(usable);
     if (!sheet) {
         m_details->clear();
+        return;
+    }
+    if (!sheet->withinBounds()) {
+        m_details->setText(Msg::tooManyLabelsOnSheet(SheetLayout::MaxLabelsPerPage));
         return;
     }
     const QSizeF paper = sheet->paperSizeMm();

@@ -1,6 +1,7 @@
 #include "label/DesignEditor.h"
 
 #include "core/AppError.h"
+#include "core/Messages.h"
 
 #include <algorithm>
 
@@ -185,6 +186,8 @@ void DesignEditor::changeSheet(const SheetLayout &sheet)
 {
     if (sheet.columns < 1 || sheet.rows < 1 || sheet.labelSize.width() <= 0 || sheet.labelSize.height() <= 0)
         throw AppError(QStringLiteral("Label harus berukuran positif dan punya sedikitnya satu kolom dan satu baris"));
+    if (!sheet.withinBounds()) // a design the file could not read back
+        throw AppError(Msg::tooManyLabelsOnSheet(SheetLayout::MaxLabelsPerPage));
     const QSizeF paper = sheet.pageSize.size(QPageSize::Millimeter);
     if (!(sheet.pageSize == m_page.sheet.pageSize)
         && (paper.width() < 10 || paper.height() < 10 || paper.width() > 1000 || paper.height() > 1000))

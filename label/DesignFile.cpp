@@ -203,6 +203,13 @@ private:
         return value;
     }
 
+    // Each grid is checked as it comes, so the line named is the one that goes past the bound.
+    void checkCounts(const SheetLayout &sheet) const
+    {
+        if (sheet.labelsPerPage() > SheetLayout::MaxLabelsPerPage)
+            fail(QStringLiteral("a page may hold at most %1 labels").arg(SheetLayout::MaxLabelsPerPage));
+    }
+
     bool flag(const QString &name) const
     {
         const QString value = text(name, QStringLiteral("false"));
@@ -258,14 +265,18 @@ private:
                 sheet.gap = QSizeF(real(QStringLiteral("gap-across"), 0), real(QStringLiteral("gap-down"), 0));
                 sheet.outline = outline();
                 haveLabels = true;
+                checkCounts(sheet);
                 m_xml.skipCurrentElement();
             } else if (name == QLatin1String("grid") && m_version >= 2) {
+                if (sheet.moreGrids.size() + 1 >= SheetLayout::MaxGrids)
+                    fail(QStringLiteral("a page may hold at most %1 grids").arg(SheetLayout::MaxGrids));
                 LabelGrid grid;
                 grid.origin = QPointF(real(QStringLiteral("left")), real(QStringLiteral("top")));
                 grid.columns = count(QStringLiteral("columns"));
                 grid.rows = count(QStringLiteral("rows"));
                 grid.gap = QSizeF(real(QStringLiteral("gap-across"), 0), real(QStringLiteral("gap-down"), 0));
                 sheet.moreGrids.append(grid);
+                checkCounts(sheet);
                 m_xml.skipCurrentElement();
             } else if (name == QLatin1String("text")) {
                 DesignObject o = DesignObject::makeText(rect(), {});

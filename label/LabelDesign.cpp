@@ -1,5 +1,8 @@
 #include "label/LabelDesign.h"
 
+#include <algorithm>
+#include <limits>
+
 DesignObject DesignObject::makeText(const QRectF &rect, const QString &text)
 {
     DesignObject o;
@@ -47,10 +50,16 @@ QPageLayout SheetLayout::pageLayout() const
 
 int SheetLayout::labelsPerPage() const
 {
-    int count = columns * rows;
+    const auto cells = [](int across, int down) { return qint64(std::max(across, 0)) * std::max(down, 0); };
+    qint64 count = cells(columns, rows);
     for (const LabelGrid &grid : moreGrids)
-        count += grid.columns * grid.rows;
-    return count;
+        count = std::min(count + cells(grid.columns, grid.rows), qint64(std::numeric_limits<int>::max()));
+    return int(std::min(count, qint64(std::numeric_limits<int>::max())));
+}
+
+bool SheetLayout::withinBounds() const
+{
+    return moreGrids.size() < MaxGrids && labelsPerPage() <= MaxLabelsPerPage;
 }
 
 QRectF SheetLayout::labelRect(int cell) const

@@ -68,6 +68,11 @@ struct LabelOutline
 // follow the first one, each in the same way.
 struct SheetLayout
 {
+    // Beyond these a sheet is refused where it comes in (design file, template, designer): every
+    // label of a page is laid out and painted, and the count must fit an int.
+    static constexpr int MaxLabelsPerPage = 10000;
+    static constexpr int MaxGrids = 100; // the first grid and the further ones
+
     QPageSize pageSize{QPageSize::A4};
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     QMarginsF margins; // millimetres
@@ -78,7 +83,9 @@ struct SheetLayout
     QVector<LabelGrid> moreGrids;
     LabelOutline outline;
 
-    int labelsPerPage() const;
+    int labelsPerPage() const; // saturates instead of overflowing, for a sheet not yet checked
+    // Whether the grids and labels stay within the bounds above.
+    bool withinBounds() const;
     QSizeF paperSizeMm() const; // oriented
     QPageLayout pageLayout() const; // no margins: we place everything ourselves
     QRectF labelRect(int cell) const; // cell 0 .. labelsPerPage()-1, in page millimetres

@@ -69,8 +69,7 @@ public:
             if (m_xml.name().startsWith(QLatin1String("Label-")) && !haveLabel) {
                 haveLabel = true;
                 if (!readLabel(p, why)) {
-                    m_xml.skipCurrentElement();
-                    skipRest();
+                    skipRest(); // readLabel() left the reader at the label's end
                     return std::nullopt;
                 }
             } else {
@@ -91,15 +90,29 @@ private:
             m_xml.skipCurrentElement();
     }
 
+    // An empty length is 0, as gLabels reads it (Zweckform 3490 has x0="").
     std::optional<double> length(const QString &name, std::optional<double> fallback = std::nullopt)
     {
         const auto a = m_xml.attributes();
         if (!a.hasAttribute(name))
             return fallback;
+        if (a.value(name).trimmed().isEmpty())
+            return 0.0;
         return stockLengthMm(a.value(name).toString());
     }
 
+    // Whatever the outcome, the reader ends at the end of the label element, so that a fault
+    // skips only this template.
     bool readLabel(StockProduct &p, QString &why)
+    {
+        if (readLabelContent(p, why))
+            return true;
+        if (m_xml.isStartElement())
+            m_xml.skipCurrentElement(); // refused before its layouts were read
+        return false;
+    }
+
+    bool readLabelContent(StockProduct &p, QString &why)
     {
         const QStringView kind = m_xml.name();
         const auto a = m_xml.attributes();
@@ -164,6 +177,7 @@ private:
             m_xml.skipCurrentElement();
             if (!okx || !oky || nx < 1 || ny < 1 || nx > 1000 || ny > 1000 || !x0 || !y0 || !dx || !dy) {
                 why = QStringLiteral("a layout has no valid numbers");
+                skipRest();
                 return false;
             }
             // The gap is what lies between two labels; a single column or row has none.
@@ -178,6 +192,13 @@ private:
                 sheet.moreGrids.append(grid);
             }
             layouts << QString::number(nx) + times + QString::number(ny);
+            if (!sheet.withinBounds()) {
+                why = QStringLiteral("more than %1 labels or %2 layouts on a sheet")
+                          .arg(SheetLayout::MaxLabelsPerPage)
+                          .arg(SheetLayout::MaxGrids);
+                skipRest();
+                return false;
+            }
         }
         if (layouts.isEmpty()) {
             why = QStringLiteral("no layout of labels");

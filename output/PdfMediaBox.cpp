@@ -53,19 +53,16 @@ qint64 PdfMediaBox::writeData(const char *data, qint64 size)
             break;
         }
         pass(start);
-        const qsizetype end = m_pending.indexOf(']', opening.size());
-        if (end < 0) {
-            if (m_pending.size() > longestBox)
-                pass(opening.size()); // not a box after all
-            else
-                break; // wait for the rest
+        qsizetype end = -1;
+        const Verdict verdict = judge(end);
+        if (verdict == Verdict::NeedMore)
+            break;
+        if (verdict == Verdict::NotABox) {
+            pass(opening.size()); // what follows may hold a box of its own
             continue;
         }
         const qsizetype room = end - opening.size();
-        const bool numbers = room <= longestBox
-            && std::all_of(m_pending.cbegin() + opening.size(), m_pending.cbegin() + end,
-                           [](char c) { return (c >= '0' && c <= '9') || c == '.' || c == ' ' || c == '-'; });
-        const QByteArray exact = numbers ? boxText(m_size, int(room)) : QByteArray();
+        const QByteArray exact = boxText(m_size, int(room));
         if (!exact.isEmpty()) {
             m_pending.replace(opening.size(), room, exact);
             ++m_boxes;
@@ -73,6 +70,23 @@ qint64 PdfMediaBox::writeData(const char *data, qint64 size)
         pass(end + 1);
     }
     return m_failed ? -1 : size;
+}
+
+PdfMediaBox::Verdict PdfMediaBox::judge(qsizetype &end) const
+{
+    // Decided by the bytes after the opening alone, never by where a write happened to end, so
+    // the output is the same however the PDF is cut into writes.
+    const qsizetype last = std::min(m_pending.size(), opening.size() + longestBox + 1);
+    for (qsizetype i = opening.size(); i < last; ++i) {
+        const char c = m_pending[i];
+        if (c == ']') {
+            end = i;
+            return Verdict::Box;
+        }
+        if (!((c >= '0' && c <= '9') || c == '.' || c == ' ' || c == '-'))
+            return Verdict::NotABox;
+    }
+    return m_pending.size() > opening.size() + longestBox ? Verdict::NotABox : Verdict::NeedMore;
 }
 
 void PdfMediaBox::close()

@@ -27,7 +27,11 @@ protected:
     qint64 writeData(const char *data, qint64 size) override;
 
 private:
+    enum class Verdict { Box, NotABox, NeedMore };
+
     bool pass(qsizetype count);
+    // Whether the opening at the start of what is held begins a box; `end` is then its ']'.
+    Verdict judge(qsizetype &end) const;
 
     QIODevice &m_target;
     QSizeF m_size;

@@ -5,6 +5,9 @@
 #include "core/SafeFile.h"
 
 #include <QFile>
+#include <QLocale>
+
+#include <cmath>
 
 namespace {
 
@@ -23,7 +26,9 @@ Entry parse(const QByteArray &line)
     bool acrossOk = false, downOk = false;
     const double across = fields[0].toDouble(&acrossOk);
     const double down = fields[1].toDouble(&downOk);
-    if (!acrossOk || !downOk || std::abs(across) > PrinterOffsets::Limit || std::abs(down) > PrinterOffsets::Limit)
+    // "nan" and "inf" read as numbers; a line with them is one we do not understand.
+    const auto usable = [](double mm) { return std::isfinite(mm) && std::abs(mm) <= PrinterOffsets::Limit; };
+    if (!acrossOk || !downOk || !usable(across) || !usable(down))
         return {};
     return {QPointF(across, down), QString::fromUtf8(fields[2]), true};
 }
@@ -31,6 +36,22 @@ Entry parse(const QByteArray &line)
 const QByteArray header = "# Geser kalibrasi tiap printer: ke kanan (mm), ke bawah (mm), nama printer";
 
 } // namespace
+
+std::optional<double> PrinterOffsets::millimetresFromText(QStringView text)
+{
+    QString plain = text.trimmed().toString();
+    if (plain.count(QLatin1Char('.')) + plain.count(QLatin1Char(',')) > 1)
+        return std::nullopt;
+    plain.replace(QLatin1Char(','), QLatin1Char('.'));
+    for (const QChar c : plain)
+        if (!c.isDigit() && c != QLatin1Char('.') && c != QLatin1Char('-') && c != QLatin1Char('+'))
+            return std::nullopt; // no exponents, no "nan"
+    bool ok = false;
+    const double value = QLocale::c().toDouble(plain, &ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
 
 PrinterOffsets PrinterOffsets::load(const QString &path)
 {
@@ -77,7 +98,7 @@ QPointF PrinterOffsets::offset(const QString &printer) const
 
 void PrinterOffsets::setOffset(const QString &printer, const QPointF &mm)
 {
-    if (std::abs(mm.x()) > Limit || std::abs(mm.y()) > Limit)
+    if (!std::isfinite(mm.x()) || !std::isfinite(mm.y()) || std::abs(mm.x()) > Limit || std::abs(mm.y()) > Limit)
         throw AppError(Msg::calibrationOutOfRange(Limit));
     const QByteArray line =
         QByteArray::number(mm.x(), 'g', 6) + '\t' + QByteArray::number(mm.y(), 'g', 6) + '\t' + printer.toUtf8();

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QPointF>
 #include <QString>
+#include <optional>
 
 // The calibration of each printer: how far everything printed on it moves across (to the right)
 // and down, in millimetres. Kept in a small text file of the program folder, one printer a line:
@@ -13,6 +14,10 @@ class PrinterOffsets
 public:
     static constexpr double Limit = 20.0; // mm either way
     static QString fileName() { return QStringLiteral("kalibrasi.txt"); }
+
+    // An offset as typed: a dot or a comma marks the decimals, as people write either; there are
+    // no thousands here to group. No value for other text, or for what is not a finite number.
+    static std::optional<double> millimetresFromText(QStringView text);
 
     // A missing file holds no offsets. Throws AppError when the file cannot be read.
     static PrinterOffsets load(const QString &path);

@@ -6,9 +6,10 @@
 #include "core/SafeFile.h"
 #include "label/LabelDesign.h"
 #include "label/PagedDocument.h"
-#include "output/PdfMediaBox.h"
 #include "label/PreparedReport.h"
+#include "output/PdfMediaBox.h"
 #include "output/PrinterPaper.h"
+#include "output/PrinterState.h"
 
 #include <QPainter>
 #include <QPdfWriter>
@@ -68,6 +69,8 @@ QList<QPair<QByteArray, QByteArray>> spoolOptions(const QString &media, int copi
 
 std::pair<int, int> pagesOf(const PageRange &range, int pageCount)
 {
+    if (range.last > 0 && range.first > range.last)
+        throw AppError(Msg::pageRangeReversed(range.first, range.last));
     const int first = std::max(range.first, 1);
     const int last = range.last <= 0 ? pageCount : std::min(range.last, pageCount);
     if (first > last)
@@ -149,7 +152,8 @@ std::optional<PrintResult> print(const PagedDocument &document, const PrintReque
             return std::nullopt;
         }
     }
-    PrintResult result{request.printer, pages.second - pages.first + 1, 0, copies};
+    PrintResult result{request.printer, pages.second - pages.first + 1, 0, copies,
+                       PrinterState::note(Platform::queueState(request.printer), request.printer)};
     for (int page = pages.first; page <= pages.second; ++page)
         result.labels += document.labelsOnPage(page);
     return result;

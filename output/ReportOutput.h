@@ -49,6 +49,7 @@ struct PrintResult
     int pages = 0; // of one copy
     int labels = 0; // of one copy
     int copies = 1;
+    QString note; // what the printer does with the job besides printing it (waiting while paused)
 };
 
 // Prints on the named installed printer. A name the printing system does not know is refused

@@ -136,6 +136,10 @@ PreviewWindow::PreviewWindow(PreparedReport report, const QString &title, Servic
     layout->addWidget(m_scroll);
     layout->addWidget(m_status);
     refresh();
+    // The page has the focus, so Home and End go to the first and last page rather than move
+    // the cursor in "Mulai dari label ke-".
+    m_scroll->setFocusPolicy(Qt::StrongFocus);
+    m_scroll->setFocus();
 }
 
 QString PreviewWindow::pageText() const
@@ -229,7 +233,8 @@ void PreviewWindow::printReport()
     const QStringList printers = m_services.printing.printers ? m_services.printing.printers() : QStringList();
     if (printers.isEmpty())
         throw AppError(Msg::noPrinterInstalled());
-    const PrinterCalibration calibration(m_services.printing.offsetsFile ? m_services.printing.offsetsFile() : QString());
+    // A calibration file that cannot be read is said once, in the dialog, and printing goes on.
+    PrinterCalibration calibration(m_services.printing.offsetsFile ? m_services.printing.offsetsFile() : QString());
     PrintSetup setup;
     setup.printers = printers;
     setup.printer = m_services.printing.preferred ? m_services.printing.preferred() : QString();
@@ -237,23 +242,37 @@ void PreviewWindow::printReport()
     setup.labelsPerPage = m_report.sheet().labelsPerPage();
     setup.startLabel = m_report.startLabel();
     setup.offsets = calibration.offsets();
+    setup.calibrationProblem = calibration.problem();
     setup.paperProblem = paperProblemOf(m_report.sheet());
     // The test print runs from a button of the dialog: its errors are shown there.
     const std::optional<PrintChoice> choice = m_services.askPrint(this, setup, [&](const PrintChoice &c) {
         run([&] {
-            calibration.testPrint(m_report.sheet(), c.printer, c.offsetMm);
-            m_status->setText(Msg::testPrintSent(c.printer));
+            m_status->clear();
+            PrinterCalibration::testPrint(m_report.sheet(), c.printer, c.offsetMm);
+            sent(calibration, c.printer, c.offsetMm, Msg::testPrintSent(c.printer));
         });
     });
     if (!choice)
         return;
+    m_status->clear(); // what an earlier job did is no news about this one
     setStartLabel(choice->startLabel);
     const std::optional<ReportOutput::PrintResult> result = ReportOutput::print(
         m_report, {choice->printer, m_title, choice->copies, choice->pages, choice->offsetMm}, progress(Msg::sendingToPrinter()));
-    if (result) // the offset printed with is the printer's calibration from now on
-        calibration.keep(choice->printer, choice->offsetMm);
-    m_status->setText(result ? Msg::sentToPrinter(result->pages, result->labels, result->printer, result->copies)
-                             : Msg::printingStopped());
+    if (!result) {
+        m_status->setText(Msg::printingStopped());
+        return;
+    }
+    QString text = Msg::sentToPrinter(result->pages, result->labels, result->printer, result->copies);
+    if (!result->note.isEmpty())
+        text += QLatin1Char(' ') + result->note;
+    // The offset printed with is the printer's calibration from now on.
+    sent(calibration, choice->printer, choice->offsetMm, text);
+}
+
+void PreviewWindow::sent(PrinterCalibration &calibration, const QString &printer, const QPointF &offsetMm, const QString &text)
+{
+    m_status->setText(text);
+    calibration.keep(printer, offsetMm, text);
 }
 
 QString PreviewWindow::savePdf()

@@ -11,6 +11,7 @@ class QLabel;
 class QScrollArea;
 class QSpinBox;
 class PageView;
+class PrinterCalibration;
 
 // The printers the preview prints on and where their calibration is kept.
 struct PrinterServices
@@ -76,6 +77,8 @@ public:
 private:
     void refresh();
     void run(const std::function<void()> &command);
+    // Says what went to the printer, then keeps the offset it went with.
+    void sent(PrinterCalibration &calibration, const QString &printer, const QPointF &offsetMm, const QString &text);
     Progress progress(const QString &text);
 
     PreparedReport m_report;

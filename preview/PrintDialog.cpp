@@ -2,8 +2,9 @@
 
 #include "output/SystemPrinter.h"
 
+#include "core/AppError.h"
 #include "core/Messages.h"
-#include "output/PrinterPaper.h"
+#include "output/PrinterState.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -11,8 +12,8 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
-#include <QPrinterInfo>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -28,9 +29,30 @@ W *addRow(QFormLayout *form, const QString &caption, W *input, const char *name)
     return input;
 }
 
+// Shows millimetres the Indonesian way and takes a dot or a comma as the decimal mark: "1.0" is
+// one millimetre, never ten. Leaving the field shows the number as it was understood.
+class OffsetSpinBox : public QDoubleSpinBox
+{
+public:
+    QValidator::State validate(QString &input, int &) const override
+    {
+        const QString text = input.trimmed();
+        if (const auto mm = PrinterOffsets::millimetresFromText(text))
+            return *mm >= minimum() && *mm <= maximum() ? QValidator::Acceptable : QValidator::Invalid;
+        // What may still become a number: a sign or a mark alone, or nothing yet.
+        static const QRegularExpression start(QStringLiteral("^[+-]?[0-9]*[.,]?[0-9]*$"));
+        return start.match(text).hasMatch() ? QValidator::Intermediate : QValidator::Invalid;
+    }
+    double valueFromText(const QString &text) const override
+    {
+        return PrinterOffsets::millimetresFromText(text).value_or(value());
+    }
+    void fixup(QString &input) const override { input = textFromValue(value()); }
+};
+
 QDoubleSpinBox *offsetBox()
 {
-    auto *box = new QDoubleSpinBox;
+    auto *box = new OffsetSpinBox;
     box->setRange(-PrinterOffsets::Limit, PrinterOffsets::Limit);
     box->setDecimals(2);
     box->setSingleStep(0.1);
@@ -78,6 +100,13 @@ PrintDialog::PrintDialog(PrintSetup setup, TestPrint testPrint, QWidget *parent)
                                            "setiap label dan garis 10 mm untuk diukur."));
     hint->setWordWrap(true);
     offsets->addRow(hint);
+    if (!m_setup.calibrationProblem.isEmpty()) {
+        auto *unreadable = new QLabel(m_setup.calibrationProblem);
+        unreadable->setObjectName(QStringLiteral("calibrationProblem"));
+        unreadable->setWordWrap(true);
+        unreadable->setStyleSheet(QStringLiteral("color: #b00000"));
+        offsets->addRow(unreadable);
+    }
 
     auto *buttons = new QDialogButtonBox;
     m_test = button(buttons, QStringLiteral("Cetak uji"), QDialogButtonBox::ActionRole, "testPrint");
@@ -97,7 +126,12 @@ PrintDialog::PrintDialog(PrintSetup setup, TestPrint testPrint, QWidget *parent)
         if (m_testPrint)
             m_testPrint(choice());
     });
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::accepted, this, &PrintDialog::accept);
+    for (QSpinBox *box : {m_from, m_to, m_start})
+        connect(box, &QSpinBox::valueChanged, this, [this] {
+            if (m_print->isEnabled())
+                showProblem({}); // a refused range is told until the range changes
+        });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     if (const int preferred = SystemPrinter::indexIgnoringCase(m_setup.printers, m_setup.printer); preferred >= 0)
@@ -118,16 +152,47 @@ QString PrintDialog::paperProblem() const
     return m_setup.paperProblem ? m_setup.paperProblem(m_printer->currentText()) : QString();
 }
 
+QString PrintDialog::problemText() const
+{
+    return m_paper->text();
+}
+
+void PrintDialog::showProblem(const QString &text)
+{
+    if (m_paper->text() == text)
+        return;
+    m_paper->setText(text);
+    m_paper->setVisible(!text.isEmpty());
+    // The window grows to the whole message instead of cutting it off.
+    if (QLayout *l = layout()) {
+        l->activate();
+        const int height = l->hasHeightForWidth() ? l->totalHeightForWidth(width()) : l->totalSizeHint().height();
+        if (height > this->height())
+            resize(width(), height);
+    }
+}
+
 void PrintDialog::printerChanged()
 {
     const QPointF offset = m_setup.offsets.offset(m_printer->currentText());
     m_across->setValue(offset.x());
     m_down->setValue(offset.y());
     const QString problem = paperProblem();
-    m_paper->setText(problem);
-    m_paper->setVisible(!problem.isEmpty());
+    showProblem(problem);
     m_print->setEnabled(problem.isEmpty() && m_printer->count() > 0);
     m_test->setEnabled(problem.isEmpty() && m_printer->count() > 0);
+}
+
+void PrintDialog::accept()
+{
+    try {
+        ReportOutput::pagesOf(choice().pages, pageCount());
+    } catch (const AppError &e) {
+        showProblem(e.message());
+        m_from->setFocus();
+        return;
+    }
+    QDialog::accept();
 }
 
 void PrintDialog::startChanged()
@@ -154,9 +219,7 @@ PrintChoice PrintDialog::choice() const
 
 std::function<QString(const QString &printer)> paperProblemOf(const SheetLayout &sheet)
 {
-    return [sheet](const QString &printer) {
-        return matchPaper(sheet, PrinterPapers::of(QPrinterInfo::printerInfo(printer)), printer).problem;
-    };
+    return [sheet](const QString &printer) { return PrinterState::problemFor(sheet, printer); };
 }
 
 std::optional<PrintChoice> askPrintWithDialog(QWidget *parent, const PrintSetup &setup, const PrintDialog::TestPrint &testPrint)

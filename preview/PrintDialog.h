@@ -24,7 +24,8 @@ struct PrintSetup
     int labelsPerPage = 1;
     int startLabel = 1;
     PrinterOffsets offsets;
-    // Why the printer cannot take the design's paper; empty when it can.
+    QString calibrationProblem; // why the calibration file could not be read; printing goes on
+    // Why the printer cannot print the design now (gone, unreachable, no such paper); empty when it can.
     std::function<QString(const QString &printer)> paperProblem;
 };
 
@@ -62,10 +63,16 @@ public:
     QDoubleSpinBox *downBox() const { return m_down; }
     QPushButton *testButton() const { return m_test; }
     QPushButton *printButton() const { return m_print; }
+    // What keeps the dialog from printing: the printer's problem, or a page range it refused.
+    QString problemText() const;
+
+    // Prints only a page range that selects pages; otherwise says why and stays open.
+    void accept() override;
 
 private:
     void printerChanged();
     void startChanged();
+    void showProblem(const QString &text);
 
     PrintSetup m_setup;
     TestPrint m_testPrint;
@@ -76,7 +83,7 @@ private:
     QPushButton *m_test = nullptr, *m_print = nullptr, *m_cancel = nullptr;
 };
 
-// The paper question of a print setup for a sheet, asked of the installed printers.
+// The printer question of a print setup for a sheet, asked of the printing system.
 std::function<QString(const QString &printer)> paperProblemOf(const SheetLayout &sheet);
 
 // Runs the dialog; nullopt when it is cancelled. Tests answer instead.

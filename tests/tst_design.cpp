@@ -1,16 +1,16 @@
 #include "core/AppError.h"
 #include "core/Messages.h"
 #include "designer/DesignCanvas.h"
+#include "designer/LabelDesigner.h"
+#include "designer/StockChooser.h"
 #include "label/DesignEditor.h"
 #include "label/DesignFile.h"
-#include "designer/LabelDesigner.h"
 #include "label/LabelFields.h"
-#include "output/LabelReport.h"
 #include "label/LabelStock.h"
-#include "preview/PreviewWindow.h"
 #include "label/PrintListDataSet.h"
+#include "output/LabelReport.h"
 #include "output/ReportOutput.h"
-#include "designer/StockChooser.h"
+#include "preview/PreviewWindow.h"
 #include "store/Database.h"
 #include "store/PrintList.h"
 #include "store/StoredPicture.h"
@@ -173,6 +173,8 @@ private slots:
     void everyInstalledTemplateGivesADesignOrAReason();
     void productsLayOutAsTheirTemplatesSay_data();
     void productsLayOutAsTheirTemplatesSay();
+    void templateFaultsSkipOnlyTheirTemplate_data();
+    void templateFaultsSkipOnlyTheirTemplate();
     void searchFindsMakersPartsAndSizes();
     void missingCatalogueStillOffersCustomSizes();
     void designFileKeepsRotationGridsOutlineAndOrder();
@@ -270,6 +272,10 @@ void TestDesign::productsLayOutAsTheirTemplatesSay_data()
         << "DataBecker"
         << "0562" << QSizeF(210, 297) << gridRects({116, 116}, {{5, 5, 120, 171, 1, 2}, {89, 90, 120, 120, 1, 1}})
         << "1 × 2 + 1 × 1";
+    QTest::newRow("Zweckform 3490, empty x0")
+        << "Zweckform"
+        << "3490" << QSizeF(210, 297)
+        << gridRects({198.425 * pt, 102.047 * pt}, {{0, 12.557 * pt, 198.425 * pt, 102.047 * pt, 3, 8}}) << "3 × 8";
     QTest::newRow("Avery J8654, equivalent of L4770")
         << "Avery"
         << "J8654" << QSizeF(210, 297) << gridRects({45.7, 25.4}, {{10, 22, 48.5, 25.4, 4, 10}}) << "4 × 10";
@@ -296,6 +302,62 @@ void TestDesign::productsLayOutAsTheirTemplatesSay()
     QCOMPARE(sheet.labelsPerPage(), labels.size());
     for (int i = 0; i < labels.size(); ++i)
         QVERIFY2(near(sheet.labelRect(i), labels[i], 0.01), qPrintable(QStringLiteral("label %1").arg(i)));
+}
+
+void TestDesign::templateFaultsSkipOnlyTheirTemplate_data()
+{
+    QTest::addColumn<QByteArray>("templates"); // the templates of one file
+    QTest::addColumn<QStringList>("products"); // parts read, with their layout
+    QTest::addColumn<QStringList>("skipped"); // parts skipped, with their reason
+
+    const auto product = [](const char *part, const char *layout) {
+        return QByteArray(R"(<Template brand="T" part=")") + part + R"(" size="A4">)"
+            + R"(<Label-rectangle id="0" width="70mm" height="36mm">)" + layout + "</Label-rectangle></Template>";
+    };
+    const QByteArray good = product("good", R"(<Layout nx="3" ny="8" x0="0" y0="4.5mm" dx="70mm" dy="36mm"/>)");
+    QTest::newRow("empty x0 is 0") << product("3490", R"(<Layout nx="3" ny="8" x0="" y0="" dx="70mm" dy="36mm"/>)")
+                                   << QStringList{"3490 3 × 8 at 0,0"} << QStringList{};
+    QTest::newRow("no layout, then good ones")
+        << product("bare", R"(<Markup-margin size="5"/>)") + good
+            + product("good2", R"(<Layout nx="1" ny="1" x0="1mm" y0="2mm" dx="0" dy="0"/>)")
+        << QStringList{"good 3 × 8 at 0,4.5", "good2 1 × 1 at 1,2"} << QStringList{"bare: no layout of labels"};
+    QTest::newRow("bad layout numbers, then a good one")
+        << product(
+               "bad",
+               R"(<Layout nx="x" ny="8" x0="0" y0="0" dx="70mm" dy="36mm"/><Layout nx="1" ny="1" x0="0" y0="0" dx="0" dy="0"/>)")
+            + good
+        << QStringList{"good 3 × 8 at 0,4.5"} << QStringList{"bad: a layout has no valid numbers"};
+    QByteArray manyLayouts;
+    for (int i = 0; i < 20; ++i)
+        manyLayouts += R"(<Layout nx="1000" ny="1000" x0="0" y0="0" dx="1mm" dy="1mm"/>)";
+    QTest::newRow("too many labels, then a good one") << product("huge", manyLayouts) + good << QStringList{"good 3 × 8 at 0,4.5"}
+                                                      << QStringList{"huge: more than 10000 labels or 100 layouts on a sheet"};
+    QByteArray smallLayouts;
+    for (int i = 0; i < 101; ++i)
+        smallLayouts += R"(<Layout nx="1" ny="1" x0="0" y0="0" dx="0" dy="0"/>)";
+    QTest::newRow("too many layouts") << product("grids", smallLayouts) << QStringList{}
+                                      << QStringList{"grids: more than 10000 labels or 100 layouts on a sheet"};
+    QTest::newRow("largest sheet still read") << product("max", R"(<Layout nx="100" ny="100" x0="0" y0="0" dx="1mm" dy="1mm"/>)")
+                                              << QStringList{"max 100 × 100 at 0,0"} << QStringList{};
+}
+
+void TestDesign::templateFaultsSkipOnlyTheirTemplate()
+{
+    QFETCH(QByteArray, templates);
+    QFETCH(QStringList, products);
+    QFETCH(QStringList, skipped);
+    WorkingFolder folder;
+    write(folder.file(QStringLiteral("paper-sizes.xml")),
+          R"(<Glabels-paper-sizes><Paper-size id="A4" _name="A4" width="210mm" height="297mm"/></Glabels-paper-sizes>)");
+    write(folder.file(QStringLiteral("user-templates.xml")), "<Glabels-templates>" + templates + "</Glabels-templates>");
+    const LabelStock stock = LabelStock::load(folder.path());
+    QStringList read, refused;
+    for (const StockProduct &p : stock.products())
+        read << QStringLiteral("%1 %2 at %3,%4").arg(p.part, p.layoutText).arg(p.sheet.margins.left()).arg(p.sheet.margins.top());
+    for (const LabelStock::Skipped &s : stock.skipped())
+        refused << s.product.section(QLatin1Char(' '), 1) + QStringLiteral(": ") + s.reason;
+    QCOMPARE(read, products);
+    QCOMPARE(refused, skipped);
 }
 
 void TestDesign::searchFindsMakersPartsAndSizes()

@@ -1,4 +1,3 @@
-#include "ui/PictureBox.h"
 #include "app/RecordNavigator.h"
 #include "core/AppError.h"
 #include "store/LabelList.h"
@@ -6,8 +5,10 @@
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/QrDecode.h"
 #include "tests/support/StoredRows.h"
+#include "ui/PictureBox.h"
 
 #include <QAccessible>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
@@ -429,6 +430,9 @@ void TestEditing::failedClearingShowsTheRecordsStillStored()
     QVERIFY(list.isOpen());
     QCOMPARE(list.rowCount(), 2);
     QCOMPARE(f.window->dledCode->text(), QStringLiteral("A"));
+    const QHeaderView *header = f.window->DBGrid1->horizontalHeader();
+    QCOMPARE(header->sectionSize(6), 0); // INFO5 and QRIMAGE stay out of sight
+    QCOMPARE(header->sectionSize(7), 0);
 }
 
 void TestEditing::windowClosedDuringANewRecordLeavesTheListWhole()

@@ -1,14 +1,17 @@
 // Every kind of file the program writes, written onto a full disk: the old file stays whole and
 // the writer says so. The disk is a small tmpfs mounted for the test; where mounting is not
 // allowed, the writer that every file goes through is told to fail as a full disk would.
+#include "app/Leftovers.h"
 #include "app/SettingsText.h"
 #include "core/AppError.h"
 #include "core/Messages.h"
+#include "core/RunningCopy.h"
 #include "core/SafeFile.h"
 #include "label/DesignFile.h"
 #include "label/PreparedReport.h"
 #include "output/ReportOutput.h"
 #include "render/PictureFiles.h"
+#include "render/WorkFolder.h"
 #include "sheet/ImageFolder.h"
 #include "sheet/PictureNames.h"
 #include "store/LineBuffer.h"
@@ -87,6 +90,7 @@ class TestFilesOnAFullDisk : public QObject
 private slots:
     void oldFileStaysWhole_data();
     void oldFileStaysWhole();
+    void leftoversOfKilledRunsGoAtStart();
 };
 
 using Writer = std::function<void(const QString &path)>;
@@ -155,6 +159,71 @@ void TestFilesOnAFullDisk::oldFileStaysWhole()
     // With room again, the same writer replaces the file whole.
     QCOMPARE(errorOf([&] { writer(path); }), QString());
     QVERIFY(read(path) != old && !read(path).isEmpty());
+}
+
+void TestFilesOnAFullDisk::leftoversOfKilledRunsGoAtStart()
+{
+    QTemporaryDir program, temp;
+    const QString previousTemp = qEnvironmentVariable("TMPDIR");
+    qputenv("TMPDIR", temp.path().toUtf8());
+    auto restore = qScopeGuard([&] { qputenv("TMPDIR", previousTemp.toUtf8()); });
+    const QDir folder(program.path()), colimg(folder.filePath(QStringLiteral("colimg"))), tmp(temp.path());
+    QVERIFY(folder.mkdir(QStringLiteral("colimg")));
+    const auto touch = [](const QString &path, int ageSeconds) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.write("x") == 1 && file.flush());
+        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-ageSeconds), QFileDevice::FileModificationTime));
+    };
+    // Unfinished writes long quiet and just now, and names of other forms that stay.
+    touch(colimg.filePath(QStringLiteral(".A1.png.0123456789abcdef.part")), 600);
+    touch(folder.filePath(QStringLiteral(".param.txt.00000000000000ff.part")), 600);
+    touch(colimg.filePath(QStringLiteral(".A2.png.fedcba9876543210.part")), 0);
+    const QStringList others{"A1.png",
+                             ".A1.png.part",
+                             ".A1.png.0123456789ABCDEF.part",
+                             "A1.png.0123456789abcdef.part",
+                             ".A1.png.0123456789abcdef.part.bak",
+                             ".A1.png.0123456789abcde.part"};
+    for (const QString &name : others)
+        touch(colimg.filePath(name), 600);
+
+    // Encoder folders: one whose program was killed, one in use, and one of another form.
+    const WorkFolder inUse;
+    QVERIFY(inUse.isValid() && inUse.path().startsWith(temp.path()));
+    QVERIFY(tmp.mkdir(QStringLiteral("sigilora-encoder-Kil1ed")) && tmp.mkdir(QStringLiteral("sigilora-encoder-other")));
+    {
+        QProcess ended; // a process number that nobody holds any more
+        ended.start(QStringLiteral("true"), {});
+        QVERIFY(ended.waitForStarted());
+        const QByteArray pid = QByteArray::number(ended.processId());
+        QVERIFY(ended.waitForFinished());
+        write(tmp.filePath(QStringLiteral("sigilora-encoder-Kil1ed/sigilora.owner")), pid);
+        write(tmp.filePath(QStringLiteral("sigilora-encoder-Kil1ed/out.png")), "png");
+    }
+
+    const auto sorted = [](QStringList names) {
+        names.sort();
+        return names;
+    };
+    const auto encoderFolders = [&] { return tmp.entryList({QStringLiteral("sigilora-encoder-*")}, QDir::Dirs, QDir::Name); };
+    const QStringList keptFolders = sorted({QFileInfo(inUse.path()).fileName(), QStringLiteral("sigilora-encoder-other")});
+    {
+        // With another copy running, a write of the last minutes may be its own.
+        const RunningCopy other(program.path());
+        const RunningCopy self(program.path());
+        QVERIFY(!other.othersRunning() && self.othersRunning());
+        Leftovers::removeAtStart(program.path(), self.othersRunning());
+        QCOMPARE(colimg.entryList(QDir::Files | QDir::Hidden, QDir::Name),
+                 sorted(others + QStringList{".A2.png.fedcba9876543210.part"}));
+        QVERIFY(!folder.exists(QStringLiteral(".param.txt.00000000000000ff.part")));
+        QCOMPARE(encoderFolders(), keptFolders);
+    }
+    const RunningCopy alone(program.path());
+    QVERIFY(!alone.othersRunning());
+    Leftovers::removeAtStart(program.path(), alone.othersRunning());
+    QCOMPARE(colimg.entryList(QDir::Files | QDir::Hidden, QDir::Name), sorted(others));
+    QCOMPARE(encoderFolders(), keptFolders);
 }
 
 QTEST_MAIN(TestFilesOnAFullDisk)

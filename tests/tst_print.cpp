@@ -1,18 +1,18 @@
 #include "core/AppError.h"
 #include "designer/DesignCanvas.h"
+#include "designer/LabelDesigner.h"
 #include "label/DesignEditor.h"
 #include "label/DesignFile.h"
-#include "designer/LabelDesigner.h"
-#include "output/LabelReport.h"
-#include "store/PrintJob.h"
 #include "label/PrintListDataSet.h"
+#include "output/LabelReport.h"
 #include "output/ReportOutput.h"
-#include "preview/ReportPreview.h"
 #include "output/SystemPrinter.h"
+#include "preview/ReportPreview.h"
 #include "store/IntegerText.h"
 #include "store/LabelStore.h"
 #include "core/Messages.h"
 #include "tests/support/Errors.h"
+#include "store/PrintJob.h"
 #include "tests/support/FakeDialogs.h"
 #include "tests/support/PrintFixtures.h"
 #include "tests/support/QrLabels.h"
@@ -271,6 +271,22 @@ void TestPrint::loadErrors_data()
     QTest::newRow("1001 objects") << "many.lrf" << objects(1001 - 4) << "a label may hold at most 1000 objects";
     QTest::newRow("no columns") << "grid.lrf" << QByteArray(good).replace("columns=\"3\"", "columns=\"0\"")
                                 << "columns must be a whole number";
+    // Further grids, one a line: the error names the line of the grid that goes past the bound.
+    const auto grids = [&](int n, const QByteArray &size) {
+        QByteArray more;
+        for (int i = 0; i < n; ++i)
+            more += "<grid left=\"0\" top=\"0\" " + size + "/>\n";
+        return QByteArray(good).replace("version=\"1\"", "version=\"2\"").replace("</page>", more + "</page>");
+    };
+    QTest::newRow("labels past the bound") << "many.lrf"
+                                           << QByteArray(good).replace(R"(columns="3" rows="8")", R"(columns="11" rows="1000")")
+                                           << "(line 5: a page may hold at most 10000 labels)";
+    QTest::newRow("grids past the label bound")
+        << "many.lrf" << grids(100, R"(columns="50" rows="50")") << "(line 13: a page may hold at most 10000 labels)";
+    QTest::newRow("100 grids of a million") << "many.lrf" << grids(100, R"(columns="1000" rows="1000")")
+                                            << "(line 10: a page may hold at most 10000 labels)";
+    QTest::newRow("too many grids") << "many.lrf" << grids(100, R"(columns="1" rows="1")")
+                                    << "(line 109: a page may hold at most 100 grids)";
 }
 
 void TestPrint::loadErrors()

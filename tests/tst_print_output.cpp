@@ -3,17 +3,19 @@
 // a printer does not offer, and the print dialog.
 #include "core/AppError.h"
 #include "label/DesignFile.h"
+#include "label/PictureCache.h"
+#include "label/PrintListDataSet.h"
 #include "output/LabelReport.h"
 #include "output/PdfMediaBox.h"
-#include "label/PictureCache.h"
-#include "preview/PrintDialog.h"
-#include "store/PrintJob.h"
-#include "label/PrintListDataSet.h"
 #include "output/PrinterCalibration.h"
 #include "output/PrinterPaper.h"
+#include "output/PrinterState.h"
 #include "output/ReportOutput.h"
-#include "preview/ReportPreview.h"
 #include "output/TestSheet.h"
+#include "preview/PreviewWindow.h"
+#include "preview/PrintDialog.h"
+#include "preview/ReportPreview.h"
+#include "store/PrintJob.h"
 #include "store/StoredPicture.h"
 #include "core/Messages.h"
 #include "tests/support/Errors.h"
@@ -21,6 +23,7 @@
 #include "tests/support/PrintFixtures.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QBuffer>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -30,6 +33,8 @@
 #include <QTest>
 
 using namespace TestFiles;
+
+Q_DECLARE_METATYPE(Platform::QueueState)
 
 namespace {
 
@@ -112,6 +117,7 @@ private slots:
     void eachConnectionPrintsItsOwnJob();
     void blackAndWhitePicturesBecomeBitMaps_data();
     void blackAndWhitePicturesBecomeBitMaps();
+    void mediaBoxSurvivesAnyCutOfTheWrites_data();
     void mediaBoxSurvivesAnyCutOfTheWrites();
     void pdfPagesHaveTheDesignsPaperSize_data();
     void pdfPagesHaveTheDesignsPaperSize();
@@ -126,6 +132,12 @@ private slots:
     void paperThePrinterDoesNotOffer();
     void stoppingLeavesNothingBehind();
     void printDialogChoosesPrinterRangeStartAndOffset();
+    void calibrationFieldTakesADotOrAComma_data();
+    void calibrationFieldTakesADotOrAComma();
+    void calibrationFileThatCannotBeUsedDoesNotStopPrinting();
+    void printerStatesAreNamed_data();
+    void printerStatesAreNamed();
+    void previewStartsOnThePage();
     void previewPrintsThroughTheDialogAndSaysWhatWentWhere();
     void previewCommandsReportTheirErrors();
 };
@@ -208,13 +220,26 @@ void TestPrintOutput::blackAndWhitePicturesBecomeBitMaps()
             QCOMPARE(out.pixel(x, y), image.pixel(x, y));
 }
 
+void TestPrintOutput::mediaBoxSurvivesAnyCutOfTheWrites_data()
+{
+    QTest::addColumn<QByteArray>("pdf");
+    QTest::addColumn<int>("boxes");
+    const QByteArray box = "/MediaBox [0 0 142.000000 71.000000]";
+    QTest::newRow("pages and a stream") << "1 0 obj\n<<\n/Type /Page\n" + box + "\n>>\nendobj\n2 0 obj\n<< " + box
+            + " >>\nstream\n/MediaBox [0 0 1\nendstream\n"
+                                        << 2;
+    QTest::newRow("no ] within 96 bytes, then a box") << "/MediaBox [0 0 " + QByteArray(120, '7') + "\n" + box + "\n" << 1;
+    QTest::newRow("a far ], a box inside") << "/MediaBox [xx " + QByteArray(100, ' ') + box + " ]\n" << 1;
+    QTest::newRow("96 bytes of numbers") << "/MediaBox [0 0 142 71" + QByteArray(96 - 10, ' ') + "]\n" << 1;
+    QTest::newRow("97 bytes of numbers") << "/MediaBox [0 0 142 71" + QByteArray(97 - 10, ' ') + "]\n" + box << 1;
+}
+
 void TestPrintOutput::mediaBoxSurvivesAnyCutOfTheWrites()
 {
-    const QByteArray pdf = "1 0 obj\n<<\n/Type /Page\n/MediaBox [0 0 142.000000 71.000000]\n>>\nendobj\n"
-                           "2 0 obj\n<< /MediaBox [0 0 142.000000 71.000000] >>\nstream\n/MediaBox [0 0 1\nendstream\n";
+    QFETCH(QByteArray, pdf);
+    QFETCH(int, boxes);
     const QSizeF exact = QSizeF(50, 25) * (72 / 25.4);
-    QByteArray whole;
-    for (const int cut : {1, 3, 7, 11, 64, 4096}) {
+    const auto filtered = [&](qsizetype cut) {
         QByteArray out;
         QBuffer buffer(&out);
         buffer.open(QIODevice::WriteOnly);
@@ -223,13 +248,16 @@ void TestPrintOutput::mediaBoxSurvivesAnyCutOfTheWrites()
         for (qsizetype i = 0; i < pdf.size(); i += cut)
             box.write(pdf.mid(i, cut));
         box.close();
-        QCOMPARE(box.boxesWritten(), 2);
-        QCOMPARE(out.size(), pdf.size()); // offsets in the cross-reference table stay right
-        QVERIFY(out.contains("/MediaBox [0 0 141.732283 70.866142]"));
-        QVERIFY(out.endsWith("/MediaBox [0 0 1\nendstream\n")); // not a box: left alone
-        if (whole.isEmpty())
-            whole = out;
-        QCOMPARE(out, whole);
+        return std::make_pair(out, box.boxesWritten());
+    };
+    const auto [whole, wholeBoxes] = filtered(pdf.size()); // one single write
+    QCOMPARE(wholeBoxes, boxes);
+    QCOMPARE(whole.size(), pdf.size()); // offsets in the cross-reference table stay right
+    QCOMPARE(int(whole.count("/MediaBox [0 0 141.732283 70.866142")), boxes);
+    for (const int cut : {1, 3, 7, 11, 64, 97, 4096}) {
+        const auto [out, written] = filtered(cut);
+        QVERIFY2(out == whole, qPrintable(QStringLiteral("%1-byte writes").arg(cut)));
+        QCOMPARE(written, boxes);
     }
 }
 
@@ -404,7 +432,7 @@ void TestPrintOutput::calibrationFileKeepsEachPrinter()
     WorkingFolder folder;
     const QString file = folder.file(PrinterOffsets::fileName());
     write(file, "# notes\r\nnot a line of ours\r\n0.5\t0.5\tOld-One\r\n");
-    const PrinterCalibration calibration(file);
+    PrinterCalibration calibration(file);
     calibration.keep(QStringLiteral("Label-Printer"), QPointF(1.5, -2));
     calibration.keep(QStringLiteral("old-one"), QPointF(-20, 20)); // names compare like the printer choice
     QVERIFY_THROWS_EXCEPTION(AppError, calibration.keep(QStringLiteral("Label-Printer"), QPointF(20.5, 0)));
@@ -425,13 +453,11 @@ void TestPrintOutput::testPrintOutlinesEveryLabelAndNamesThePrinter()
     WorkingFolder folder;
     const SheetLayout sheet = DesignFile::read(starterDesign).page->sheet;
     const QString printer = queues->names[0];
-    PrinterCalibration calibration(folder.file(PrinterOffsets::fileName()));
     for (const QString &q : queues->names)
         queues->clear(q);
-    calibration.testPrint(sheet, printer, QPointF(0.5, 0.25));
+    PrinterCalibration::testPrint(sheet, printer, QPointF(0.5, 0.25));
     const QString pdf = queues->waitForPdf(printer);
     QVERIFY(!pdf.isEmpty());
-    QCOMPARE(calibration.offsets().offset(printer), QPointF(0.5, 0.25));
     if (const QString dir = qEnvironmentVariable("SIGILORA_SHOTS_DIR"); !dir.isEmpty())
         QFile::copy(pdf, dir + QStringLiteral("/test-print.pdf"));
 
@@ -572,6 +598,19 @@ void TestPrintOutput::printDialogChoosesPrinterRangeStartAndOffset()
     QCOMPARE(choice.offsetMm, QPointF(1.5, -1.75));
     QCOMPARE(tests[0].offsetMm, choice.offsetMm);
 
+    // A reversed range is told in the dialog, which stays open until the range selects pages.
+    dialog.show();
+    dialog.fromBox()->setValue(3);
+    dialog.toBox()->setValue(1);
+    dialog.printButton()->click();
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(dialog.problemText(), QStringLiteral("\"Dari halaman\" (3) lebih besar dari \"Sampai halaman\" (1)"));
+    dialog.toBox()->setValue(3);
+    QVERIFY(dialog.problemText().isEmpty());
+    dialog.printButton()->click();
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+
     // A printer without the paper: the dialog says so and does not print.
     dialog.printerBox()->setCurrentIndex(0);
     QVERIFY(!dialog.printButton()->isEnabled());
@@ -587,6 +626,163 @@ void TestPrintOutput::printDialogChoosesPrinterRangeStartAndOffset()
     QCOMPARE(names,
              QStringList({"Batal", "Cetak", "Cetak uji", "Dari halaman", "Geser ke bawah (mm)", "Geser ke kanan (mm)",
                           "Mulai dari label ke-", "Printer", "Salinan", "Sampai halaman"}));
+}
+
+void TestPrintOutput::calibrationFieldTakesADotOrAComma_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<double>("mm"); // NaN: not an offset
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("dot") << "1.0" << 1.0 << "1,00";
+    QTest::newRow("comma") << "1,0" << 1.0 << "1,00";
+    QTest::newRow("negative dot") << "-1.5" << -1.5 << "-1,50";
+    QTest::newRow("never thousands") << "1.000" << 1.0 << "1,00";
+    QTest::newRow("limit") << "-20" << -20.0 << "-20,00";
+    QTest::newRow("two marks") << "1.000,5" << qQNaN() << "";
+    QTest::newRow("nan") << "nan" << qQNaN() << "";
+    QTest::newRow("exponent") << "1e1" << qQNaN() << "";
+    QTest::newRow("empty") << "" << qQNaN() << "";
+}
+
+void TestPrintOutput::calibrationFieldTakesADotOrAComma()
+{
+    QFETCH(QString, typed);
+    QFETCH(double, mm);
+    QFETCH(QString, shown);
+    const auto parsed = PrinterOffsets::millimetresFromText(typed);
+    if (qIsNaN(mm)) {
+        QVERIFY(!parsed);
+        return;
+    }
+    QCOMPARE(parsed, std::optional(mm));
+    // Typed into the dialog's field, key by key, then left with Tab.
+    PrintSetup setup;
+    setup.printers = {QStringLiteral("P")};
+    PrintDialog dialog(setup, {});
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QDoubleSpinBox *across = dialog.acrossBox();
+    across->setFocus();
+    across->selectAll();
+    QTest::keyClicks(across, typed);
+    QTest::keyClick(across, Qt::Key_Tab);
+    QCOMPARE(across->value(), mm);
+    QCOMPARE(across->text(), shown);
+    QCOMPARE(dialog.choice().offsetMm, QPointF(mm, 0));
+}
+
+void TestPrintOutput::calibrationFileThatCannotBeUsedDoesNotStopPrinting()
+{
+    WorkingFolder folder;
+    const QString file = folder.file(PrinterOffsets::fileName());
+    // Lines that are not finite numbers within the limit are not offsets; the file keeps them.
+    write(file, "nan\t0\tP\r\n0\tinf\tQ\r\n-20.5\t0\tR\r\n1\t2\tS\r\n");
+    {
+        PrinterCalibration calibration(file);
+        QVERIFY(calibration.problem().isEmpty());
+        for (const char *printer : {"P", "Q", "R"})
+            QCOMPARE(calibration.offsets().offset(QLatin1String(printer)), QPointF());
+        QCOMPARE(calibration.offsets().offset(QStringLiteral("S")), QPointF(1, 2));
+        calibration.keep(QStringLiteral("P"), QPointF(0.5, 0));
+        QVERIFY(read(file).startsWith("# Geser"));
+        QVERIFY(read(file).contains("nan\t0\tP\r\n0\tinf\tQ\r\n-20.5\t0\tR\r\n1\t2\tS\r\n0.5\t0\tP\r\n"));
+        QCOMPARE(PrinterOffsets::load(file).offset(QStringLiteral("P")), QPointF(0.5, 0));
+    }
+
+    // A folder in the file's place: the preview prints without the calibration, says so once in
+    // the dialog, and writes nothing over it.
+    QFile::remove(file);
+    QVERIFY(QDir(folder.path()).mkdir(PrinterOffsets::fileName()));
+    const LabelDesign design = DesignFile::read(starterDesign);
+    PreparedReport prepared(*design.page, QVector<LabelRecord>(3));
+    const auto queues = PdfQueues::fromEnvironment();
+    const QString printer = queues ? queues->names[0] : QStringLiteral("not-installed");
+    PreviewWindow::Services services;
+    services.printing = {[&] { return QStringList{printer}; }, [&] { return printer; }, [&] { return file; }};
+    QList<PrintSetup> asked;
+    services.askPrint = [&](QWidget *, const PrintSetup &setup, const PrintDialog::TestPrint &) {
+        asked << setup;
+        PrintChoice c;
+        c.printer = printer;
+        c.offsetMm = QPointF(1, 1);
+        return std::optional(c);
+    };
+    PreviewWindow window(prepared, QStringLiteral("t"), services);
+    if (queues) {
+        queues->clear(printer);
+        window.printReport();
+        QCOMPARE(window.statusText(), QStringLiteral("1 halaman (3 label) dikirim ke printer %1.").arg(printer));
+        QVERIFY(!queues->waitForPdf(printer).isEmpty());
+    } else {
+        QVERIFY_THROWS_EXCEPTION(AppError, window.printReport()); // no such printer, but it got that far
+    }
+    QCOMPARE(asked.size(), 1);
+    QVERIFY2(asked[0].calibrationProblem.startsWith(QStringLiteral("Kalibrasi printer tidak dapat dibaca (Unable to open file")),
+             qPrintable(asked[0].calibrationProblem));
+    QCOMPARE(asked[0].offsets.offset(printer), QPointF());
+    QVERIFY(QFileInfo(file).isDir());
+    PrintDialog dialog(asked[0], {});
+    QCOMPARE(dialog.findChild<QLabel *>(QStringLiteral("calibrationProblem"))->text(), asked[0].calibrationProblem);
+}
+
+void TestPrintOutput::printerStatesAreNamed_data()
+{
+    using Platform::QueueState;
+    QTest::addColumn<QueueState>("state");
+    QTest::addColumn<QString>("problem");
+    QTest::addColumn<QString>("note");
+    QTest::newRow("ready") << QueueState::Ready << ""
+                           << "";
+    QTest::newRow("unknown") << QueueState::Unknown << ""
+                             << "";
+    QTest::newRow("paused") << QueueState::Paused << ""
+                            << "Printer P sedang dijeda: label baru tercetak setelah printer dijalankan lagi.";
+    QTest::newRow("gone") << QueueState::Missing
+                          << "Printer \"P\" tidak dapat dihubungi: layanan cetak tidak mengenalnya lagi (mungkin sudah "
+                             "dihapus). Pilih printer lain."
+                          << "";
+    QTest::newRow("service stopped") << QueueState::ServiceDown
+                                     << "Printer \"P\" tidak dapat dihubungi: layanan cetak tidak berjalan atau tidak dapat "
+                                        "dihubungi. Jalankan layanan cetak, lalu coba lagi."
+                                     << "";
+    QTest::newRow("rejecting")
+        << QueueState::Rejecting
+        << "Printer \"P\" sedang menolak pekerjaan cetak. Aktifkan lagi printer itu atau pilih printer lain."
+        << "";
+}
+
+void TestPrintOutput::printerStatesAreNamed()
+{
+    QFETCH(Platform::QueueState, state);
+    QFETCH(QString, problem);
+    QFETCH(QString, note);
+    QCOMPARE(PrinterState::problem(state, QStringLiteral("P")), problem);
+    QCOMPARE(PrinterState::note(state, QStringLiteral("P")), note);
+    // The printing system is asked for real where it runs.
+    if (const auto queues = PdfQueues::fromEnvironment(); queues && state == Platform::QueueState::Ready) {
+        QCOMPARE(Platform::queueState(queues->names[0]), Platform::QueueState::Ready);
+        QCOMPARE(Platform::queueState(QStringLiteral("no-such-queue-here")), Platform::QueueState::Missing);
+        const SheetLayout sheet = DesignFile::read(starterDesign).page->sheet;
+        QCOMPARE(PrinterState::problemFor(sheet, QStringLiteral("no-such-queue-here")),
+                 PrinterState::problem(Platform::QueueState::Missing, QStringLiteral("no-such-queue-here")));
+        QCOMPARE(PrinterState::problemFor(sheet, queues->names[0]), QString());
+    }
+}
+
+void TestPrintOutput::previewStartsOnThePage()
+{
+    const LabelDesign design = DesignFile::read(starterDesign);
+    PreparedReport prepared(*design.page, QVector<LabelRecord>(24 * 3));
+    PreviewWindow window(prepared, QStringLiteral("t"), {});
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QApplication::setActiveWindow(&window);
+    QVERIFY(!window.findChild<QSpinBox *>(QStringLiteral("startLabel"))->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+    QCOMPARE(window.currentPage(), 2);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
+    QCOMPARE(window.currentPage(), 0);
 }
 
 void TestPrintOutput::previewPrintsThroughTheDialogAndSaysWhatWentWhere()
@@ -606,6 +802,12 @@ void TestPrintOutput::previewPrintsThroughTheDialogAndSaysWhatWentWhere()
         c.printer = printer;
         c.startLabel = 20; // 19 empty + 30 labels: 3 pages
         c.offsetMm = QPointF(0, 0.5);
+        if (asked.size() == 2) { // another program takes the calibration file's place meanwhile
+            QFile::remove(offsetsFile);
+            QDir(job.db.folder.path()).mkdir(PrinterOffsets::fileName());
+        }
+        if (asked.size() == 3)
+            c.printer = QStringLiteral("not-installed");
         return std::optional(c);
     });
     preview.setRunner([&](PreviewWindow &window) {
@@ -624,13 +826,33 @@ void TestPrintOutput::previewPrintsThroughTheDialogAndSaysWhatWentWhere()
         QCOMPARE(asked[0].printer, printer);
         QCOMPARE(window.report().startLabel(), 20);
         QCOMPARE(window.pageCount(), 3);
-        QCOMPARE(window.statusText(), QStringLiteral("3 halaman (30 label) dikirim ke printer %1.").arg(printer));
+        const QString sent = QStringLiteral("3 halaman (30 label) dikirim ke printer %1.").arg(printer);
+        QCOMPARE(window.statusText(), sent);
         QVERIFY(!queues->waitForPdf(printer).isEmpty());
         if (const QString dir = qEnvironmentVariable("SIGILORA_SHOTS_DIR"); !dir.isEmpty()) {
             window.resize(1000, 700);
             window.setZoom(0.6);
             window.grab().save(dir + QStringLiteral("/preview-start20.png"));
         }
+        const QByteArray kept = read(offsetsFile);
+
+        // Sent, but the calibration cannot be kept: the error says both, the status line the first.
+        queues->clear(printer);
+        try {
+            window.printReport();
+            QFAIL("a calibration that was not kept went unsaid");
+        } catch (const AppError &e) {
+            QVERIFY2(e.message().startsWith(sent + QStringLiteral(" Jangan cetak lagi")), qPrintable(e.message()));
+            QVERIFY2(e.message().contains(QStringLiteral("kalibrasinya yang tidak tersimpan")), qPrintable(e.message()));
+        }
+        QCOMPARE(window.statusText(), sent);
+        QVERIFY(!queues->waitForPdf(printer).isEmpty());
+        QVERIFY(QDir(job.db.folder.path()).rmdir(PrinterOffsets::fileName()));
+        write(offsetsFile, kept);
+
+        // A job that fails says nothing of the one before it.
+        QVERIFY_THROWS_EXCEPTION(AppError, window.printReport());
+        QCOMPARE(window.statusText(), QString());
     });
     job.report.ShowReport();
     QCOMPARE(PrinterOffsets::load(offsetsFile).offset(printer), queues ? QPointF(0, 0.5) : QPointF());

@@ -1,0 +1,19 @@
+#include "app/Leftovers.h"
+
+#include "core/SafeFile.h"
+#include "render/WorkFolder.h"
+#include "sheet/ImageFolder.h"
+
+namespace Leftovers {
+
+void removeAtStart(const QString &programFolder, bool othersRunning)
+{
+    // A writer changes its file many times a minute; five minutes of quiet is a write that ended.
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime notAfter = othersRunning ? now.addSecs(-300) : now;
+    SafeFile::removeLeftovers(programFolder, notAfter);
+    SafeFile::removeLeftovers(ImageFolder(programFolder).path(), notAfter);
+    WorkFolder::removeLeftovers();
+}
+
+} // namespace Leftovers

@@ -1,0 +1,39 @@
+#include "output/PrinterState.h"
+
+#include "core/Messages.h"
+#include "output/PrinterPaper.h"
+
+#include <QPrinterInfo>
+
+namespace PrinterState {
+
+QString problem(Platform::QueueState state, const QString &printer)
+{
+    switch (state) {
+    case Platform::QueueState::Missing:
+        return Msg::printerGone(printer);
+    case Platform::QueueState::ServiceDown:
+        return Msg::printServiceUnreachable(printer);
+    case Platform::QueueState::Rejecting:
+        return Msg::printerRejectsJobs(printer);
+    case Platform::QueueState::Ready:
+    case Platform::QueueState::Paused:
+    case Platform::QueueState::Unknown:
+        break;
+    }
+    return {};
+}
+
+QString note(Platform::QueueState state, const QString &printer)
+{
+    return state == Platform::QueueState::Paused ? Msg::printerPaused(printer) : QString();
+}
+
+QString problemFor(const SheetLayout &sheet, const QString &printer)
+{
+    if (QString stateProblem = problem(Platform::queueState(printer), printer); !stateProblem.isEmpty())
+        return stateProblem;
+    return matchPaper(sheet, PrinterPapers::of(QPrinterInfo::printerInfo(printer)), printer).problem;
+}
+
+} // namespace PrinterState
