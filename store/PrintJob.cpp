@@ -46,7 +46,12 @@ qint32 PrintJob::quantityOf(const LabelRecord &record, int row)
 {
     const QString text = record.textOf(LabelColumn::Quantity);
     try {
-        const qint32 quantity = integerFromText(text);
+        qint32 quantity = 0;
+        try {
+            quantity = integerFromText(text);
+        } catch (const AppError &e) {
+            throw AppError(Msg::withEngineText(Msg::quantityNotInteger(text, record.code()), e.message()));
+        }
         if (quantity > MaxQuantity)
             throw AppError(Msg::quantityAboveLimit(quantity, record.code(), MaxQuantity));
         return quantity;

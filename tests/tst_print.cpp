@@ -126,7 +126,11 @@ void TestPrint::printListRepeatsEachRecordByItsQuantity()
         QVERIFY(rows >= 0);
     } catch (const AppError &e) {
         QCOMPARE(rows, -1);
-        QCOMPARE(e.message(), QStringLiteral("\"%1\" is an invalid integer").arg(quantity));
+        // The record at fault is named before the library's text.
+        QCOMPARE(e.message(),
+                 QStringLiteral("Jumlah \"%1\" pada kode \"B'\"; drop\" bukan bilangan bulat.\n"
+                                "\"%1\" is an invalid integer")
+                     .arg(quantity));
         QCOMPARE(db.printListCodes(), QStringList({"A", "A"})); // rolled back
         QVERIFY(!db.store.SQLCon.inTransaction());
         return;
