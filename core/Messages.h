@@ -145,6 +145,11 @@ inline QString quantityNotInteger(const QString &quantity, const QString &code)
 {
     return QStringLiteral("Jumlah \"%1\" pada kode \"%2\" bukan bilangan bulat.").arg(quantity, code);
 }
+inline QString sheetNotOpened(const QString &path)
+{
+    return QStringLiteral("Halaman web sudah dibuat, tetapi tidak ada browser yang membukanya. Buka file ini di browser:\n%1")
+        .arg(path);
+}
 inline QString sheetColumnsOutOfRange(int max)
 {
     return QStringLiteral("Jumlah Kolom harus antara 1 dan %1").arg(max);
