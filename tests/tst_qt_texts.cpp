@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPageSetupDialog>
+#include <QPageSize>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -31,20 +32,31 @@ namespace {
 
 const QString catalogueSource = QStringLiteral(SIGILORA_SOURCE_DIR "/ui/translations/qt_id.ts");
 
+QString withoutMnemonics(QString text)
+{
+    return text.remove(QLatin1Char('&')).trimmed();
+}
+
 // Every text a widget and its children show: captions, tool tips, list items, column titles,
-// menu items. Mnemonic marks are dropped.
+// menu items. The printer's advanced options are its driver's words, not Qt's, and are left out.
 QStringList shownTexts(QWidget *root)
 {
     QStringList texts;
-    const auto add = [&](QString text) {
-        text.remove(QLatin1Char('&'));
-        text = text.trimmed();
-        if (!text.isEmpty())
-            texts << text;
+    const auto add = [&](const QString &text) {
+        if (const QString shown = withoutMnemonics(text); !shown.isEmpty())
+            texts << shown;
     };
     QList<QWidget *> widgets = root->findChildren<QWidget *>();
     widgets.prepend(root);
+    QList<QWidget *> driverPages;
+    for (QTabWidget *tabs : root->findChildren<QTabWidget *>())
+        for (int i = 0; i < tabs->count(); ++i)
+            if (const QString tab = withoutMnemonics(tabs->tabText(i));
+                tab == QLatin1String("Advanced") || tab == QLatin1String("Lanjutan"))
+                driverPages << tabs->widget(i);
     for (QWidget *w : widgets) {
+        if (std::any_of(driverPages.begin(), driverPages.end(), [w](QWidget *page) { return page->isAncestorOf(w); }))
+            continue;
         add(w->windowTitle());
         add(w->toolTip());
         if (auto *label = qobject_cast<QLabel *>(w))
@@ -140,7 +152,8 @@ Catalogue readCatalogue()
     return catalogue;
 }
 
-// Texts that are the same in every language: numbers, sizes and signs, paths, printers' own names.
+// Texts that are the same in every language: numbers, sizes and signs, paths, printers' own names
+// and the paper names their drivers give.
 bool languageNeutral(const QString &text)
 {
     static const QRegularExpression size(QStringLiteral("^[0-9.,]+ x [0-9.,]+ (in|mm|pt)$"));
@@ -150,6 +163,9 @@ bool languageNeutral(const QString &text)
         const QPrinterInfo info = QPrinterInfo::printerInfo(name);
         if (text == name || text == info.description() || text == info.location() || text == info.makeAndModel())
             return true;
+        for (const QPageSize &paper : info.supportedPageSizes())
+            if (text == paper.name())
+                return true;
     }
     return std::none_of(text.begin(), text.end(), [](QChar c) { return c.isLetter(); });
 }
