@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/QtTranslation.h"
+
 #include <QApplication>
 #include <functional>
 
@@ -14,4 +16,7 @@ public:
 
     // Runs a step outside the event loop (the creation step) under the same report.
     void runReported(const std::function<void()> &step);
+
+private:
+    QtTranslation m_qtTexts{*this};
 };

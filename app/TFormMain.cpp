@@ -22,6 +22,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFrame>
@@ -503,8 +504,12 @@ void TFormMain::MenuCetakWebClick()
     const bool saved = SheetExport(list(), MemoCSV)
                            .run(m_webParam->settings(), m_context.renderer->pool(), m_context.programFolder,
                                 progressWindow(Msg::writingSheet(), this));
-    if (saved && m_context.openDocument)
-        m_context.openDocument(QFileInfo(SheetExport::pageFileName()).absoluteFilePath());
+    if (!saved)
+        return;
+    const QString page = QFileInfo(SheetExport::pageFileName()).absoluteFilePath();
+    // Without a browser the user still has to find the page.
+    if (!m_context.openDocument || !m_context.openDocument(page))
+        dialogs().inform(this, Msg::sheetNotOpened(QDir::toNativeSeparators(page)));
 }
 
 void TFormMain::MenuWebParamClick()

@@ -38,8 +38,8 @@ struct FormMainContext
     EncoderRenderer *renderer = nullptr; // not owned; the encoder of the live preview and the sheet
     Dialogs *dialogs = nullptr; // not owned; outlives the window
     SystemPrinter printers;
-    // The shell's open operation for a document (the HTML sheet).
-    std::function<void(const QString &path)> openDocument;
+    // The shell's open operation for a document (the HTML sheet); false when no program opened it.
+    std::function<bool(const QString &path)> openDocument;
 };
 
 // The main window. Its handlers are short and call into the subsystems.

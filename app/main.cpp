@@ -23,7 +23,7 @@ int main(int argc, char **argv)
     LabelStore store(&renderer);
 
     TFormMain FormMain({programFolder, &store, &renderer, &dialogs, SystemPrinter::fromSystem(),
-                        [](const QString &path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }});
+                        [](const QString &path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }});
     app.runReported([&] { FormMain.FormCreate(); });
     TFormWebParam FormWebParam(&FormMain);
     app.runReported([&] { FormWebParam.FormCreate(); });

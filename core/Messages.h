@@ -128,6 +128,28 @@ inline QString writingSheet()
 {
     return QStringLiteral("Membuat halaman web...");
 }
+// A refusal in plain words first, then the engine's or the library's own text.
+inline QString withEngineText(const QString &sentence, const QString &engineText)
+{
+    return sentence + QLatin1Char('\n') + engineText;
+}
+inline QString codeAlreadyStored(const QString &code)
+{
+    return QStringLiteral("Kode \"%1\" sudah ada.").arg(code);
+}
+inline QString databaseBusy()
+{
+    return QStringLiteral("Database sedang dipakai program lain; coba lagi.");
+}
+inline QString quantityNotInteger(const QString &quantity, const QString &code)
+{
+    return QStringLiteral("Jumlah \"%1\" pada kode \"%2\" bukan bilangan bulat.").arg(quantity, code);
+}
+inline QString sheetNotOpened(const QString &path)
+{
+    return QStringLiteral("Halaman web sudah dibuat, tetapi tidak ada browser yang membukanya. Buka file ini di browser:\n%1")
+        .arg(path);
+}
 inline QString sheetColumnsOutOfRange(int max)
 {
     return QStringLiteral("Jumlah Kolom harus antara 1 dan %1").arg(max);

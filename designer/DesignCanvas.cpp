@@ -180,7 +180,8 @@ void DesignCanvas::paintEvent(QPaintEvent *event)
     painter.save();
     painter.translate(margin, margin);
     paintLabelOutline(painter, page.sheet, QRectF(QPointF(), page.sheet.labelSize), k);
-    paintLabel(painter, page, QRectF(QPointF(), page.sheet.labelSize), referencesAsValues(), QImage(), {k, k * 25.4 / 72.0});
+    paintLabel(painter, page, QRectF(QPointF(), page.sheet.labelSize), referencesAsValues(), QImage(),
+               {k, k * 25.4 / 72.0, true});
     painter.restore();
 
     const QList<int> &selection = m_editor.selection();

@@ -113,14 +113,14 @@ DesignerWindow::DesignerWindow(LabelReport &report, DesignerServices services, Q
     m_pointer->setMinimumWidth(170);
     m_zoomText = new QLabel;
     m_zoomText->setObjectName(QStringLiteral("zoomText"));
-    m_grid = checkBox(QStringLiteral("Grid"));
+    m_grid = checkBox(QStringLiteral("Kisi"));
     m_grid->setChecked(m_canvas->gridVisible());
-    m_snap = checkBox(QStringLiteral("Jepret ke grid"));
+    m_snap = checkBox(QStringLiteral("Jepret ke kisi"));
     m_snap->setChecked(m_canvas->snapping());
     m_gridStep = millimetres(0.1, 50);
     m_gridStep->setValue(m_canvas->gridStep());
-    m_gridStep->setAccessibleName(QStringLiteral("Langkah grid"));
-    auto *gridStepLabel = new QLabel(QStringLiteral("Langkah grid"));
+    m_gridStep->setAccessibleName(QStringLiteral("Langkah kisi"));
+    auto *gridStepLabel = new QLabel(QStringLiteral("Langkah kisi"));
     gridStepLabel->setBuddy(m_gridStep);
     auto *status = new QHBoxLayout;
     status->setContentsMargins(8, 2, 8, 4);
@@ -185,7 +185,7 @@ void DesignerWindow::connectCommands(QMenuBar *menus, QToolBar *bar)
     };
     const auto editorStep = [this](auto step) { return [this, step] { step(m_editor); }; };
 
-    menu = menus->addMenu(QStringLiteral("Berkas"));
+    menu = menus->addMenu(QStringLiteral("File"));
     m_newDesign = add(QStringLiteral("Desain baru"), QKeySequence::New, true, [this] { newDesign(); });
     m_newDesign->setEnabled(bool(m_services.chooseStock));
     add(QStringLiteral("Simpan"), QKeySequence::Save, true, [this] { save(); });
@@ -194,7 +194,7 @@ void DesignerWindow::connectCommands(QMenuBar *menus, QToolBar *bar)
     add(QStringLiteral("Tutup"), QKeySequence(), true, [this] { tryClose(); });
     bar->addSeparator();
 
-    menu = menus->addMenu(QStringLiteral("Edit"));
+    menu = menus->addMenu(QStringLiteral("Ubah"));
     QAction *undo = m_editor.undoStack().createUndoAction(this, QStringLiteral("Batalkan"));
     undo->setShortcut(QKeySequence::Undo);
     QAction *redo = m_editor.undoStack().createRedoAction(this, QStringLiteral("Ulangi"));
@@ -418,7 +418,7 @@ void DesignerWindow::zoomToFit()
 
 void DesignerWindow::updateZoomText()
 {
-    m_zoomText->setText(QStringLiteral("Zoom %1%").arg(qRound(m_canvas->zoom() * 100)));
+    m_zoomText->setText(QStringLiteral("Perbesaran %1%").arg(qRound(m_canvas->zoom() * 100)));
 }
 
 void DesignerWindow::showSheet()

@@ -2,6 +2,7 @@
 
 #include "label/LabelFields.h"
 
+#include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPainter>
 
@@ -16,7 +17,30 @@ QRectF keepAspect(const QRectF &box, const QSizeF &picture)
                   fitted.height());
 }
 
+// A red frame and a red corner at the bottom right: the text goes on beyond what is shown.
+void paintOverflowMark(QPainter &painter, const QRectF &box)
+{
+    painter.save();
+    const QColor red(220, 0, 0);
+    painter.setPen(QPen(red, 0));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(box);
+    const double corner = std::clamp(std::min(box.width(), box.height()) / 3, 3.0, 10.0);
+    const QPointF end = box.bottomRight();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(red);
+    painter.drawPolygon(QPolygonF{end, end - QPointF(corner, 0), end - QPointF(0, corner)});
+    painter.restore();
+}
+
 } // namespace
+
+bool textOverflows(const QPainter &painter, const QRectF &box, int flags, const QString &text)
+{
+    // Half a device pixel of slack: rounding alone is no overflow.
+    const QRectF needed = QFontMetricsF(painter.font(), painter.device()).boundingRect(box, flags, text);
+    return needed.height() > box.height() + 0.5 || needed.width() > box.width() + 0.5;
+}
 
 LabelScale LabelScale::forDevice(const QPainter &painter)
 {
@@ -121,7 +145,11 @@ void paintObject(QPainter &painter, const DesignObject &o, const QRectF &box, co
         font.setItalic(o.italic);
         painter.setFont(font);
         painter.setPen(Qt::black);
-        painter.drawText(box, int(o.alignment) | Qt::TextWordWrap, LabelFields::expand(o.text, row));
+        const QString text = LabelFields::expand(o.text, row);
+        const int flags = int(o.alignment) | Qt::TextWordWrap;
+        painter.drawText(box, flags, text);
+        if (scale.markOverflow && textOverflows(painter, box, flags, text))
+            paintOverflowMark(painter, box);
         break;
     }
     case DesignObjectKind::Picture:

@@ -62,13 +62,18 @@ private:
 };
 
 // Paints one label's objects. The scale maps millimetres to device units; pointsToPx maps a
-// font's point size to device units.
+// font's point size to device units. On screen a text that does not fit its box is marked, so
+// that it is not cut unseen; paper never shows the mark.
 struct LabelScale
 {
     double pxPerMm;
     double pointsToPx;
+    bool markOverflow = false;
     static LabelScale forDevice(const QPainter &painter);
 };
+
+// Whether the text, laid out as painted, needs more room than its box.
+bool textOverflows(const QPainter &painter, const QRectF &box, int flags, const QString &text);
 
 void paintLabel(QPainter &painter, const LabelPage &page, const QRectF &labelMm, const LabelRecord &row, const QImage &picture,
                 const LabelScale &scale);

@@ -57,7 +57,7 @@ void PageView::paintEvent(QPaintEvent *event)
     const double pxPerMm = m_zoom * ScreenDpi / 25.4;
     const QRectF exposed = QRectF(event->rect().translated(-paper.topLeft()));
     const QRectF visibleMm(exposed.topLeft() / pxPerMm, exposed.size() / pxPerMm);
-    const LabelScale scale{pxPerMm, m_zoom * ScreenDpi / 72.0};
+    const LabelScale scale{pxPerMm, m_zoom * ScreenDpi / 72.0, true};
     // An error must not leave a paint event: it is written on the page instead.
     try {
         m_report.paintOutlines(painter, scale, visibleMm);
@@ -202,7 +202,7 @@ QImage PreviewWindow::renderPage(int index, double zoom) const
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    const LabelScale scale{pxPerMm, zoom * PageView::ScreenDpi / 72.0};
+    const LabelScale scale{pxPerMm, zoom * PageView::ScreenDpi / 72.0, true};
     m_report.paintOutlines(painter, scale);
     m_report.paintPage(painter, index, scale);
     return image;

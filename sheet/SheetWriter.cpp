@@ -51,7 +51,8 @@ void SheetWriter::write(const SheetSettings &settings, int recordCount, const Re
 {
     const int columns = columnCount(settings.columns);
     page.clear();
-    page.add(QStringLiteral("<HTML><HEADER><TITLE>SIGILORA</TITLE></HEADER><BODY>"));
+    // The page is UTF-8 and says so, or a browser may show accented names garbled.
+    page.add(QStringLiteral("<HTML><HEADER><META charset=\"utf-8\"><TITLE>SIGILORA</TITLE></HEADER><BODY>"));
     page.add(QStringLiteral("<TABLE  border=\"") + esc(settings.border) + QStringLiteral("\" ")
              + QStringLiteral(" cellspacing=\"") + esc(settings.spacing) + QStringLiteral("\" ")
              + QStringLiteral(" cellpadding=\"") + esc(settings.padding) + QStringLiteral("\" ") + QStringLiteral(">"));

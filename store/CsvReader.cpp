@@ -48,14 +48,67 @@ bool isLineEnd(char c)
     return c == '\r' || c == '\n';
 }
 
+// A spreadsheet whose decimal mark is "," separates fields with ";". Such a file is known by its
+// titles line: ";" in it and no "," outside quotes. Quotes are followed as the parser does,
+// taking either mark as the end of a field.
+char separatorOf(QByteArrayView text)
+{
+    const char *data = text.data();
+    const qsizetype size = text.size();
+    const auto skipBlanks = [&](qsizetype at) {
+        while (at < size && isBlank(data[at]))
+            ++at;
+        return at;
+    };
+    qsizetype at = 0;
+    while (at < size && isLineEnd(data[at]))
+        ++at;
+    bool semicolon = false;
+    while (at < size && !isLineEnd(data[at])) {
+        const qsizetype start = skipBlanks(at);
+        if (start < size && data[start] == '"') {
+            at = start + 1;
+            for (;;) {
+                const void *found = std::memchr(data + at, '"', size_t(size - at));
+                if (!found)
+                    return ','; // never closed: the titles are the whole file
+                const qsizetype quote = static_cast<const char *>(found) - data;
+                if (quote + 1 < size && data[quote + 1] == '"') {
+                    at = quote + 2;
+                    continue;
+                }
+                at = skipBlanks(quote + 1);
+                if (at == size || data[at] == ',' || data[at] == ';' || isLineEnd(data[at]))
+                    break;
+            }
+        } else {
+            at = start;
+            while (at < size && data[at] != ',' && data[at] != ';' && !isLineEnd(data[at]))
+                ++at;
+        }
+        if (at < size && data[at] == ',')
+            return ',';
+        if (at < size && data[at] == ';') {
+            semicolon = true;
+            ++at;
+        }
+    }
+    return semicolon ? ';' : ',';
+}
+
 // One pass over the text. Field values are compacted to the front of the same buffer (the
 // separators, enclosing quotes and doubled quotes that are dropped make sure that writing never
 // overtakes reading), so no field needs an allocation of its own.
 class Parser
 {
 public:
-    Parser(QByteArray &text, std::vector<qsizetype> &fieldEnd, std::vector<qsizetype> &rowFirstField)
-        : m_text(text), m_data(text.data()), m_size(text.size()), m_fieldEnd(fieldEnd), m_rowFirstField(rowFirstField)
+    Parser(QByteArray &text, char separator, std::vector<qsizetype> &fieldEnd, std::vector<qsizetype> &rowFirstField)
+        : m_text(text),
+          m_data(text.data()),
+          m_size(text.size()),
+          m_separator(separator),
+          m_fieldEnd(fieldEnd),
+          m_rowFirstField(rowFirstField)
     {}
 
     // Returns the widest line's field count.
@@ -82,10 +135,10 @@ private:
             m_fieldEnd.push_back(m_written);
             if (at == m_size)
                 break;
-            if (m_data[at] == ',') {
+            if (m_data[at] == m_separator) {
                 ++at;
                 if (at == m_size)
-                    break; // a comma that ends the file adds no field
+                    break; // a separator that ends the file adds no field
                 continue;
             }
             at = afterLineEnd(at);
@@ -96,11 +149,11 @@ private:
         return at;
     }
 
-    // Every character up to the next comma or line end counts, blanks and quotes included.
+    // Every character up to the next separator or line end counts, blanks and quotes included.
     qsizetype readUnquoted(qsizetype at)
     {
         qsizetype end = at;
-        while (end < m_size && m_data[end] != ',' && !isLineEnd(m_data[end]))
+        while (end < m_size && m_data[end] != m_separator && !isLineEnd(m_data[end]))
             ++end;
         keep(at, end);
         return end;
@@ -124,7 +177,7 @@ private:
                 continue;
             }
             const qsizetype after = skipBlanks(quote + 1);
-            if (after == m_size || m_data[after] == ',' || isLineEnd(m_data[after]))
+            if (after == m_size || m_data[after] == m_separator || isLineEnd(m_data[after]))
                 return after;
             put('"'); // a quote inside the value; the search goes on
             at = quote + 1;
@@ -158,6 +211,7 @@ private:
     QByteArray &m_text;
     char *m_data;
     qsizetype m_size;
+    char m_separator;
     qsizetype m_written = 0;
     qsizetype m_widest = 0;
     std::vector<qsizetype> &m_fieldEnd;
@@ -201,7 +255,8 @@ CsvGrid CsvReader::parse(QByteArray bytes)
 {
     CsvGrid grid;
     grid.m_values = decodedText(std::move(bytes));
-    const qsizetype widest = Parser(grid.m_values, grid.m_fieldEnd, grid.m_rowFirstField).run();
+    const char separator = separatorOf(grid.m_values);
+    const qsizetype widest = Parser(grid.m_values, separator, grid.m_fieldEnd, grid.m_rowFirstField).run();
     grid.m_columnCount = int(std::min<qsizetype>(widest, INT_MAX));
     return grid;
 }

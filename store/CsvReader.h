@@ -36,7 +36,9 @@ private:
 
 // Reads comma-separated text into a grid. UTF-16 (by mark or by a zero byte in the first two)
 // or UTF-8 with an optional mark; CR LF, LF or CR line ends; quoted fields with doubled quotes;
-// empty lines skipped. Never throws on content: every byte sequence gives a grid.
+// empty lines skipped. A file whose titles line has ";" and no "," outside quotes is read with
+// ";" between fields, as spreadsheets with a decimal comma write it. Never throws on content:
+// every byte sequence gives a grid.
 class CsvReader
 {
 public:

@@ -5,6 +5,26 @@
 
 #include <sqlite3.h>
 
+namespace {
+
+QString plainWords(const QString &engineText, int code)
+{
+    const int primary = code & 0xff;
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+        return Msg::withEngineText(Msg::databaseBusy(), engineText);
+    return engineText;
+}
+
+} // namespace
+
+DatabaseError::DatabaseError(const QString &engineText, int code) : AppError(plainWords(engineText, code)), m_code(code)
+{}
+
+bool DatabaseError::isDuplicate() const noexcept
+{
+    return m_code == SQLITE_CONSTRAINT_PRIMARYKEY || m_code == SQLITE_CONSTRAINT_UNIQUE;
+}
+
 Statement::Statement(Database &db, const QString &sql) : m_db(db)
 {
     if (!db.isOpen())
@@ -63,7 +83,7 @@ bool Statement::step()
         return false;
     const QString message = QString::fromUtf8(sqlite3_errmsg(m_db.handle()));
     sqlite3_reset(m_stmt);
-    throw AppError(message);
+    throw DatabaseError(message, rc);
 }
 
 void Statement::reset()
@@ -115,7 +135,7 @@ void Database::open(const QString &fileName)
     if (rc != SQLITE_OK) {
         const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_close(db);
-        throw AppError(message);
+        throw DatabaseError(message, rc);
     }
     m_db = db;
     sqlite3_busy_timeout(m_db, LockWaitMs);
@@ -180,10 +200,11 @@ void Database::execDirect(const QString &sql)
     if (!m_db)
         throw AppError(Msg::databaseNotConnected());
     char *error = nullptr;
-    if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
+    const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &error);
+    if (rc != SQLITE_OK) {
         const QString message = QString::fromUtf8(error ? error : sqlite3_errmsg(m_db));
         sqlite3_free(error);
-        throw AppError(message);
+        throw DatabaseError(message, rc);
     }
 }
 
@@ -217,5 +238,7 @@ void Database::removeCommitListener(const void *owner)
 
 void Database::raise() const
 {
-    throw AppError(m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : Msg::databaseNotConnected());
+    if (!m_db)
+        throw AppError(Msg::databaseNotConnected());
+    throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(m_db)), sqlite3_extended_errcode(m_db));
 }

@@ -10,8 +10,25 @@
 #include <functional>
 #include <type_traits>
 
+#include "core/AppError.h"
+
 struct sqlite3;
 struct sqlite3_stmt;
+
+// An error of the database engine with its result code, so that a caller can say in plain words
+// what the engine refused. A lock held by another program is said so before the engine's text.
+class DatabaseError : public AppError
+{
+public:
+    DatabaseError(const QString &engineText, int code);
+
+    int code() const noexcept { return m_code; } // the engine's extended result code
+    // A key or unique column already holds the value.
+    bool isDuplicate() const noexcept;
+
+private:
+    int m_code;
+};
 
 // Text given as the bytes stored in the database. A key read from a file that holds text that is
 // not UTF-8 must go back byte for byte: through QString it would no longer match.
@@ -132,6 +149,7 @@ public:
     void addCommitListener(const void *owner, CommitListener listener);
     void removeCommitListener(const void *owner);
 
+    // Throws DatabaseError with the connection's last error.
     [[noreturn]] void raise() const;
     sqlite3 *handle() const { return m_db; }
 

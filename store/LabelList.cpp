@@ -450,8 +450,10 @@ void LabelList::post()
     const QByteArray newKey = !inserting && code == QString::fromUtf8(m_originalKey) ? m_originalKey : code.toUtf8();
     KeyList keys = m_keys;
     // The commit closes this list like every query on the transaction; it is opened again below.
-    LabelRecordSql::applyAndCommit(
-        m_db, {inserting ? LabelRecordSql::insert(m_buffer) : LabelRecordSql::update(m_buffer, m_originalKey)});
+    LabelRecordSql::writeNamingCode(code, [&] {
+        LabelRecordSql::applyAndCommit(
+            m_db, {inserting ? LabelRecordSql::insert(m_buffer) : LabelRecordSql::update(m_buffer, m_originalKey)});
+    });
     m_lastWrittenCode = code;
     if (!inserting)
         keys.remove(m_originalKey);

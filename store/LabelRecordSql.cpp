@@ -121,7 +121,7 @@ void Prepared::run(Statement &statement)
 void Prepared::insert(const LabelRecord &record)
 {
     bindRecord(m_insert, record);
-    run(m_insert);
+    writeNamingCode(record.code(), [&] { run(m_insert); });
 }
 
 void Prepared::update(const LabelRecord &record, QByteArrayView originalKey)
@@ -131,7 +131,7 @@ void Prepared::update(const LabelRecord &record, QByteArrayView originalKey)
     if (record.code() == QString::fromUtf8(originalKey))
         m_update.bind(1, textBytes(originalKey));
     m_update.bind(LabelColumnCount + 1, textBytes(originalKey));
-    run(m_update);
+    writeNamingCode(record.code(), [&] { run(m_update); });
     if (m_db.changes() == 0)
         throw AppError(Msg::recordNoLongerStored());
 }

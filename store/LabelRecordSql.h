@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Messages.h"
 #include "store/Database.h"
 #include "store/LabelRecord.h"
 
@@ -26,6 +27,20 @@ void apply(Database &db, const QList<SqlStatement> &change);
 // Runs the statements of one change and commits it. A refused change is rolled back whole, so
 // that it never stays pending for a later commit.
 void applyAndCommit(Database &db, const QList<SqlStatement> &change);
+
+// Runs a write of the record with the given code. A code that is already stored is said in
+// plain words, naming it, before the engine's text.
+template <typename Write>
+void writeNamingCode(const QString &code, Write &&write)
+{
+    try {
+        write();
+    } catch (const DatabaseError &e) {
+        if (!e.isDuplicate())
+            throw;
+        throw AppError(Msg::withEngineText(Msg::codeAlreadyStored(code), e.message()));
+    }
+}
 
 // The statements of one record, prepared once for writing many records in a row: preparing
 // them again for every row of a large import costs more than the row itself.

@@ -66,7 +66,12 @@ bool PrintJob::run(Mode mode)
 
 qint32 PrintJob::quantityOf(const QString &text, const QString &code)
 {
-    const qint32 quantity = integerFromText(text);
+    qint32 quantity = 0;
+    try {
+        quantity = integerFromText(text);
+    } catch (const AppError &e) {
+        throw AppError(Msg::withEngineText(Msg::quantityNotInteger(text, code), e.message()));
+    }
     if (quantity > MaxQuantity)
         throw AppError(Msg::quantityAboveLimit(quantity, code, MaxQuantity));
     return quantity;

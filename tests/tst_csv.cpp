@@ -127,6 +127,14 @@ void TestCsv::readerRules_data()
         << bytes("t\na,\nb,\r\n\"c\" ,\r,\n") << Rows{{"t"}, {"a", ""}, {"b", ""}, {"c", ""}, {"", ""}};
     QTest::newRow("comma ending the file adds none") << bytes("t\na,b,") << Rows{{"t"}, {"a", "b"}};
     QTest::newRow("lone comma ending the file") << bytes("t\n,") << Rows{{"t"}, {""}};
+    QTest::newRow("semicolon titles: fields split at semicolons")
+        << bytes("\r\nNO.;KODE;JML\r\n1;\"A;1\";2,5\r\n2;B,C;\n")
+        << Rows{{"NO.", "KODE", "JML"}, {"1", "A;1", "2,5"}, {"2", "B,C", ""}};
+    QTest::newRow("comma only inside quoted titles: semicolons")
+        << bytes("\"NO,\" ; \"KODE\"\"x\"\"\"\n1;2,5\n") << Rows{{"NO,", "KODE\"x\""}, {"1", "2,5"}};
+    QTest::newRow("a comma in the titles keeps commas") << bytes("a;b,c\n1;2,3\n") << Rows{{"a;b", "c"}, {"1;2", "3"}};
+    QTest::newRow("a comma after a quoted title keeps commas") << bytes("\"a;b\",c\n1;2,3\n") << Rows{{"a;b", "c"}, {"1;2", "3"}};
+    QTest::newRow("semicolon only in a later line keeps commas") << bytes("t\na;b\n") << Rows{{"t"}, {"a;b"}};
     const QString mark(QChar(0xFEFF)); // not from a literal: QString drops a leading mark there
     QTest::newRow("UTF-8 mark skipped once, later marks are text") << bytes("\xEF\xBB\xBF"
                                                                             "t,u\n\xEF\xBB\xBF"

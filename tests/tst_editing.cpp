@@ -292,7 +292,7 @@ void TestEditing::refusedWritesKeepWhatWasTyped()
     QCOMPARE(w.dledInfo1->text(), QStringLiteral("kept"));
 
     run(f, "type:Kode=DUP");
-    expectError("UNIQUE constraint failed");
+    expectError("Kode \"DUP\" sudah ada.\nUNIQUE constraint failed");
     QCOMPARE(w.dledCode->text(), QStringLiteral("DUP"));
     QCOMPARE(w.dledInfo1->text(), QStringLiteral("kept"));
 

@@ -108,6 +108,9 @@ void TestExchange::importMergesByCode_data()
                                    << QStringList{"A0011=1/keep/<null>", "A002=4/second/x"};
     QTest::newRow("short later line") << QByteArray("h\n1,C1,1,a,b,c,d\n2,C2,3\n") << ""
                                       << QStringList{"A0011=1/keep/<null>", "C1=1/a/b", "C2=3//"};
+    QTest::newRow("semicolons from a spreadsheet with a decimal comma")
+        << QByteArray("NO.;KODE;JML;INFO1;INFO2;INFO3;INFO4\r\n1;A001;5;\"Rak \"\"Promo\"\"; depan\";1,5 kg;;\r\n") << ""
+        << QStringList{"A001=5/Rak \"Promo\"; depan/1,5 kg", "A0011=1/keep/<null>"};
     QTest::newRow("header only") << QByteArray("NO.,KODE,JML,INFO1,INFO2,INFO3,INFO4\r\n") << ""
                                  << QStringList{"A0011=1/keep/<null>"};
     QTest::newRow("three fields") << QByteArray("h\n1,A0011,9\n") << "Index Out of range Cell[Col=3 Row=1]"

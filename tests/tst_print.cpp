@@ -3,6 +3,7 @@
 #include "designer/LabelDesigner.h"
 #include "label/DesignEditor.h"
 #include "label/DesignFile.h"
+#include "label/PreparedReport.h"
 #include "label/PrintListDataSet.h"
 #include "output/LabelReport.h"
 #include "output/ReportOutput.h"
@@ -52,6 +53,8 @@ private slots:
     void loadErrors_data();
     void loadErrors();
     void designFileRoundTrip();
+    void textThatDoesNotFitIsMarkedOnScreen_data();
+    void textThatDoesNotFitIsMarkedOnScreen();
 
     void pdfHoldsEveryLabelInGridOrder_data();
     void pdfHoldsEveryLabelInGridOrder();
@@ -129,7 +132,11 @@ void TestPrint::printListRepeatsEachRecordByItsQuantity()
         QVERIFY(rows >= 0);
     } catch (const AppError &e) {
         QCOMPARE(rows, -1);
-        QCOMPARE(e.message(), QStringLiteral("\"%1\" is an invalid integer").arg(quantity));
+        // The record at fault is named before the library's text.
+        QCOMPARE(e.message(),
+                 QStringLiteral("Jumlah \"%1\" pada kode \"B'\"; drop\" bukan bilangan bulat.\n"
+                                "\"%1\" is an invalid integer")
+                     .arg(quantity));
         QCOMPARE(db.printListCodes(), QStringList({"A", "A"})); // rolled back
         QVERIFY(!db.store.SQLCon.inTransaction());
         return;
@@ -359,6 +366,47 @@ void TestPrint::designFileRoundTrip()
     }
     QCOMPARE(DesignFile::read(starterDesign).page->sheet.labelRect(23), QRectF(140, 0.5 + 7 * 37, 70, 37));
     QCOMPARE(DesignFile::read(rollDesign).page->sheet.paperSizeMm(), QSizeF(50, 30));
+}
+
+void TestPrint::textThatDoesNotFitIsMarkedOnScreen_data()
+{
+    QTest::addColumn<QString>("design");
+    QTest::addColumn<QStringList>("values"); // QRCODE, INFO1, INFO2
+    QTest::addColumn<bool>("marked");
+    const QStringList everyday{"A001", "Rak \"Promo\" depan", "Kopi 165 g"};
+    QTest::newRow("A4 sheet: two-line information fits") << starterDesign << everyday << false;
+    QTest::newRow("roll: descenders and a wrapped line fit") << rollDesign << everyday << false;
+    QTest::newRow("A4 sheet: a third line does not")
+        << starterDesign << QStringList{"A001", "Rak \"Promo\" depan dekat kasir utama lantai dua", ""} << true;
+    QTest::newRow("roll: a code wider than its box") << rollDesign << QStringList{"KODE-PANJANG-SEKALI-0001", "", ""} << true;
+}
+
+void TestPrint::textThatDoesNotFitIsMarkedOnScreen()
+{
+    QFETCH(QString, design);
+    QFETCH(QStringList, values);
+    QFETCH(bool, marked);
+    const LabelPage page = *DesignFile::read(design).page;
+    LabelRecord row;
+    for (int i = 0; i < values.size(); ++i)
+        row.setValue(i == 0 ? LabelColumn::Code : LabelColumn(int(LabelColumn::Info1) + i - 1), values[i]);
+    // The mark is red; labels are black and white.
+    const auto redPixels = [&](bool onScreen) {
+        const double pxPerMm = 300 / 25.4;
+        QImage image((page.sheet.labelSize * pxPerMm).toSize(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        paintLabel(painter, page, QRectF(QPointF(), page.sheet.labelSize), row, QImage(), {pxPerMm, 300 / 72.0, onScreen});
+        painter.end();
+        int red = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (const QColor c = image.pixelColor(x, y); c.red() > 150 && c.green() < 100 && c.blue() < 100)
+                    ++red;
+        return red;
+    };
+    QCOMPARE(redPixels(true) > 0, marked);
+    QCOMPARE(redPixels(false), 0); // paper never shows it
 }
 
 void TestPrint::pdfHoldsEveryLabelInGridOrder_data()

@@ -106,7 +106,8 @@ void TestPrintCommands::badQuantityStopsBeforeThePreview()
     f.window->MenuItem2Click();
     QCOMPARE(f.printList(), QStringList({"A", "B", "C"})); // the last good job's rows stay
     f.changeElsewhere({"update datalist set JML = 'x' where QRCODE = 'B'"});
-    QCOMPARE(errorOf([&] { f.window->MenuItem2Click(); }), QStringLiteral("\"x\" is an invalid integer"));
+    QCOMPARE(errorOf([&] { f.window->MenuItem2Click(); }),
+             QStringLiteral("Jumlah \"x\" pada kode \"B\" bukan bilangan bulat.\n\"x\" is an invalid integer"));
     QCOMPARE(f.window->dledCode->text(), QStringLiteral("B"));
     QCOMPARE(f.previewPages.size(), 1);
     QCOMPARE(f.printList(), QStringList({"A", "B", "C"}));

@@ -1,14 +1,15 @@
 #include "core/AppError.h"
+#include "core/Messages.h"
 #include "sheet/FontList.h"
 #include "sheet/ImageFolder.h"
 #include "sheet/PictureNames.h"
 #include "sheet/SheetWriter.h"
 #include "sheet/TFormWebParam.h"
-#include "ui/UpDown.h"
 #include "store/LineBuffer.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/QrDecode.h"
 #include "tests/support/TestRecords.h"
+#include "ui/UpDown.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -68,7 +69,7 @@ void TestSheet::exampleSheetByteForByte()
     f.seed({{"A003", "Box 3"}, {"A001", "Box 1"}, {"A004", "Box 4"}, {"A002", "Box 2"}});
     f.start();
     f.window->MenuCetakWebClick();
-    const QStringList lines{"<HTML><HEADER><TITLE>SIGILORA</TITLE></HEADER><BODY>",
+    const QStringList lines{"<HTML><HEADER><META charset=\"utf-8\"><TITLE>SIGILORA</TITLE></HEADER><BODY>",
                             "<TABLE  border=\"1\"  cellspacing=\"0\"  cellpadding=\"5\" >",
                             "<TR>",
                             "<TD align=\"center\">",
@@ -253,6 +254,11 @@ void TestSheet::filterAndEmptyList()
     f.window->MenuCetakWebClick();
     const QByteArray page = f.page();
     QVERIFY(page.contains(">IN-1<") && page.contains(">IN-2<") && !page.contains("OUT-1"));
+    QVERIFY(f.dialogs.informations.isEmpty());
+
+    f.opensDocuments = false; // no browser: the user is told where the page is
+    f.window->MenuCetakWebClick();
+    QCOMPARE(f.dialogs.informations, QStringList{Msg::sheetNotOpened(QDir::toNativeSeparators(f.folder.file("tagsheet.html")))});
 }
 
 void TestSheet::imageFolderIsNeverCreated()

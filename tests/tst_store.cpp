@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QtEndian>
+#include <memory>
 #include <sqlite3.h>
 #include <thread>
 
@@ -413,8 +414,17 @@ void TestStore::recordStates_data()
                                                           << "insert"
                                                           << "" << seed << 0;
     QTest::newRow("duplicate: refused after rendering, still in insert")
-        << QStringList{"append", "Code=A", "post"} << "UNIQUE constraint failed: datalist.QRCODE"
+        << QStringList{"append", "Code=A", "post"} << "Kode \"A\" sudah ada.\nUNIQUE constraint failed: datalist.QRCODE"
         << "insert"
+        << "A" << seed << 1;
+    QTest::newRow("renamed onto a stored code: refused, still in edit")
+        << QStringList{"edit", "Code=B", "post"} << "Kode \"B\" sudah ada.\nUNIQUE constraint failed: datalist.QRCODE"
+        << "edit"
+        << "B" << seed << 1;
+    QTest::newRow("another program holds the lock: refused, still in edit")
+        << QStringList{"lock", "edit", "Info1=y", "post"}
+        << "Database sedang dipakai program lain; coba lagi.\ndatabase is locked"
+        << "edit"
         << "A" << seed << 1;
     QTest::newRow("unchanged edit moved away from: not written") << QStringList{"edit", "next"} << ""
                                                                  << "browse"
@@ -447,9 +457,23 @@ void TestStore::recordStates()
     store.Commit();
     store.OpenTable();
     LabelList &list = store.quDataList;
+    // Another program holding the write lock, which this copy gives up on at once.
+    std::unique_ptr<sqlite3, decltype(&sqlite3_close)> other(nullptr, sqlite3_close);
+    const auto lock = [&] {
+        sqlite3 *db = nullptr;
+        QCOMPARE(sqlite3_open(folder.file(QStringLiteral("tagsdb.sdb")).toUtf8().constData(), &db), SQLITE_OK);
+        other.reset(db);
+        QCOMPARE(sqlite3_exec(db, "begin immediate", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_busy_timeout(store.SQLCon.handle(), 0);
+    };
     const QMap<QString, std::function<void()>> commands{
-        {"append", [&] { list.append(); }}, {"edit", [&] { list.edit(); }}, {"post", [&] { list.post(); }},
-        {"cancel", [&] { list.cancel(); }}, {"next", [&] { list.next(); }}, {"delete", [&] { list.deleteCurrent(); }},
+        {"append", [&] { list.append(); }},
+        {"edit", [&] { list.edit(); }},
+        {"post", [&] { list.post(); }},
+        {"cancel", [&] { list.cancel(); }},
+        {"next", [&] { list.next(); }},
+        {"delete", [&] { list.deleteCurrent(); }},
+        {"lock", lock},
     };
     QString lastError;
     for (const QString &step : steps) {
@@ -459,6 +483,7 @@ void TestStore::recordStates()
             lastError = errorOf(commands[step]);
     }
     QCOMPARE(lastError, error);
+    other.reset();
     const QMap<ListState, QString> states{
         {ListState::Browse, "browse"}, {ListState::Edit, "edit"}, {ListState::Insert, "insert"}, {ListState::Closed, "closed"}};
     QCOMPARE(states[list.state()], state);

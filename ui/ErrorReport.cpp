@@ -1,6 +1,7 @@
 #include "ui/ErrorReport.h"
 
 #include <QMessageBox>
+#include <QPushButton>
 #include <cstdlib>
 
 namespace ErrorReport {
@@ -21,6 +22,9 @@ QString text(const QString &message)
 void show(const QString &message)
 {
     QMessageBox box(QMessageBox::Critical, title(), text(message), QMessageBox::Ok | QMessageBox::Cancel);
+    // The text names the buttons: they keep these words whatever language Qt speaks.
+    box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
+    box.button(QMessageBox::Cancel)->setText(QStringLiteral("Cancel"));
     box.setDefaultButton(QMessageBox::Ok);
     // Escape and the window's close button dismiss the error; only the Cancel button itself ends
     // the program, never a key pressed to get rid of a box.

@@ -31,6 +31,9 @@ QString runFileDialog(QWidget *parent, const FileDialogOptions &options, QFileDi
 bool QtDialogs::confirm(QWidget *parent, const QString &text)
 {
     QMessageBox box(QMessageBox::Question, QStringLiteral("Konfirmasi"), text, QMessageBox::Yes | QMessageBox::No, parent);
+    // The confirmation boxes keep their Yes and No while Qt's own dialogs speak Indonesian.
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("&Yes"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("&No"));
     return box.exec() == QMessageBox::Yes;
 }
 

@@ -19,8 +19,11 @@ struct MainWindowFixture
         if (!settings.isNull())
             TestFiles::write(folder.file(QStringLiteral("param.txt")), settings);
         ProgramFolder::addEncoder(folder.path());
-        window = std::make_unique<TFormMain>(FormMainContext{folder.path(), &store, &renderer, &dialogs, std::move(printers),
-                                                             [this](const QString &path) { openedDocuments << path; }});
+        window = std::make_unique<TFormMain>(
+            FormMainContext{folder.path(), &store, &renderer, &dialogs, std::move(printers), [this](const QString &path) {
+                                openedDocuments << path;
+                                return opensDocuments;
+                            }});
     }
 
     // Stores records before the window opens the database: code, then INFO1 (and more) if given.
@@ -55,5 +58,6 @@ struct MainWindowFixture
     FakeDialogs dialogs;
     QStringList createErrors;
     QStringList openedDocuments;
+    bool opensDocuments = true; // whether a browser takes the HTML sheet
     std::unique_ptr<TFormMain> window;
 };
