@@ -1,5 +1,7 @@
 #include "app/TFormMain.h"
 
+#include "output/EncoderSymbols.h"
+
 #include "app/AboutBox.h"
 #include "app/BackgroundWork.h"
 #include "app/Icons.h"
@@ -84,6 +86,7 @@ TFormMain::TFormMain(FormMainContext context, QWidget *parent)
     frPreview.setDialogs(m_context.dialogs);
     frDesigner1.setDialogs(m_context.dialogs);
     frReport1.setMessageHook([this](const QString &message) { dialogs().warn(this, message); });
+    frReport1.setSymbolRenderer(std::make_shared<EncoderSymbols>(m_context.programFolder));
     dledCode->installEventFilter(this);
     list.setHooks({
         [this] { m_binding->updateRecord(); },

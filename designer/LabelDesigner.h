@@ -24,6 +24,10 @@ public:
     void setChooseStock(ChooseStock choose) { m_choose = std::move(choose); }
     // Where the catalogue is read from; the system's glabels-data folder by default.
     void setStockFolder(const QString &folder);
+    // Where the user's own templates are kept; UserTemplates::folder() by default.
+    void setUserTemplatesFolder(const QString &folder);
+    // Writes a custom size to the user's templates and reads the stock again.
+    void saveCustomStock(const QString &name, const SheetLayout &sheet);
 
     // The catalogue, read on the first call.
     const LabelStock &stock();
@@ -41,5 +45,6 @@ private:
     ChooseStock m_choose;
     DesignerServices m_services;
     QString m_stockFolder;
+    QString m_userFolder;
     std::optional<LabelStock> m_stock;
 };
