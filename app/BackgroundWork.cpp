@@ -1,6 +1,9 @@
 #include "app/BackgroundWork.h"
 
 #include <QEventLoop>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QScopeGuard>
 #include <QThread>
 
 #include <exception>
@@ -16,6 +19,8 @@ void runInBackground(const std::function<void()> &work)
             error = std::current_exception();
         }
     }));
+    QGuiApplication::setOverrideCursor(QCursor(Qt::BusyCursor));
+    const auto restoreCursor = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
     QEventLoop loop;
     QObject::connect(thread.get(), &QThread::finished, &loop, &QEventLoop::quit);
     thread->start();

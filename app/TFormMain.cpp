@@ -85,8 +85,12 @@ TFormMain::TFormMain(FormMainContext context, QWidget *parent)
     m_binding->setErrorReporter(m_report);
     frPreview.setDialogs(m_context.dialogs);
     frDesigner1.setDialogs(m_context.dialogs);
-    frReport1.setMessageHook([this](const QString &message) { dialogs().warn(this, message); });
-    frReport1.setSymbolRenderer(std::make_shared<EncoderSymbols>(m_context.programFolder));
+    // The report engine knows no window: every slot it calls is filled here.
+    frReport1.setPreview(frPreview.previewHook()); // ShowReport opens the preview window
+    frReport1.setProgressHook(&progressWindow); // preparing the labels shows a progress window
+    frReport1.setDesigner(frDesigner1.designerHook()); // DesignReport opens the designer window
+    frReport1.setMessageHook([this](const QString &message) { dialogs().warn(this, message); }); // engine warnings
+    frReport1.setSymbolRenderer(std::make_shared<EncoderSymbols>(m_context.programFolder)); // barcode objects
     dledCode->installEventFilter(this);
     list.setHooks({
         [this] { m_binding->updateRecord(); },
@@ -326,6 +330,12 @@ bool TFormMain::FormCloseQuery()
 
 void TFormMain::closeEvent(QCloseEvent *event)
 {
+    if (m_busy) {
+        // The window must not vanish under a step that is still writing: ask once it is over.
+        m_closePending = true;
+        event->ignore();
+        return;
+    }
     if (FormCloseQuery())
         event->accept();
     else
@@ -454,7 +464,7 @@ void TFormMain::MenuItem28Click()
         MenuItem28->setText(QStringLiteral("File Desain=") + QFileInfo(path).absoluteFilePath());
 }
 
-void TFormMain::Cetak_Label(unsigned char mode)
+void TFormMain::Cetak_Label(PrintJob::Mode mode)
 {
     const auto askLarge = [this](qint64 labels) { return dialogs().confirm(this, Msg::confirmLargeJob(labels)); };
     if (!PrintJob(store, {askLarge, progressWindow(Msg::preparingLabels(), this)}).run(mode))
@@ -524,8 +534,10 @@ void TFormMain::dledCodeKeyUp()
     const std::optional<QByteArray> picture = PictureFiles::loadStored(m_encoder.outputPath());
     if (list().isEditing())
         list().setPicture(picture); // the record's picture, which the binding shows
-    else
+    else if (picture)
         DBImage1->setImage(StoredPicture::read(*picture));
+    else
+        DBImage1->clear(); // the encoder wrote nothing
 }
 
 // ---- Data menu ----
@@ -598,9 +610,20 @@ void TFormMain::MenuKosongkanClick()
 {
     if (!dialogs().confirm(this, Msg::confirmClearAll()))
         return;
-    store.clearAll(runInBackground);
+    store.clearAll([this](const std::function<void()> &work) { runBusy(work); });
     AturLebar_DBGrid();
     dialogs().inform(this, Msg::clearedAll());
+}
+
+void TFormMain::runBusy(const std::function<void()> &work)
+{
+    m_busy = true;
+    const auto done = qScopeGuard([this] {
+        m_busy = false;
+        if (std::exchange(m_closePending, false))
+            QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    });
+    runInBackground(work);
 }
 
 void TFormMain::quDataListBeforeInsert()

@@ -11,6 +11,7 @@
 #include "store/CsvReader.h"
 #include "store/LabelStore.h"
 #include "store/LineBuffer.h"
+#include "store/PrintJob.h"
 
 #include <QMainWindow>
 #include <functional>
@@ -53,53 +54,50 @@ public:
     ~TFormMain() override;
 
     // Lifecycle steps.
-    void FormCreate();
-    void FormShow();
-    void FormResize();
-    bool FormCloseQuery();
-    void AturLebar_DBGrid();
+    void FormCreate(); // reads param.txt
+    void FormShow(); // fills the printer list, opens the database and the label list
+    void FormResize(); // keeps the fields and the grid to the window's width
+    bool FormCloseQuery(); // asks before the program closes
+    void AturLebar_DBGrid(); // "set the grid's widths": column widths after every reopening
 
-    // Query routines.
-    void OpenQuery(LabelList &query, const ListQuery &statement) { store.OpenQuery(query, statement); }
-    void OpenQuery(PrintList &query, const SqlStatement &statement) { store.OpenQuery(query, statement); }
-    void ExecQuery(DataSet &query, const SqlStatement &statement) { store.ExecQuery(query, statement); }
+    // The label list with an optional filter condition (bound parameters only).
     void OpenTable(const QString &condition = {}, const SqlParams &params = {}) { store.OpenTable(condition, params); }
 
-    // File menu.
-    void MenuSiakanBaruClick();
-    void MenuImporCSVClick();
-    void MenuEksporCSVClick();
-    void MenuItem23Click();
-    void MenuItem24Click();
-    void MenuDesainBaruClick();
-    void MenuItem28Click();
-    void MenuCetakClick();
-    void MenuItem2Click();
-    void MenuPrinterClick();
-    void MenuCetakWebClick();
-    void MenuWebParamClick();
-    void MenuKeluarClick();
-    // Data menu.
-    void MenuItem26Click();
-    void menuTambahClick();
-    void MenuItem6Click();
-    void MenuItem8Click();
-    void MenuItem10Click();
-    void MenuItem13Click();
-    void MenuItem15Click();
-    void MenuItem17Click();
-    void MenuItem19Click();
-    void MenuItem20Click();
-    void MenuKosongkanClick();
-    // Help menu.
-    void MenuTentangProgramClick();
+    // Menu handlers, named after their menu items. File menu:
+    void MenuSiakanBaruClick(); // "Siapkan Baru" (hidden): clears the scratch picture and file name
+    void MenuImporCSVClick(); // "Impor dari File CSV": adds or updates records from a CSV file
+    void MenuEksporCSVClick(); // "Ekspor ke file CSV": writes the label list as CSV
+    void MenuItem23Click(); // "Simpan Sebagai Gambar": saves the record's QR picture as PNG
+    void MenuItem24Click(); // "Desain Label": opens the current design in the designer
+    void MenuDesainBaruClick(); // "Desain baru": a new design from the label stock
+    void MenuItem28Click(); // "File Desain=...": chooses the current design file
+    void MenuCetakClick(); // "Cetak Terpilih": prints the current record's labels
+    void MenuItem2Click(); // "Cetak Semua": prints the labels of every listed record
+    void MenuPrinterClick(); // "Printer=...": chooses the printer and keeps it in param.txt
+    void MenuCetakWebClick(); // "Cetak versi Web/HTML": writes and opens the HTML sheet
+    void MenuWebParamClick(); // "Paramater..": the HTML sheet's settings
+    void MenuKeluarClick(); // "Keluar": closes the program (after asking)
+    // Data menu:
+    void MenuItem26Click(); // "Filter": narrows the list to a keyword
+    void menuTambahClick(); // "Awal": first record
+    void MenuItem6Click(); // "Sebelum": previous record
+    void MenuItem8Click(); // "Lanjut": next record
+    void MenuItem10Click(); // "Akhir": last record
+    void MenuItem13Click(); // "Tambah": appends a new record
+    void MenuItem15Click(); // "Hapus": deletes the current record (after asking)
+    void MenuItem17Click(); // "Koreksi": edits the current record
+    void MenuItem19Click(); // "Simpan": writes the record being edited
+    void MenuItem20Click(); // "Batal": drops the edit
+    void MenuKosongkanClick(); // "Kosongkan": deletes every record (after asking)
+    // Help menu:
+    void MenuTentangProgramClick(); // "Tentang Program": the About box
 
-    // Printing.
-    void Cetak_Label(unsigned char mode);
+    // The print job of both print commands: builds the print list, then shows the preview.
+    void Cetak_Label(PrintJob::Mode mode);
 
     // QR pictures.
-    void RenderBarcode();
-    void dledCodeKeyUp();
+    void RenderBarcode(); // runs the encoder for the code field into the scratch picture
+    void dledCodeKeyUp(); // each key in the code field shows the new code's picture
 
     // The parameters dialog of the HTML sheet, created after this window.
     void setWebParam(TFormWebParam *dialog) { m_webParam = dialog; }
@@ -157,6 +155,8 @@ private:
     QString settingsLine2();
     QString designFile() const;
     Dialogs &dialogs() const { return *m_context.dialogs; }
+    // Runs a long step off the window's thread; a close asked for meanwhile waits for its end.
+    void runBusy(const std::function<void()> &work);
     LabelList &list() { return store.quDataList; }
 
     FormMainContext m_context;
@@ -167,5 +167,7 @@ private:
     RecordBinding *m_binding = nullptr;
     TFormWebParam *m_webParam = nullptr;
     bool m_shown = false;
+    bool m_busy = false;
+    bool m_closePending = false;
     bool m_settingsMissing = false;
 };

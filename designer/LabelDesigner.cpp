@@ -8,18 +8,20 @@ LabelDesigner::LabelDesigner(LabelReport &report)
     : m_report(report), m_stockFolder(LabelStock::systemFolder()), m_userFolder(UserTemplates::folder())
 {
     m_services.chooseStock = [this](QWidget *parent) { return chooseStock(parent); };
-    m_report.setDesigner([this](LabelReport &r, QWidget *parent) {
-        DesignerWindow window(r, m_services, parent);
-        if (m_runner)
-            m_runner(window);
-        else
-            window.exec();
-    });
 }
 
-LabelDesigner::~LabelDesigner()
+void LabelDesigner::open(LabelReport &report, QWidget *parent)
 {
-    m_report.setDesigner({});
+    DesignerWindow window(report, m_services, parent);
+    if (m_runner)
+        m_runner(window);
+    else
+        window.exec();
+}
+
+LabelReport::DesignerHook LabelDesigner::designerHook()
+{
+    return [this](LabelReport &report, QWidget *parent) { open(report, parent); };
 }
 
 void LabelDesigner::setStockFolder(const QString &folder)
@@ -44,8 +46,8 @@ const LabelStock &LabelDesigner::stock()
 void LabelDesigner::saveCustomStock(const QString &name, const SheetLayout &sheet)
 {
     UserTemplates::save(UserTemplates::filePath(m_userFolder), name, sheet);
-    // In place: a chooser showing the stock keeps its reference.
-    *m_stock = LabelStock::loadWithUserTemplates(m_stockFolder, {LabelStock::glabelsUserFolder(), m_userFolder});
+    // Assigned in place when held, so a chooser showing the stock keeps its reference.
+    m_stock = LabelStock::loadWithUserTemplates(m_stockFolder, {LabelStock::glabelsUserFolder(), m_userFolder});
 }
 
 std::optional<LabelDesign> LabelDesigner::chooseStock(QWidget *parent)

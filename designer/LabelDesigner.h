@@ -2,9 +2,10 @@
 
 #include "designer/DesignerWindow.h"
 #include "label/LabelStock.h"
+#include "output/LabelReport.h"
 
-// The designer component: while it exists, the report's DesignReport opens the designer
-// window modally on the report's design. It also starts new designs from the label stock,
+// The designer component: opens the designer window modally on a report's design. The report
+// reaches it through designerHook(), which the window that owns both plugs in. It also starts new designs from the label stock,
 // whose catalogue it reads once, the first time it is asked for.
 class LabelDesigner
 {
@@ -14,7 +15,6 @@ public:
     using ChooseStock = std::function<std::optional<LabelDesign>(QWidget *parent)>;
 
     explicit LabelDesigner(LabelReport &report);
-    ~LabelDesigner();
     LabelDesigner(const LabelDesigner &) = delete;
     LabelDesigner &operator=(const LabelDesigner &) = delete;
 
@@ -28,6 +28,10 @@ public:
     void setUserTemplatesFolder(const QString &folder);
     // Writes a custom size to the user's templates and reads the stock again.
     void saveCustomStock(const QString &name, const SheetLayout &sheet);
+
+    // Edits the report's design in the designer window; for LabelReport::setDesigner.
+    LabelReport::DesignerHook designerHook();
+    void open(LabelReport &report, QWidget *parent);
 
     // The catalogue, read on the first call.
     const LabelStock &stock();

@@ -57,10 +57,15 @@ PreparedReport LabelReport::prepare(const QVector<LabelRecord> &rows) const
     return report;
 }
 
-std::optional<PreparedReport> LabelReport::PrepareReport(const Progress &progress) const
+PreparedReport LabelReport::layOutDataSet() const
 {
     // The data set belongs to the main window and outlives every report made from it.
-    PreparedReport report = layOut(std::shared_ptr<const LabelSource>(std::shared_ptr<void>(), &m_dataSet));
+    return layOut(std::shared_ptr<const LabelSource>(std::shared_ptr<void>(), &m_dataSet));
+}
+
+std::optional<PreparedReport> LabelReport::PrepareReport(const Progress &progress) const
+{
+    PreparedReport report = layOutDataSet();
     if (!report.prepare(progress))
         return std::nullopt;
     return report;
@@ -68,7 +73,9 @@ std::optional<PreparedReport> LabelReport::PrepareReport(const Progress &progres
 
 PreparedReport LabelReport::PrepareReport() const
 {
-    return *PrepareReport(Progress());
+    PreparedReport report = layOutDataSet();
+    report.prepare(Progress()); // only a progress can stop it
+    return report;
 }
 
 void LabelReport::ShowReport(QWidget *parent)

@@ -66,6 +66,7 @@ public:
     void setSymbolRenderer(std::shared_ptr<SymbolRenderer> symbols) { m_symbols = std::move(symbols); }
 
 private:
+    PreparedReport layOutDataSet() const;
     void showMessage(const QString &text) const;
 
     const PrintListDataSet &m_dataSet;

@@ -7,20 +7,11 @@
 
 ReportPreview::ReportPreview(LabelReport &report, PrinterServices printing) : m_report(report), m_printing(std::move(printing))
 {
-    m_report.setPreview([this](const PreparedReport &prepared, QWidget *parent) { show(prepared, parent); });
-    setProgress(&progressWindow);
 }
 
-ReportPreview::~ReportPreview()
+LabelReport::PreviewHook ReportPreview::previewHook()
 {
-    m_report.setPreview({});
-    m_report.setProgressHook({});
-}
-
-void ReportPreview::setProgress(ProgressHook progress)
-{
-    m_progress = std::move(progress);
-    m_report.setProgressHook(m_progress);
+    return [this](const PreparedReport &prepared, QWidget *parent) { show(prepared, parent); };
 }
 
 void ReportPreview::show(const PreparedReport &prepared, QWidget *parent)

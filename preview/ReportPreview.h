@@ -1,11 +1,11 @@
 #pragma once
 
+#include "output/LabelReport.h"
 #include "preview/PreviewWindow.h"
+#include "ui/ProgressWindow.h"
 
-class LabelReport;
-
-// Gives a report its preview: ShowReport then opens it modally on the prepared labels, with a
-// progress window while they are prepared.
+// The report's preview: opens the preview window modally on prepared labels. The report reaches
+// it through previewHook(), which the window that owns both plugs in.
 class ReportPreview
 {
 public:
@@ -13,22 +13,26 @@ public:
     using Runner = std::function<void(PreviewWindow &)>;
 
     ReportPreview(LabelReport &report, PrinterServices printing);
-    ~ReportPreview();
     ReportPreview(const ReportPreview &) = delete;
     ReportPreview &operator=(const ReportPreview &) = delete;
 
     void setRunner(Runner runner) { m_runner = std::move(runner); }
     void setDialogs(Dialogs *dialogs) { m_dialogs = dialogs; }
     void setAskPrint(AskPrint ask) { m_askPrint = std::move(ask); }
-    void setProgress(ProgressHook progress);
+    // The preview's own long steps (printing, saving as PDF); a progress window by default.
+    void setProgress(ProgressHook progress) { m_progress = std::move(progress); }
+    const ProgressHook &progress() const { return m_progress; }
+
+    // Shows prepared labels; for LabelReport::setPreview.
+    LabelReport::PreviewHook previewHook();
+    void show(const PreparedReport &prepared, QWidget *parent);
 
 private:
-    void show(const PreparedReport &prepared, QWidget *parent);
 
     LabelReport &m_report;
     PrinterServices m_printing;
     Runner m_runner;
     Dialogs *m_dialogs = nullptr;
     AskPrint m_askPrint = askPrintWithDialog;
-    ProgressHook m_progress;
+    ProgressHook m_progress = &progressWindow;
 };

@@ -88,8 +88,7 @@ public:
     PoolRun(const PoolRun &) = delete;
     PoolRun &operator=(const PoolRun &) = delete;
 
-    bool execute(const EncoderPool::Deliver &deliver, const EncoderPool::Progress &progress,
-                 const EncoderPool::Canceled &canceled);
+    bool execute(const EncoderPool::Deliver &deliver, const Progress &progress);
 
 private:
     int total() const { return int(m_codes.size()); }
@@ -117,12 +116,12 @@ private:
     QTimer m_timer;
 };
 
-bool PoolRun::execute(const EncoderPool::Deliver &deliver, const EncoderPool::Progress &progress,
-                      const EncoderPool::Canceled &canceled)
+bool PoolRun::execute(const EncoderPool::Deliver &deliver, const Progress &progress)
 {
     m_timer.start();
     QElapsedTimer sinceProgress;
     sinceProgress.start();
+    bool stop = false;
     for (;;) {
         collect();
         fill();
@@ -130,7 +129,7 @@ bool PoolRun::execute(const EncoderPool::Deliver &deliver, const EncoderPool::Pr
             return true;
         const auto ready = m_ready.find(m_nextDeliver);
         if (ready != m_ready.end() || m_nextDeliver == m_failureAt) {
-            if (canceled && canceled())
+            if (stop)
                 return false;
             if (m_nextDeliver == m_failureAt)
                 throw EncoderFailure(m_failure, m_failureAt);
@@ -138,16 +137,13 @@ bool PoolRun::execute(const EncoderPool::Deliver &deliver, const EncoderPool::Pr
             m_ready.erase(ready);
             ++m_nextDeliver;
             deliver(result);
-            if (progress)
-                progress(m_nextDeliver, total());
+            stop = !goOn(progress, m_nextDeliver, total());
             sinceProgress.restart();
             continue;
         }
         wait();
         if (sinceProgress.hasExpired(EncoderPool::HeartbeatMs)) {
-            if (progress)
-                progress(m_nextDeliver, total());
-            if (canceled && canceled())
+            if (stop || !goOn(progress, m_nextDeliver, total()))
                 return false;
             sinceProgress.restart();
         }
@@ -304,14 +300,14 @@ int EncoderPool::defaultConcurrentRuns()
     return std::max(QThread::idealThreadCount(), 2);
 }
 
-bool EncoderPool::run(const QStringList &codes, const Deliver &deliver, const Progress &progress, const Canceled &canceled) const
+bool EncoderPool::run(const QStringList &codes, const Deliver &deliver, const Progress &progress) const
 {
-    return run(codes, Arguments(), deliver, progress, canceled);
+    return run(codes, Arguments(), deliver, progress);
 }
 
-bool EncoderPool::run(const QStringList &codes, const Arguments &arguments, const Deliver &deliver, const Progress &progress,
-                      const Canceled &canceled) const
+bool EncoderPool::run(const QStringList &codes, const Arguments &arguments, const Deliver &deliver,
+                      const Progress &progress) const
 {
     PoolRun run(m_runner, m_runs, codes, arguments, m_folders);
-    return run.execute(deliver, progress, canceled);
+    return run.execute(deliver, progress);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Progress.h"
+
 #include "core/AppError.h"
 #include "render/EncoderRunner.h"
 
@@ -47,11 +49,9 @@ class EncoderPool
 {
 public:
     using Deliver = std::function<void(const EncodedCode &result)>;
-    using Progress = std::function<void(int done, int total)>;
-    using Canceled = std::function<bool()>;
 
-    // While the next result is awaited, progress is told the same count again and cancel is asked
-    // about this often, so that a caller can keep its window answering during a slow run
+    // While the next result is awaited, progress is told the same count again this often, so
+    // that a caller can keep its window answering and can stop during a slow run
     // (QProgressDialog::setValue ignores an unchanged value: process events there yourself).
     static constexpr int HeartbeatMs = 100;
 
@@ -64,19 +64,17 @@ public:
     const EncoderRunner &runner() const { return m_runner; }
 
     // Delivers every code in order, telling progress after each, and returns true; or returns
-    // false once `canceled`, asked before each result, says so. A failing run throws
+    // false, before the next result, once progress answers false. A failing run throws
     // EncoderFailure after the results before it (a run over the time limit is ended, with its
     // process group, within HeartbeatMs of it). Whatever ends the call, an exception from a
     // callback too, ends the runs still going. Makes the program folder the working directory
     // with its first run, as EncoderRunner does.
-    bool run(const QStringList &codes, const Deliver &deliver, const Progress &progress = {},
-             const Canceled &canceled = {}) const;
+    bool run(const QStringList &codes, const Deliver &deliver, const Progress &progress = {}) const;
 
     // The same with the encoder's arguments made for each code (another symbology); the QR
     // arguments of EncoderRunner when none are given.
     using Arguments = std::function<QStringList(int index, const QString &code)>;
-    bool run(const QStringList &codes, const Arguments &arguments, const Deliver &deliver, const Progress &progress = {},
-             const Canceled &canceled = {}) const;
+    bool run(const QStringList &codes, const Arguments &arguments, const Deliver &deliver, const Progress &progress = {}) const;
 
     class Folders;
 

@@ -13,7 +13,7 @@ std::optional<QByteArray> EncoderRenderer::render(const QString &code)
     return m_runner.renderStored(code);
 }
 
-bool EncoderRenderer::renderEach(const QStringList &codes, const Deliver &deliver, const Cancelled &cancelled)
+bool EncoderRenderer::renderEach(const QStringList &codes, const Deliver &deliver, const Progress &progress)
 {
     return m_pool.run(
         codes,
@@ -28,5 +28,5 @@ bool EncoderRenderer::renderEach(const QStringList &codes, const Deliver &delive
                 throw AppError(Msg::unableToOpenFile(output));
             deliver(result.index, PictureFiles::storedFromFileBytes(*result.png, output));
         },
-        {}, cancelled);
+        progress);
 }

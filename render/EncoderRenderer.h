@@ -12,7 +12,7 @@ public:
     explicit EncoderRenderer(const QString &programFolder, int concurrentRuns = EncoderPool::defaultConcurrentRuns());
 
     std::optional<QByteArray> render(const QString &code) override;
-    bool renderEach(const QStringList &codes, const Deliver &deliver, const Cancelled &cancelled = {}) override;
+    bool renderEach(const QStringList &codes, const Deliver &deliver, const Progress &progress = {}) override;
 
     const EncoderRunner &runner() const { return m_runner; }
     const EncoderPool &pool() const { return m_pool; }

@@ -33,7 +33,6 @@ bool SheetExport::run(const SheetSettings &settings, const EncoderPool &pool, co
     // Every picture first, stored as it comes in list order; a picture that cannot be stored is
     // left out without a word, as a missing image folder is.
     const ImageFolder images(programFolder);
-    bool cancelled = false;
     bool rendered = false;
     try {
         rendered = pool.run(
@@ -41,9 +40,8 @@ bool SheetExport::run(const SheetSettings &settings, const EncoderPool &pool, co
             [&](const EncodedCode &result) {
                 if (result.png)
                     images.storePicture(*result.png, result.code);
-                cancelled = progress && !progress(result.index + 1, total);
             },
-            {}, [&] { return cancelled; });
+            progress);
     } catch (const EncoderFailure &failure) {
         m_list.moveTo(failure.index()); // the record whose picture failed
         throw;

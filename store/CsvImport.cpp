@@ -40,7 +40,6 @@ bool CsvImport::importRows(const CsvGrid &grid, const Progress &progress)
         codes << cutToColumnSize(grid.cell(1, row));
     QElapsedTimer sinceCommit;
     sinceCommit.start();
-    bool cancelled = false;
     LabelRecordSql::Prepared statements(db);
     const auto writeRendered = [&](int index, const std::optional<QByteArray> &picture) {
         const int row = index + 1;
@@ -49,18 +48,18 @@ bool CsvImport::importRows(const CsvGrid &grid, const Progress &progress)
             db.commit();
             sinceCommit.restart();
         }
-        cancelled = progress && !progress(row, rows) && row < rows;
     };
     try {
         // The pictures may be rendered several at once; the rows are written in their order.
         PictureRenderer *renderer = m_store.renderer();
         bool finished = true;
         if (renderer) {
-            finished = renderer->renderEach(codes, writeRendered, [&] { return cancelled; });
+            finished = renderer->renderEach(codes, writeRendered, progress);
         } else {
-            for (int i = 0; i < rows && !cancelled; ++i)
+            for (int i = 0; i < rows && finished; ++i) {
                 writeRendered(i, std::nullopt);
-            finished = !cancelled;
+                finished = goOn(progress, i + 1, rows) || i + 1 == rows;
+            }
         }
         db.commit();
         return finished;

@@ -193,13 +193,6 @@ LabelRecord LabelList::currentRecord() const
     return r;
 }
 
-TextValue LabelList::currentValue(LabelColumn column) const
-{
-    if (column == LabelColumn::Picture || m_current < 0)
-        return std::nullopt;
-    return rowAt(m_current).value(column);
-}
-
 void LabelList::setPosition(int row, bool bof, bool eof)
 {
     const bool moved = row != m_current;

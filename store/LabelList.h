@@ -63,7 +63,6 @@ public:
 
     int rowCount() const; // rows shown, a new record included
     int currentRow() const { return m_current; } // -1 when there is none
-    int storedCount() const { return int(m_keys.size()); }
 
     // Moves; each first completes a pending edit.
     void first();
@@ -78,7 +77,6 @@ public:
 
     LabelRecord rowAt(int row) const; // text columns only (the record being edited as edited)
     LabelRecord currentRecord() const; // with its picture
-    TextValue currentValue(LabelColumn column) const;
     std::optional<QByteArray> currentPicture() const;
 
     // Editing.

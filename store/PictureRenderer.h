@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Progress.h"
+
 #include "store/LabelRecord.h"
 
 #include <QByteArray>
@@ -14,7 +16,6 @@ class PictureRenderer
 {
 public:
     using Deliver = std::function<void(int index, const std::optional<QByteArray> &picture)>;
-    using Cancelled = std::function<bool()>;
 
     virtual ~PictureRenderer() = default;
 
@@ -24,15 +25,15 @@ public:
     // Renders many codes and hands each picture over in the codes' order, exactly as one
     // render() after another would; an empty code gets no picture and no render. Stops with the
     // error of the first code that fails, after every picture before it; returns false, having
-    // delivered a prefix, once `cancelled` (asked before each picture) says so. An error thrown
+    // delivered a prefix, once progress (told after each picture) answers false. An error thrown
     // by `deliver` ends it too. This one renders one code after another; a renderer that can
     // render several at once does so.
-    virtual bool renderEach(const QStringList &codes, const Deliver &deliver, const Cancelled &cancelled = {})
+    virtual bool renderEach(const QStringList &codes, const Deliver &deliver, const Progress &progress = {})
     {
         for (int i = 0; i < codes.size(); ++i) {
-            if (cancelled && cancelled())
-                return false;
             deliver(i, codes[i].isEmpty() ? std::nullopt : render(codes[i]));
+            if (!goOn(progress, i + 1, codes.size()) && i + 1 < codes.size())
+                return false;
         }
         return true;
     }

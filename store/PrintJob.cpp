@@ -16,7 +16,7 @@ constexpr qint64 progressStep = 1000;
 
 } // namespace
 
-bool PrintJob::run(unsigned char mode)
+bool PrintJob::run(Mode mode)
 {
     LabelList &list = m_store.quDataList;
     if (!list.isOpen())

@@ -37,7 +37,7 @@ public:
     // current record. Throws AppError (a quantity that is not a number or above MaxQuantity,
     // a database error); the job's statements are then rolled back, so the print list keeps
     // the rows it had, and in AllRecords mode the record at fault becomes current.
-    bool run(unsigned char mode);
+    bool run(Mode mode);
 
     static QString printListStatement() { return QStringLiteral("select rowid from datalistprn order by QRCODE, rowid"); }
 

@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <sqlite3.h>
 
 using namespace TestFiles;
 
@@ -40,6 +41,7 @@ private slots:
     void showWithoutUsableSettingsStillOpensTheLabels();
     void printerFromSettingsAndChoice();
     void closeAsksFirst();
+    void closeDuringABackgroundStepWaitsForIt();
 };
 
 void TestApp::errorReportText_data()
@@ -356,6 +358,30 @@ void TestApp::closeAsksFirst()
     QVERIFY(f.window->isVisible());
     QVERIFY(f.window->close());
     QCOMPARE(f.dialogs.confirmations, QStringList({"Akan keluar dari aplikasi?", "Akan keluar dari aplikasi?"}));
+}
+
+void TestApp::closeDuringABackgroundStepWaitsForIt()
+{
+    MainWindowFixture f;
+    f.seed({{"A"}, {"B"}});
+    f.start();
+    // Another program holds the write lock, so clearing runs in the background for a while.
+    sqlite3 *other = nullptr;
+    QCOMPARE(sqlite3_open(f.database().toUtf8().constData(), &other), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(other, "begin immediate", nullptr, nullptr, nullptr), SQLITE_OK);
+    QTimer::singleShot(100, f.window.get(), [&] { f.window->close(); });
+    QTimer::singleShot(600, f.window.get(), [&] { sqlite3_exec(other, "commit", nullptr, nullptr, nullptr); });
+    f.dialogs.confirmAnswers = {true, true};
+    f.window->MenuKosongkanClick();
+    sqlite3_close(other);
+
+    // Cleared and said so with the window still there; then the close is asked about.
+    QVERIFY(f.window->isVisible());
+    QCOMPARE(f.dialogs.informations.size(), 1);
+    QCOMPARE(f.window->store.quDataList.rowCount(), 0);
+    QTRY_VERIFY(!f.window->isVisible());
+    QCOMPARE(f.dialogs.confirmations.last(), QStringLiteral("Akan keluar dari aplikasi?"));
+    QCOMPARE(f.dialogs.confirmations.size(), 2);
 }
 
 QTEST_MAIN(TestApp)

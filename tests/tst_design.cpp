@@ -154,6 +154,7 @@ struct DesignerFixture
     DesignerFixture()
     {
         report.LoadFromFile(starterDesign);
+        report.setDesigner(designer.designerHook());
         designer.setDialogs(&dialogs);
     }
 

@@ -125,10 +125,13 @@ void TestPool::sameAsOneRunAfterAnother()
         finished = EncoderPool(program.path(), runs, timeLimitMs)
                        .run(
                            codes, [&](const EncodedCode &result) { actual.results.append(result); },
-                           [&](int done, int total) {
-                               QCOMPARE(total, codes.size());
-                               if (progress.isEmpty() || progress.last() != done)
-                                   progress.append(done);
+                           [&](qint64 done, qint64 total) {
+                               if (total != codes.size())
+                                   return false;
+                               // A slow machine may repeat the count before the first result.
+                               if (done > 0 && (progress.isEmpty() || progress.last() != done))
+                                   progress.append(int(done));
+                               return true;
                            });
     } catch (const EncoderFailure &e) {
         actual.failure = e.message();
@@ -180,9 +183,10 @@ void TestPool::runFromInsideAProgress()
         innerResults.clear();
         pool.run(
             outer, [&](const EncodedCode &r) { outerResults.append(r); },
-            [&](int done, int) {
+            [&](qint64 done, qint64) {
                 if (done == 2)
                     pool.run(inner, [&](const EncodedCode &r) { innerResults.append(r); });
+                return true;
             });
         compareResults(outerResults, expectedOuter.results);
         compareResults(innerResults, expectedInner.results);
@@ -227,11 +231,11 @@ void TestPool::stoppingEndsTheRuns()
                                    throw AppError("stop");
                                delivered.append(result);
                            },
-                           [&](int done, int) { progress.append(done); },
-                           [&] {
+                           [&](qint64 done, qint64) {
+                               progress.append(int(done));
                                if (how == "cancel")
-                                   return delivered.size() == stopAfter;
-                               return how == "cancel on repeated progress" && progress.count(stopAfter) > 1;
+                                   return delivered.size() != stopAfter;
+                               return !(how == "cancel on repeated progress" && progress.count(stopAfter) > 1);
                            });
     } catch (const AppError &e) {
         QCOMPARE(e.message(), QString(how == "throw" ? "stop" : "no error"));
@@ -240,7 +244,7 @@ void TestPool::stoppingEndsTheRuns()
     QVERIFY(!finished);
     compareResults(delivered, expected.results);
     if (how == "cancel on repeated progress")
-        QCOMPARE(progress.count(stopAfter), 2); // cancel is asked with the first repeat
+        QCOMPARE(progress.count(stopAfter), 2); // the first repeat stops it
     const QList<qint64> started = pidsIn(pids);
     QVERIFY(started.size() > stopAfter + 1); // a hanging run and its child among them
     for (qint64 pid : started)

@@ -527,6 +527,7 @@ void TestPrint::previewPagesZoomsPrintsAndSaves()
     report.LoadFromFile(starterDesign);
 
     ReportPreview preview(report, {[] { return QStringList(); }, [] { return QString(); }, {}}); // no printer installed
+    report.setPreview(preview.previewHook());
     FakeDialogs dialogs;
     dialogs.fileAnswers = {QString(), db.folder.file(QStringLiteral("saved.pdf"))};
     preview.setDialogs(&dialogs);
@@ -584,6 +585,7 @@ void TestPrint::designerEditsAndSavesTheDesign()
     QVERIFY_THROWS_EXCEPTION(AppError, report.DesignReport()); // no designer component yet
 
     LabelDesigner designer(report);
+    report.setDesigner(designer.designerHook());
     const QString saveAsAnswer = folder.file(QStringLiteral("copy.lrf"));
     FakeDialogs dialogs;
     dialogs.fileAnswers = {saveAsAnswer};

@@ -577,6 +577,7 @@ void TestPrintOutput::previewPrintsThroughTheDialogAndSaysWhatWentWhere()
     ReportPreview preview(job.report,
                           {[&] { return QStringList{printer}; }, [&] { return printer; }, [&] { return offsetsFile; }});
     preview.setProgress({});
+    job.report.setPreview(preview.previewHook());
     QList<PrintSetup> asked;
     preview.setAskPrint([&](QWidget *, const PrintSetup &setup, const PrintDialog::TestPrint &) {
         asked << setup;
