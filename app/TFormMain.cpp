@@ -1,5 +1,7 @@
 #include "app/TFormMain.h"
 
+#include "output/EncoderSymbols.h"
+
 #include "app/AboutBox.h"
 #include "app/BackgroundWork.h"
 #include "app/Icons.h"
@@ -89,6 +91,7 @@ TFormMain::TFormMain(FormMainContext context, QWidget *parent)
     frReport1.setProgressHook(&progressWindow); // preparing the labels shows a progress window
     frReport1.setDesigner(frDesigner1.designerHook()); // DesignReport opens the designer window
     frReport1.setMessageHook([this](const QString &message) { dialogs().warn(this, message); }); // engine warnings
+    frReport1.setSymbolRenderer(std::make_shared<EncoderSymbols>(m_context.programFolder)); // barcode objects
     dledCode->installEventFilter(this);
     list.setRunner([this](const std::function<void()> &work) { whileBusy([&] { runInBackground(work); }); });
     list.setHooks({

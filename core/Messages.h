@@ -293,4 +293,28 @@ inline QString pdfSaved(const QString &path)
     return QStringLiteral("Tersimpan: %1").arg(path);
 }
 
+// ---- Designer ----
+
+// Shown in place of a barcode whose value the symbology cannot hold.
+inline QString symbolNotEncodable(const QString &symbology, const QString &value)
+{
+    return QStringLiteral("%1 tidak dapat dibuat dari \"%2\"").arg(symbology, value);
+}
+inline QString imageNotReadable(const QString &path)
+{
+    return QStringLiteral("Berkas %1 bukan gambar PNG, JPEG atau SVG").arg(path);
+}
+inline QString sizeAdjusted(const QString &what, double typedMm, double takenMm)
+{
+    return QStringLiteral("%1 %2 mm di luar batas: dipakai %3 mm").arg(what).arg(typedMm).arg(takenMm);
+}
+inline QString stockNameMissing()
+{
+    return QStringLiteral("Nama ukuran tidak boleh kosong");
+}
+inline QString stockSaved(const QString &name, const QString &path)
+{
+    return QStringLiteral("Ukuran \"%1\" tersimpan di %2").arg(name, path);
+}
+
 } // namespace Msg

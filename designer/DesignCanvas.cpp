@@ -102,14 +102,22 @@ double DesignCanvas::pxPerMm() const
     return m_zoom * screenDpi / 25.4;
 }
 
+QPointF DesignCanvas::labelOrigin() const
+{
+    // The label sits in the middle of whatever room the view gives, so that a rubber band can
+    // start beside it even when objects cover a small label.
+    const QSizeF label = m_editor.page().sheet.labelSize * pxPerMm();
+    return QPointF(std::max(margin, (width() - label.width()) / 2), std::max(margin, (height() - label.height()) / 2));
+}
+
 QPointF DesignCanvas::toMm(const QPointF &px) const
 {
-    return (px - QPointF(margin, margin)) / pxPerMm();
+    return (px - labelOrigin()) / pxPerMm();
 }
 
 QPointF DesignCanvas::toPx(const QPointF &mm) const
 {
-    return mm * pxPerMm() + QPointF(margin, margin);
+    return mm * pxPerMm() + labelOrigin();
 }
 
 QSizeF DesignCanvas::labelSizeMm() const
@@ -125,9 +133,11 @@ QSize DesignCanvas::sizeHint() const
 
 void DesignCanvas::updateSize()
 {
+    // At least the label and its margin; the scroll area may give more.
     const QSize size = sizeHint();
-    if (size != this->size())
-        resize(size);
+    setMinimumSize(size);
+    if (size.width() > width() || size.height() > height())
+        resize(size.expandedTo(this->size()));
 }
 
 QRectF DesignCanvas::handleRect(int index) const
@@ -172,16 +182,17 @@ void DesignCanvas::paintEvent(QPaintEvent *event)
     painter.fillRect(exposed, palette().color(QPalette::Dark));
     const LabelPage &page = m_editor.page();
     const double k = pxPerMm();
-    const QRectF label(QPointF(margin, margin), page.sheet.labelSize * k);
+    const QPointF origin = labelOrigin();
+    const QRectF label(origin, page.sheet.labelSize * k);
     painter.fillRect(label, Qt::white);
     if (m_gridVisible)
         paintGrid(painter, label);
 
     painter.save();
-    painter.translate(margin, margin);
+    painter.translate(origin);
     paintLabelOutline(painter, page.sheet, QRectF(QPointF(), page.sheet.labelSize), k);
     paintLabel(painter, page, QRectF(QPointF(), page.sheet.labelSize), referencesAsValues(), QImage(),
-               {k, k * 25.4 / 72.0, true});
+               {k, k * 25.4 / 72.0, true}, &m_art);
     painter.restore();
 
     const QList<int> &selection = m_editor.selection();
@@ -236,10 +247,13 @@ void DesignCanvas::mousePressEvent(QMouseEvent *event)
             selection << hit;
         m_editor.setSelection(selection);
     } else {
+        // A click on one of several selected objects leaves them all for a drag, and selects
+        // that one alone when the button comes up without a move.
         if (!m_editor.selection().contains(hit))
             m_editor.select(hit);
         m_drag = Drag::Move;
         m_dragObject = hit;
+        m_moved = false;
     }
     if (m_drag == Drag::Move || m_drag == Drag::Resize) {
         m_startRect = m_editor.page().objects[m_dragObject].rect;
@@ -264,8 +278,10 @@ void DesignCanvas::mouseMoveEvent(QMouseEvent *event)
         // The grabbed object's corner snaps; the rest of the selection keeps its place beside it.
         const QPointF target = snapped(m_startRect.topLeft() + delta);
         const QPointF step = target - m_editor.page().objects[m_dragObject].rect.topLeft();
-        if (!step.isNull())
+        if (!step.isNull()) {
             m_editor.moveSelection(step, m_gesture);
+            m_moved = true;
+        }
     } else {
         QRectF r = m_startRect;
         r.setBottomRight(snapped(r.bottomRight() + delta));
@@ -289,6 +305,8 @@ void DesignCanvas::mouseReleaseEvent(QMouseEvent *event)
         update();
         return;
     }
+    if (m_drag == Drag::Move && !m_moved && m_editor.selection().size() > 1)
+        m_editor.select(m_dragObject);
     m_drag = Drag::None;
     m_dragObject = -1;
 }
@@ -303,7 +321,9 @@ void DesignCanvas::keyPressEvent(QKeyEvent *event)
         m_editor.deleteSelection();
         return;
     }
-    const double d = (event->modifiers() & Qt::ShiftModifier) ? FarNudgeMm : NudgeMm;
+    // While snapping, a key moves by the grid, so objects stay on it.
+    const double near = m_snap ? m_gridStep : NudgeMm;
+    const double d = (event->modifiers() & Qt::ShiftModifier) ? (m_snap ? 5 * m_gridStep : FarNudgeMm) : near;
     QPointF step;
     switch (event->key()) {
     case Qt::Key_Left:

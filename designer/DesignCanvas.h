@@ -1,13 +1,15 @@
 #pragma once
 
+#include "label/LabelArt.h"
+
 #include <QWidget>
 
 class DesignEditor;
 
 // One label drawn large at a zoom, with an optional grid that moves snap to. Click selects an object, Shift+click adds or removes one, dragging on empty
 // space selects with a rubber band, dragging a selected object moves the selection, dragging
-// the corner handle of a single object resizes it, Delete removes, arrow keys nudge (Shift
-// for further). Ctrl+wheel zooms. Every change goes through the editor.
+// the corner handle of a single object resizes it, Delete removes, arrow keys nudge (by the grid step while snapping,
+// Shift for further). Ctrl+wheel zooms. Every change goes through the editor.
 class DesignCanvas : public QWidget
 {
     Q_OBJECT
@@ -66,11 +68,13 @@ private:
     static constexpr double handle = 8; // px
 
     int objectAt(const QPointF &mm) const;
+    QPointF labelOrigin() const; // px
     QRectF handleRect(int index) const;
     void updateSize();
     void paintGrid(QPainter &painter, const QRectF &labelPx) const;
 
     DesignEditor &m_editor;
+    LabelArt m_art; // images decoded once; barcodes stay placeholders here
     double m_zoom = 4.0;
     bool m_gridVisible = true;
     double m_gridStep = 1.0;
@@ -83,4 +87,5 @@ private:
     QRectF m_startRect;
     QRectF m_band; // px
     int m_gesture = 0;
+    bool m_moved = false; // the current drag has moved the selection
 };

@@ -1,11 +1,13 @@
 #include "designer/DesignerWindow.h"
 
+#include "core/AppError.h"
 #include "core/Messages.h"
 #include "core/Reported.h"
 
 #include "designer/DesignCanvas.h"
-#include "label/DesignFile.h"
 #include "designer/DesignRuler.h"
+#include "designer/LengthBox.h"
+#include "label/DesignFile.h"
 #include "label/LabelFields.h"
 #include "output/LabelReport.h"
 
@@ -14,6 +16,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QFontComboBox>
 #include <QFormLayout>
@@ -27,6 +30,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QSvgRenderer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -38,15 +42,9 @@ const QString clipboardType = QStringLiteral("application/x-sigilora-label-objec
 const QList<QPageSize::PageSizeId> paperChoices = {QPageSize::A3,     QPageSize::A4,    QPageSize::A5,    QPageSize::A6,
                                                    QPageSize::Letter, QPageSize::Legal, QPageSize::Custom};
 
-QDoubleSpinBox *millimetres(double min = 0, double max = 2000)
+LengthBox *millimetres(double min = 0, double max = 2000)
 {
-    auto *box = new QDoubleSpinBox;
-    box->setRange(min, max);
-    box->setDecimals(2);
-    box->setSingleStep(0.5);
-    box->setSuffix(QStringLiteral(" mm"));
-    box->setKeyboardTracking(false); // one step per value typed, not per key
-    return box;
+    return new LengthBox(min, max); // one step per value typed, not per key
 }
 
 QSpinBox *counter()
@@ -62,6 +60,45 @@ void addRow(QFormLayout *form, const QString &text, QWidget *field)
 {
     field->setAccessibleName(text);
     form->addRow(text, field);
+}
+
+// Colours offered by name; any other is typed as #rrggbb.
+const std::pair<const char *, QRgb> namedColors[] = {{"Hitam", 0xff000000},  {"Putih", 0xffffffff}, {"Merah", 0xffc62828},
+                                                     {"Biru", 0xff1565c0},   {"Hijau", 0xff2e7d32}, {"Kuning", 0xfff9a825},
+                                                     {"Abu-abu", 0xff9e9e9e}};
+
+QComboBox *colorBox(bool withNone)
+{
+    auto *box = new QComboBox;
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    if (withNone)
+        box->addItem(QStringLiteral("Tanpa isi"), QString());
+    for (const auto &[name, rgb] : namedColors) {
+        QPixmap swatch(12, 12);
+        swatch.fill(QColor::fromRgba(rgb));
+        box->addItem(QIcon(swatch), QString::fromUtf8(name), QColor::fromRgba(rgb).name());
+    }
+    return box;
+}
+
+void showColor(QComboBox *box, const QColor &color)
+{
+    const int index =
+        box->findData(color.isValid() ? color.name(color.alpha() == 255 ? QColor::HexRgb : QColor::HexArgb) : QString());
+    if (index >= 0)
+        box->setCurrentIndex(index);
+    else
+        box->setEditText(color.name());
+}
+
+// The colour a box shows: a named one, or what was typed; invalid for "no fill" or nonsense.
+QColor colorOf(const QComboBox *box)
+{
+    const int index = box->findText(box->currentText());
+    if (index >= 0)
+        return QColor(box->itemData(index).toString());
+    return QColor(box->currentText().trimmed());
 }
 
 QCheckBox *checkBox(const QString &text)
@@ -92,7 +129,7 @@ DesignerWindow::DesignerWindow(LabelReport &report, DesignerServices services, Q
     m_scroll = new QScrollArea(this);
     m_scroll->setObjectName(QStringLiteral("canvasArea"));
     m_scroll->setWidget(m_canvas);
-    m_scroll->setWidgetResizable(false);
+    m_scroll->setWidgetResizable(true); // the canvas fills the view: room to start a rubber band
     m_scroll->setAlignment(Qt::AlignCenter);
     m_scroll->setBackgroundRole(QPalette::Dark);
 
@@ -126,6 +163,9 @@ DesignerWindow::DesignerWindow(LabelReport &report, DesignerServices services, Q
     status->setContentsMargins(8, 2, 8, 4);
     status->addWidget(m_pointer);
     status->addWidget(m_zoomText);
+    m_note = new QLabel;
+    m_note->setObjectName(QStringLiteral("note"));
+    status->addWidget(m_note);
     status->addStretch();
     status->addWidget(m_grid);
     status->addWidget(m_snap);
@@ -152,6 +192,8 @@ DesignerWindow::DesignerWindow(LabelReport &report, DesignerServices services, Q
     layout->addLayout(status);
 
     connectCommands(menus, bar);
+    for (LengthBox *box : findChildren<LengthBox *>())
+        connect(box, &LengthBox::adjusted, m_note, &QLabel::setText);
     showSheet();
     showObject();
     updateTitle();
@@ -198,7 +240,7 @@ void DesignerWindow::connectCommands(QMenuBar *menus, QToolBar *bar)
     QAction *undo = m_editor.undoStack().createUndoAction(this, QStringLiteral("Batalkan"));
     undo->setShortcut(QKeySequence::Undo);
     QAction *redo = m_editor.undoStack().createRedoAction(this, QStringLiteral("Ulangi"));
-    redo->setShortcut(QKeySequence::Redo);
+    redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     for (QAction *a : {undo, redo}) {
         menu->addAction(a);
         bar->addAction(a);
@@ -235,6 +277,9 @@ void DesignerWindow::connectCommands(QMenuBar *menus, QToolBar *bar)
     add(QStringLiteral("Gambar QR"), QKeySequence(), true, [this] { addPicture(); });
     add(QStringLiteral("Garis"), QKeySequence(), true, [this] { addLine(); });
     add(QStringLiteral("Bingkai"), QKeySequence(), true, [this] { addFrame(); });
+    add(QStringLiteral("Elips"), QKeySequence(), true, [this] { addEllipse(); });
+    add(QStringLiteral("Kode batang"), QKeySequence(), true, [this] { addBarcode(); });
+    add(QStringLiteral("Gambar..."), QKeySequence(), true, [this] { addImage(); });
     bar->addSeparator();
 
     menu = menus->addMenu(QStringLiteral("Susun"));
@@ -300,8 +345,13 @@ void DesignerWindow::connectCommands(QMenuBar *menus, QToolBar *bar)
     connect(m_font, &QFontComboBox::currentFontChanged, this, applyObject);
     for (QComboBox *box : {m_align, m_valign})
         connect(box, &QComboBox::activated, this, applyObject);
-    for (QCheckBox *box : {m_bold, m_italic})
+    for (QCheckBox *box : {m_bold, m_italic, m_showValue})
         connect(box, &QCheckBox::toggled, this, applyObject);
+    connect(m_symbology, &QComboBox::activated, this, applyObject);
+    for (QComboBox *box : {m_color, m_fill}) {
+        connect(box, &QComboBox::activated, this, applyObject);
+        connect(box->lineEdit(), &QLineEdit::editingFinished, this, applyObject);
+    }
     for (QDoubleSpinBox *box : {m_fontSize, m_x, m_y, m_w, m_h, m_lineWidth})
         connect(box, &QDoubleSpinBox::valueChanged, this, applyObject);
 }
@@ -326,6 +376,8 @@ void DesignerWindow::buildSheetPanel(QWidget *panel)
     m_marginTop = millimetres(-1000, 1000);
     m_labelWidth = millimetres(0, 1000);
     m_labelHeight = millimetres(0, 1000);
+    m_labelWidth->setObjectName(QStringLiteral("labelWidth"));
+    m_labelHeight->setObjectName(QStringLiteral("labelHeight"));
     m_columns = counter();
     m_rows = counter();
     // Stock whose labels overlap their neighbours' boxes has negative gaps.
@@ -384,6 +436,15 @@ void DesignerWindow::buildObjectPanel(QWidget *panel)
     m_lineWidth = millimetres(0, 20);
     m_rotation = new QLabel;
     m_rotation->setObjectName(QStringLiteral("rotation"));
+    m_symbology = new QComboBox;
+    m_symbology->setObjectName(QStringLiteral("symbology"));
+    m_symbology->addItems(
+        {QStringLiteral("Code 128"), QStringLiteral("EAN-13"), QStringLiteral("DataMatrix"), QStringLiteral("QR")});
+    m_showValue = checkBox(QStringLiteral("Tampilkan nilai"));
+    m_color = colorBox(false);
+    m_color->setObjectName(QStringLiteral("color"));
+    m_fill = colorBox(true);
+    m_fill->setObjectName(QStringLiteral("fill"));
     form->addRow(m_selectionText);
     addRow(form, QStringLiteral("Teks"), m_text);
     addRow(form, QStringLiteral("Kolom data"), m_field);
@@ -398,6 +459,10 @@ void DesignerWindow::buildObjectPanel(QWidget *panel)
     addRow(form, QStringLiteral("Lebar"), m_w);
     addRow(form, QStringLiteral("Tinggi"), m_h);
     addRow(form, QStringLiteral("Tebal garis"), m_lineWidth);
+    addRow(form, QStringLiteral("Warna"), m_color);
+    addRow(form, QStringLiteral("Isi"), m_fill);
+    addRow(form, QStringLiteral("Jenis kode"), m_symbology);
+    form->addRow(QString(), m_showValue);
     form->addRow(QStringLiteral("Putaran"), m_rotation);
     panel->layout()->addWidget(group);
 }
@@ -476,6 +541,11 @@ void DesignerWindow::applySheet()
     showSheet(); // choosing "Khusus" alone changes no size, but opens the size fields
 }
 
+QString DesignerWindow::note() const
+{
+    return m_note->text();
+}
+
 QString DesignerWindow::fieldsShown() const
 {
     return m_fieldsUsed->text();
@@ -497,13 +567,16 @@ void DesignerWindow::showObject()
     m_showing = true;
     const DesignObject &o = m_editor.page().objects[selected];
     const bool text = o.kind == DesignObjectKind::Text;
+    const bool barcode = o.kind == DesignObjectKind::Barcode;
+    const bool shape = o.kind == DesignObjectKind::Frame || o.kind == DesignObjectKind::Ellipse;
     m_text->setText(o.text);
-    m_text->setEnabled(text);
-    const QStringList used = text ? LabelFields::fieldsUsed(o.text) : QStringList();
+    m_text->setEnabled(text || barcode);
+    const QStringList used = text || barcode ? LabelFields::fieldsUsed(o.text) : QStringList();
     const QString shownField = o.kind == DesignObjectKind::Picture ? o.field : used.value(0);
     m_field->setCurrentIndex(shownField.isEmpty() ? -1 : m_field->findText(shownField, Qt::MatchFixedString));
-    m_field->setEnabled(text || o.kind == DesignObjectKind::Picture);
-    m_fieldsUsed->setText(text ? (used.isEmpty() ? QStringLiteral("(tidak ada)") : used.join(QStringLiteral(", "))) : QString());
+    m_field->setEnabled(text || barcode || o.kind == DesignObjectKind::Picture);
+    m_fieldsUsed->setText(text || barcode ? (used.isEmpty() ? QStringLiteral("(tidak ada)") : used.join(QStringLiteral(", ")))
+                                          : QString());
     for (QWidget *w : std::initializer_list<QWidget *>{m_font, m_fontSize, m_bold, m_italic, m_align, m_valign})
         w->setEnabled(text);
     m_font->setCurrentFont(QFont(o.fontFamily));
@@ -517,7 +590,15 @@ void DesignerWindow::showObject()
     m_w->setValue(o.rect.width());
     m_h->setValue(o.rect.height());
     m_lineWidth->setValue(o.lineWidth);
-    m_lineWidth->setEnabled(o.kind == DesignObjectKind::Line || o.kind == DesignObjectKind::Frame);
+    m_lineWidth->setEnabled(o.kind == DesignObjectKind::Line || shape);
+    showColor(m_color, o.color);
+    m_color->setEnabled(text || shape || o.kind == DesignObjectKind::Line);
+    showColor(m_fill, o.fill);
+    m_fill->setEnabled(shape);
+    m_symbology->setCurrentIndex(int(o.symbology));
+    m_symbology->setEnabled(barcode);
+    m_showValue->setChecked(o.showValue);
+    m_showValue->setEnabled(barcode);
     m_rotation->setText(QStringLiteral("%1°").arg(o.rotation));
     m_showing = false;
 }
@@ -538,6 +619,15 @@ void DesignerWindow::applyObject()
         const Qt::Alignment down[] = {Qt::AlignTop, Qt::AlignVCenter, Qt::AlignBottom};
         o.alignment = across[m_align->currentIndex()] | down[m_valign->currentIndex()];
     }
+    if (o.kind == DesignObjectKind::Barcode) {
+        o.text = m_text->text();
+        o.symbology = Symbology(m_symbology->currentIndex());
+        o.showValue = m_showValue->isChecked();
+    }
+    if (const QColor c = colorOf(m_color); c.isValid())
+        o.color = c;
+    if (o.kind == DesignObjectKind::Frame || o.kind == DesignObjectKind::Ellipse)
+        o.fill = colorOf(m_fill);
     o.rect = QRectF(m_x->value(), m_y->value(), m_w->value(), m_h->value());
     o.lineWidth = m_lineWidth->value();
     m_editor.changeObject(selected, o);
@@ -549,7 +639,8 @@ void DesignerWindow::pickField(const QString &field)
     if (selected < 0)
         return;
     DesignObject o = m_editor.page().objects[selected];
-    if (o.kind == DesignObjectKind::Text && LabelFields::textFieldNames().contains(field))
+    if ((o.kind == DesignObjectKind::Text || o.kind == DesignObjectKind::Barcode)
+        && LabelFields::textFieldNames().contains(field))
         o.text = LabelFields::withField(o.text, field);
     else if (o.kind == DesignObjectKind::Picture)
         o.field = field;
@@ -564,7 +655,8 @@ int DesignerWindow::addAndSelect(const DesignObject &object)
 
 int DesignerWindow::addText(const QString &text)
 {
-    return addAndSelect(DesignObject::makeText(QRectF(2, 2, 30, 6), text));
+    const QSizeF size(std::min(30.0, m_editor.page().sheet.labelSize.width() - 2), 6);
+    return addAndSelect(DesignObject::makeText(QRectF(m_editor.freePlace(size), size), text));
 }
 
 int DesignerWindow::addField(const QString &field)
@@ -574,7 +666,7 @@ int DesignerWindow::addField(const QString &field)
 
 int DesignerWindow::addPicture()
 {
-    return addAndSelect(DesignObject::makePicture(QRectF(2, 2, 20, 20)));
+    return addAndSelect(DesignObject::makePicture(QRectF(m_editor.freePlace(QSizeF(20, 20)), QSizeF(20, 20))));
 }
 
 int DesignerWindow::addLine()
@@ -586,6 +678,43 @@ int DesignerWindow::addLine()
 int DesignerWindow::addFrame()
 {
     return addAndSelect(DesignObject::makeFrame(QRectF(QPointF(), m_editor.page().sheet.labelSize)));
+}
+
+int DesignerWindow::addEllipse()
+{
+    return addAndSelect(DesignObject::makeEllipse(QRectF(m_editor.freePlace(QSizeF(20, 12)), QSizeF(20, 12))));
+}
+
+int DesignerWindow::addBarcode(Symbology symbology, const QString &value)
+{
+    const bool linear = symbology == Symbology::Code128 || symbology == Symbology::Ean13;
+    const QSizeF size = linear ? QSizeF(40, 12) : QSizeF(15, 15);
+    return addAndSelect(DesignObject::makeBarcode(QRectF(m_editor.freePlace(size), size), symbology, value));
+}
+
+int DesignerWindow::addImage()
+{
+    const QString path = m_services.dialogs->openFileName(
+        this, {QStringLiteral("Gambar (*.png *.jpg *.jpeg *.svg)"), QStringLiteral("png"), QStringLiteral("Sisipkan gambar")});
+    return path.isEmpty() ? -1 : addImageFile(path);
+}
+
+int DesignerWindow::addImageFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw AppError(Msg::unableToOpenFile(path));
+    const QByteArray data = file.readAll();
+    // The file goes into the design, so the design prints the same on another computer.
+    QSizeF size;
+    if (const QImage image = QImage::fromData(data); !image.isNull())
+        size = image.size();
+    else if (QSvgRenderer drawing(data); drawing.isValid())
+        size = drawing.defaultSize();
+    else
+        throw AppError(Msg::imageNotReadable(path));
+    size.scale(20, 20, Qt::KeepAspectRatio);
+    return addAndSelect(DesignObject::makeImage(QRectF(m_editor.freePlace(size), size), data));
 }
 
 void DesignerWindow::deleteSelected()
@@ -618,7 +747,9 @@ void DesignerWindow::paste()
 
 bool DesignerWindow::saveChangesFirst()
 {
-    if (!m_editor.isModified())
+    // A new design that was never saved would be lost as surely as an unsaved change.
+    const bool neverSaved = m_report.fileName().isEmpty() && !m_editor.page().objects.isEmpty();
+    if (!m_editor.isModified() && !neverSaved)
         return true;
     switch (m_services.dialogs->askSaveChanges(this)) {
     case SaveChangesAnswer::Save:

@@ -48,6 +48,11 @@ public:
     int addPicture();
     int addLine();
     int addFrame();
+    int addEllipse();
+    int addBarcode(Symbology symbology = Symbology::Code128, const QString &value = QStringLiteral("[QRCODE]"));
+    // Asks for a PNG, JPEG or SVG file and adds it, kept inside the design; -1 when cancelled.
+    int addImage();
+    int addImageFile(const QString &path);
     void deleteSelected();
     // Sets the field reference of the selected text object, or the column of a picture.
     void pickField(const QString &field);
@@ -72,6 +77,8 @@ public:
 
     // The text shown for the selected text object's fields ("QRCODE, INFO1").
     QString fieldsShown() const;
+    // The last word of the status line: a size typed out of bounds and what was taken.
+    QString note() const;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -116,10 +123,11 @@ private:
     QFontComboBox *m_font = nullptr;
     QDoubleSpinBox *m_fontSize = nullptr, *m_x = nullptr, *m_y = nullptr, *m_w = nullptr, *m_h = nullptr, *m_lineWidth = nullptr;
     QLabel *m_rotation = nullptr;
-    QCheckBox *m_bold = nullptr, *m_italic = nullptr;
+    QCheckBox *m_bold = nullptr, *m_italic = nullptr, *m_showValue = nullptr;
+    QComboBox *m_symbology = nullptr, *m_color = nullptr, *m_fill = nullptr;
     QComboBox *m_addField = nullptr;
 
-    QLabel *m_zoomText = nullptr, *m_pointer = nullptr;
+    QLabel *m_zoomText = nullptr, *m_pointer = nullptr, *m_note = nullptr;
     QCheckBox *m_grid = nullptr, *m_snap = nullptr;
     QDoubleSpinBox *m_gridStep = nullptr;
     QAction *m_newDesign = nullptr;

@@ -1,9 +1,11 @@
 #include "designer/LabelDesigner.h"
 
-#include "output/LabelReport.h"
 #include "designer/StockChooser.h"
+#include "label/UserTemplates.h"
+#include "output/LabelReport.h"
 
-LabelDesigner::LabelDesigner(LabelReport &report) : m_report(report), m_stockFolder(LabelStock::systemFolder())
+LabelDesigner::LabelDesigner(LabelReport &report)
+    : m_report(report), m_stockFolder(LabelStock::systemFolder()), m_userFolder(UserTemplates::folder())
 {
     m_services.chooseStock = [this](QWidget *parent) { return chooseStock(parent); };
 }
@@ -28,11 +30,24 @@ void LabelDesigner::setStockFolder(const QString &folder)
     m_stock.reset();
 }
 
+void LabelDesigner::setUserTemplatesFolder(const QString &folder)
+{
+    m_userFolder = folder;
+    m_stock.reset();
+}
+
 const LabelStock &LabelDesigner::stock()
 {
     if (!m_stock)
-        m_stock = LabelStock::load(m_stockFolder);
+        m_stock = LabelStock::loadWithUserTemplates(m_stockFolder, {LabelStock::glabelsUserFolder(), m_userFolder});
     return *m_stock;
+}
+
+void LabelDesigner::saveCustomStock(const QString &name, const SheetLayout &sheet)
+{
+    UserTemplates::save(UserTemplates::filePath(m_userFolder), name, sheet);
+    // Assigned in place when held, so a chooser showing the stock keeps its reference.
+    m_stock = LabelStock::loadWithUserTemplates(m_stockFolder, {LabelStock::glabelsUserFolder(), m_userFolder});
 }
 
 std::optional<LabelDesign> LabelDesigner::chooseStock(QWidget *parent)
@@ -40,6 +55,7 @@ std::optional<LabelDesign> LabelDesigner::chooseStock(QWidget *parent)
     if (m_choose)
         return m_choose(parent);
     StockChooser chooser(stock(), parent);
+    chooser.setSaveCustom([this](const QString &name, const SheetLayout &sheet) { saveCustomStock(name, sheet); });
     if (chooser.exec() != QDialog::Accepted)
         return std::nullopt;
     return chooser.design();

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "designer/DesignerWindow.h"
-#include "output/LabelReport.h"
 #include "label/LabelStock.h"
+#include "output/LabelReport.h"
 
 // The designer component: opens the designer window modally on a report's design. The report
 // reaches it through designerHook(), which the window that owns both plugs in. It also starts new designs from the label stock,
@@ -24,6 +24,10 @@ public:
     void setChooseStock(ChooseStock choose) { m_choose = std::move(choose); }
     // Where the catalogue is read from; the system's glabels-data folder by default.
     void setStockFolder(const QString &folder);
+    // Where the user's own templates are kept; UserTemplates::folder() by default.
+    void setUserTemplatesFolder(const QString &folder);
+    // Writes a custom size to the user's templates and reads the stock again.
+    void saveCustomStock(const QString &name, const SheetLayout &sheet);
 
     // Edits the report's design in the designer window; for LabelReport::setDesigner.
     LabelReport::DesignerHook designerHook();
@@ -45,5 +49,6 @@ private:
     ChooseStock m_choose;
     DesignerServices m_services;
     QString m_stockFolder;
+    QString m_userFolder;
     std::optional<LabelStock> m_stock;
 };

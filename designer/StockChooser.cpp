@@ -1,6 +1,7 @@
 #include "designer/StockChooser.h"
 
 #include "core/Messages.h"
+#include "designer/LengthBox.h"
 
 #include <QAbstractTableModel>
 #include <QDialogButtonBox>
@@ -119,10 +120,7 @@ namespace {
 
 QDoubleSpinBox *millimetres(double min, double max, double value)
 {
-    auto *box = new QDoubleSpinBox;
-    box->setRange(min, max);
-    box->setDecimals(2);
-    box->setSuffix(QStringLiteral(" mm"));
+    auto *box = new LengthBox(min, max);
     box->setValue(value);
     return box;
 }
@@ -213,6 +211,20 @@ StockChooser::StockChooser(const LabelStock &stock, QWidget *parent) : QDialog(p
     addRow(form, QStringLiteral("Label pertama dari atas"), m_top);
     addRow(form, QStringLiteral("Jarak ke samping"), m_gapAcross);
     addRow(form, QStringLiteral("Jarak ke bawah"), m_gapDown);
+    m_customName = new QLineEdit;
+    m_customName->setObjectName(QStringLiteral("customName"));
+    m_customName->setPlaceholderText(QStringLiteral("misalnya Rak gudang 62 x 29"));
+    addRow(form, QStringLiteral("Nama ukuran"), m_customName);
+    auto *note = new QLabel;
+    note->setObjectName(QStringLiteral("customNote"));
+    note->setWordWrap(true);
+    for (LengthBox *box : custom->findChildren<LengthBox *>())
+        connect(box, &LengthBox::adjusted, note, &QLabel::setText);
+    form->addRow(note);
+    m_saveCustomButton = new QPushButton(QStringLiteral("Simpan ke daftar stok"));
+    m_saveCustomButton->setAccessibleName(m_saveCustomButton->text());
+    m_saveCustomButton->setEnabled(false);
+    form->addRow(QString(), m_saveCustomButton);
 
     m_tabs = new QTabWidget;
     m_tabs->setObjectName(QStringLiteral("stockTabs"));
@@ -260,6 +272,7 @@ void StockChooser::connectCommands()
         connect(box, &QDoubleSpinBox::valueChanged, this, &StockChooser::showChoice);
     for (QSpinBox *box : {m_columns, m_rows})
         connect(box, &QSpinBox::valueChanged, this, &StockChooser::showChoice);
+    connect(m_saveCustomButton, &QPushButton::clicked, this, [this] { saveCustom(m_customName->text()); });
     connect(m_create, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -273,6 +286,24 @@ void StockChooser::search(const QString &text)
     if (m_model->rowCount() > 0)
         m_list->setCurrentIndex(m_model->index(0, 0));
     showChoice();
+}
+
+void StockChooser::setSaveCustom(SaveCustom save)
+{
+    m_saveCustom = std::move(save);
+    m_saveCustomButton->setEnabled(bool(m_saveCustom));
+}
+
+void StockChooser::saveCustom(const QString &name)
+{
+    m_tabs->setCurrentIndex(1); // what is saved is the custom size
+    const std::optional<SheetLayout> sheet = chosenSheet();
+    if (!m_saveCustom || !sheet)
+        return;
+    m_saveCustom(name, *sheet);
+    m_tabs->setCurrentIndex(0);
+    m_model->search({}); // the stock was read again
+    search(name.trimmed());
 }
 
 int StockChooser::shownCount() const

@@ -3,6 +3,7 @@
 #include "label/LabelStock.h"
 
 #include <QDialog>
+#include <functional>
 #include <optional>
 
 class QDoubleSpinBox;
@@ -21,6 +22,13 @@ class StockChooser : public QDialog
     Q_OBJECT
 public:
     StockChooser(const LabelStock &stock, QWidget *parent = nullptr);
+
+    // Keeps a custom size under a name; the stock is read again afterwards. Without it custom
+    // sizes cannot be saved.
+    using SaveCustom = std::function<void(const QString &name, const SheetLayout &sheet)>;
+    void setSaveCustom(SaveCustom save);
+    // Saves the custom size under the name and shows it in the stock list.
+    void saveCustom(const QString &name);
 
     void search(const QString &text);
     int shownCount() const;
@@ -50,5 +58,7 @@ private:
     QDoubleSpinBox *m_paperWidth = nullptr, *m_paperHeight = nullptr, *m_labelWidth = nullptr, *m_labelHeight = nullptr;
     QDoubleSpinBox *m_left = nullptr, *m_top = nullptr, *m_gapAcross = nullptr, *m_gapDown = nullptr;
     QSpinBox *m_columns = nullptr, *m_rows = nullptr;
-    QPushButton *m_create = nullptr, *m_cancel = nullptr;
+    QPushButton *m_create = nullptr, *m_cancel = nullptr, *m_saveCustomButton = nullptr;
+    QLineEdit *m_customName = nullptr;
+    SaveCustom m_saveCustom;
 };

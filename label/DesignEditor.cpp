@@ -323,7 +323,61 @@ void DesignEditor::centreOnLabel(Qt::Orientations orientations)
 void DesignEditor::rotateSelection(int degrees)
 {
     LabelPage after = m_page;
-    for (int i : m_selection)
-        after.objects[i] = rotatedObject(after.objects[i], degrees);
+    const QSizeF label = m_page.sheet.labelSize;
+    for (int i : m_selection) {
+        DesignObject o = rotatedObject(after.objects[i], degrees);
+        // A turned text would otherwise be cut at the label's edge when printed.
+        const QRectF r = o.rect.normalized();
+        QPointF shift;
+        if (r.right() > label.width())
+            shift.rx() = label.width() - r.right();
+        if (r.left() + shift.x() < 0)
+            shift.rx() = -r.left();
+        if (r.bottom() > label.height())
+            shift.ry() = label.height() - r.bottom();
+        if (r.top() + shift.y() < 0)
+            shift.ry() = -r.top();
+        o.rect.translate(shift);
+        after.objects[i] = o;
+    }
     apply(after, QStringLiteral("Putar"));
+}
+
+namespace {
+
+// Whether an object takes up part of a spot: an outline without fill only where its line runs,
+// so that a frame around the whole label leaves its inside free.
+bool covers(const DesignObject &o, const QRectF &spot)
+{
+    const QRectF r = o.rect.normalized();
+    switch (o.kind) {
+    case DesignObjectKind::Line:
+        return r.adjusted(-0.5, -0.5, 0.5, 0.5).intersects(spot);
+    case DesignObjectKind::Frame:
+    case DesignObjectKind::Ellipse:
+        if (!o.fill.isValid()) {
+            const double w = std::max(o.lineWidth, 0.0) + 0.5;
+            return r.intersects(spot) && !r.adjusted(w, w, -w, -w).contains(spot);
+        }
+        return r.intersects(spot);
+    default:
+        return r.intersects(spot);
+    }
+}
+
+} // namespace
+
+QPointF DesignEditor::freePlace(const QSizeF &size) const
+{
+    constexpr double step = 0.5;
+    constexpr double inset = 1; // off the label's edge
+    const QSizeF label = m_page.sheet.labelSize;
+    for (double y = inset; y + size.height() <= label.height() - inset + 1e-9; y += step)
+        for (double x = inset; x + size.width() <= label.width() - inset + 1e-9; x += step) {
+            const QRectF spot(QPointF(x, y), size);
+            if (std::none_of(m_page.objects.cbegin(), m_page.objects.cend(),
+                             [&](const DesignObject &o) { return covers(o, spot); }))
+                return spot.topLeft();
+        }
+    return QPointF(inset, inset);
 }

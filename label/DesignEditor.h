@@ -51,8 +51,14 @@ public:
     void alignSelection(Align align);
     // Moves the selection, as one block, to the middle of the label.
     void centreOnLabel(Qt::Orientations orientations);
-    // Turns each selected object about its own centre, clockwise by 90, 180 or 270 degrees.
+    // Turns each selected object about its own centre, clockwise by 90, 180 or 270 degrees; an
+    // object that would then stick out of the label moves back inside it.
     void rotateSelection(int degrees);
+
+    // Where a new object of that size goes: the first place, scanning rows from the top left,
+    // where it covers no object and stays inside the label; the top left corner when there is
+    // none.
+    QPointF freePlace(const QSizeF &size) const;
 
     // Starts over on another page: no undo history, nothing selected, saved.
     void resetPage(const LabelPage &page);

@@ -23,6 +23,7 @@ constexpr double MinFontPt = 1;
 constexpr double MaxFontPt = 1000;
 constexpr qsizetype MaxTextChars = 10000;
 constexpr qsizetype MaxObjects = 1000;
+constexpr qsizetype MaxImageBytes = 16 * 1024 * 1024;
 
 QString number(double value)
 {
@@ -77,6 +78,32 @@ void writeRotation(QXmlStreamWriter &xml, const DesignObject &o)
 }
 
 const char *const shapeNames[] = {"rectangle", "round", "ellipse", "cd"};
+const char *const symbologyNames[] = {"code128", "ean13", "datamatrix", "qr"};
+
+QString colorText(const QColor &c)
+{
+    return c.name(c.alpha() == 255 ? QColor::HexRgb : QColor::HexArgb);
+}
+
+// Colours are written only where they differ from black outlines and no fill, so that a
+// design without them reads as before.
+void writeColors(QXmlStreamWriter &xml, const DesignObject &o, bool fillable)
+{
+    if (o.color != QColor(Qt::black))
+        xml.writeAttribute(QStringLiteral("color"), colorText(o.color));
+    if (fillable && o.fill.isValid())
+        xml.writeAttribute(QStringLiteral("fill"), colorText(o.fill));
+}
+
+void writeShape(QXmlStreamWriter &xml, const DesignObject &o, const QString &element)
+{
+    xml.writeStartElement(element);
+    writeRect(xml, o.rect);
+    xml.writeAttribute(QStringLiteral("line-width"), number(o.lineWidth));
+    writeColors(xml, o, true);
+    writeRotation(xml, o);
+    xml.writeEndElement();
+}
 
 void writeObject(QXmlStreamWriter &xml, const DesignObject &o)
 {
@@ -90,6 +117,7 @@ void writeObject(QXmlStreamWriter &xml, const DesignObject &o)
         xml.writeAttribute(QStringLiteral("italic"), boolText(o.italic));
         xml.writeAttribute(QStringLiteral("align"), horizontalName(o.alignment));
         xml.writeAttribute(QStringLiteral("valign"), verticalName(o.alignment));
+        writeColors(xml, o, false);
         writeRotation(xml, o);
         xml.writeCharacters(o.text);
         xml.writeEndElement();
@@ -108,13 +136,29 @@ void writeObject(QXmlStreamWriter &xml, const DesignObject &o)
         xml.writeAttribute(QStringLiteral("x2"), number(o.rect.right()));
         xml.writeAttribute(QStringLiteral("y2"), number(o.rect.bottom()));
         xml.writeAttribute(QStringLiteral("line-width"), number(o.lineWidth));
+        writeColors(xml, o, false);
         xml.writeEndElement();
         break;
     case DesignObjectKind::Frame:
-        xml.writeStartElement(QStringLiteral("frame"));
+        writeShape(xml, o, QStringLiteral("frame"));
+        break;
+    case DesignObjectKind::Ellipse:
+        writeShape(xml, o, QStringLiteral("ellipse"));
+        break;
+    case DesignObjectKind::Barcode:
+        xml.writeStartElement(QStringLiteral("barcode"));
         writeRect(xml, o.rect);
-        xml.writeAttribute(QStringLiteral("line-width"), number(o.lineWidth));
+        xml.writeAttribute(QStringLiteral("symbology"), QLatin1String(symbologyNames[int(o.symbology)]));
+        xml.writeAttribute(QStringLiteral("show-value"), boolText(o.showValue));
         writeRotation(xml, o);
+        xml.writeCharacters(o.text);
+        xml.writeEndElement();
+        break;
+    case DesignObjectKind::Image:
+        xml.writeStartElement(QStringLiteral("image"));
+        writeRect(xml, o.rect);
+        writeRotation(xml, o);
+        xml.writeCharacters(QString::fromLatin1(o.imageData.toBase64()));
         xml.writeEndElement();
         break;
     }
@@ -285,6 +329,7 @@ private:
                 o.bold = flag(QStringLiteral("bold"));
                 o.italic = flag(QStringLiteral("italic"));
                 o.alignment = alignment();
+                o.color = color(QStringLiteral("color"), o.color);
                 o.rotation = rotation();
                 o.text = m_xml.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
                 if (o.text.size() > MaxTextChars)
@@ -299,14 +344,17 @@ private:
                 DesignObject o = DesignObject::makeLine(QPointF(real(QStringLiteral("x1")), real(QStringLiteral("y1"))),
                                                         QPointF(real(QStringLiteral("x2")), real(QStringLiteral("y2"))));
                 o.lineWidth = real(QStringLiteral("line-width"), o.lineWidth);
+                o.color = color(QStringLiteral("color"), o.color);
                 page.objects.append(o);
                 m_xml.skipCurrentElement();
             } else if (name == QLatin1String("frame")) {
-                DesignObject o = DesignObject::makeFrame(rect());
-                o.lineWidth = real(QStringLiteral("line-width"), o.lineWidth);
-                o.rotation = rotation();
-                page.objects.append(o);
-                m_xml.skipCurrentElement();
+                page.objects.append(shape(DesignObject::makeFrame(rect())));
+            } else if (name == QLatin1String("ellipse") && m_version >= 3) {
+                page.objects.append(shape(DesignObject::makeEllipse(rect())));
+            } else if (name == QLatin1String("barcode") && m_version >= 3) {
+                page.objects.append(barcode());
+            } else if (name == QLatin1String("image") && m_version >= 3) {
+                page.objects.append(image());
             } else {
                 unexpected();
             }
@@ -353,6 +401,59 @@ private:
         if (!ok || degrees < 0 || degrees >= 360 || degrees % 90 != 0)
             fail(QStringLiteral("rotation must be 0, 90, 180 or 270"));
         return degrees;
+    }
+
+    // Colours came with version 3.
+    QColor color(const QString &name, const QColor &fallback) const
+    {
+        if (m_version < 3 || !m_xml.attributes().hasAttribute(name))
+            return fallback;
+        const QColor c(text(name));
+        if (!c.isValid())
+            fail(QStringLiteral("%1=\"%2\" is not a colour").arg(name, text(name)));
+        return c;
+    }
+
+    DesignObject shape(DesignObject o)
+    {
+        o.lineWidth = real(QStringLiteral("line-width"), o.lineWidth);
+        o.color = color(QStringLiteral("color"), o.color);
+        o.fill = color(QStringLiteral("fill"), QColor());
+        o.rotation = rotation();
+        m_xml.skipCurrentElement();
+        return o;
+    }
+
+    DesignObject barcode()
+    {
+        const QString name = text(QStringLiteral("symbology"), QStringLiteral("code128"));
+        const auto it = std::find_if(std::begin(symbologyNames), std::end(symbologyNames),
+                                     [&](const char *known) { return name == QLatin1String(known); });
+        if (it == std::end(symbologyNames))
+            fail(QStringLiteral("symbology must be code128, ean13, datamatrix or qr"));
+        DesignObject o = DesignObject::makeBarcode(rect(), Symbology(it - std::begin(symbologyNames)), {});
+        o.showValue = text(QStringLiteral("show-value"), QStringLiteral("true")) != QLatin1String("false");
+        o.rotation = rotation();
+        o.text = m_xml.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
+        if (o.text.size() > MaxTextChars)
+            fail(QStringLiteral("a barcode may hold at most %1 characters").arg(MaxTextChars));
+        return o;
+    }
+
+    DesignObject image()
+    {
+        DesignObject o = DesignObject::makeImage(rect(), {});
+        o.rotation = rotation();
+        const QString encoded = m_xml.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
+        if (encoded.size() > MaxImageBytes / 3 * 4 + 4)
+            fail(QStringLiteral("an image may hold at most %1 bytes").arg(MaxImageBytes));
+        QByteArray base64 = encoded.toLatin1();
+        base64.removeIf([](char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }); // wrapped by hand
+        const auto decoded = QByteArray::fromBase64Encoding(base64, QByteArray::AbortOnBase64DecodingErrors);
+        if (!decoded)
+            fail(QStringLiteral("the image is not valid base64"));
+        o.imageData = *decoded;
+        return o;
     }
 
     LabelOutline outline() const

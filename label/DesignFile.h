@@ -9,9 +9,9 @@
 // whatever its extension: there is only this one format.
 namespace DesignFile {
 
-// Version 2 added turned objects, further label grids and the label outline; version 1 files
-// still read.
-constexpr int CurrentVersion = 2;
+// Version 2 added turned objects, further label grids and the label outline; version 3 barcodes,
+// images, ellipses, colours and fills. Earlier files still read.
+constexpr int CurrentVersion = 3;
 
 // Throws AppError: "Error while loading report: File not found (PATH)" for a missing file, and an
 // error naming the file, line and fault for one that is not a readable design.

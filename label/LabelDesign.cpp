@@ -37,6 +37,33 @@ DesignObject DesignObject::makeFrame(const QRectF &rect)
     return o;
 }
 
+DesignObject DesignObject::makeEllipse(const QRectF &rect)
+{
+    DesignObject o;
+    o.kind = DesignObjectKind::Ellipse;
+    o.rect = rect;
+    return o;
+}
+
+DesignObject DesignObject::makeBarcode(const QRectF &rect, Symbology symbology, const QString &value)
+{
+    DesignObject o;
+    o.kind = DesignObjectKind::Barcode;
+    o.rect = rect;
+    o.symbology = symbology;
+    o.text = value;
+    return o;
+}
+
+DesignObject DesignObject::makeImage(const QRectF &rect, const QByteArray &data)
+{
+    DesignObject o;
+    o.kind = DesignObjectKind::Image;
+    o.rect = rect;
+    o.imageData = data;
+    return o;
+}
+
 QSizeF SheetLayout::paperSizeMm() const
 {
     const QSizeF size = pageSize.size(QPageSize::Millimeter);
@@ -62,7 +89,7 @@ bool SheetLayout::withinBounds() const
     return moreGrids.size() < MaxGrids && labelsPerPage() <= MaxLabelsPerPage;
 }
 
-QRectF SheetLayout::labelRect(int cell) const
+QRectF SheetLayout::gridRect(int cell) const
 {
     QPointF origin(margins.left(), margins.top());
     int across = std::max(columns, 1);
@@ -81,6 +108,25 @@ QRectF SheetLayout::labelRect(int cell) const
     const int row = cell / across;
     return QRectF(origin.x() + column * (labelSize.width() + spacing.width()),
                   origin.y() + row * (labelSize.height() + spacing.height()), labelSize.width(), labelSize.height());
+}
+
+QRectF SheetLayout::labelRect(int cell) const
+{
+    if (moreGrids.isEmpty())
+        return gridRect(cell);
+    // Several grids (a spin label's, say) fill together from the top down and then across, so
+    // that neighbouring rows of the list stay neighbours on the sheet.
+    QVector<QRectF> cells;
+    const int count = labelsPerPage();
+    cells.reserve(count);
+    for (int i = 0; i < count; ++i)
+        cells << gridRect(i);
+    std::stable_sort(cells.begin(), cells.end(), [](const QRectF &a, const QRectF &b) {
+        if (std::abs(a.y() - b.y()) > 0.01)
+            return a.y() < b.y();
+        return a.x() < b.x() - 0.01;
+    });
+    return cell >= 0 && cell < count ? cells[cell] : gridRect(cell);
 }
 
 QPainterPath labelOutlinePath(const LabelOutline &outline, const QRectF &box, double scale)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QColor>
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
@@ -10,7 +12,10 @@
 #include <optional>
 
 // What a label shows. Positions and sizes are millimetres from the label's top-left corner.
-enum class DesignObjectKind { Text, Picture, Line, Frame };
+enum class DesignObjectKind { Text, Picture, Line, Frame, Barcode, Image, Ellipse };
+
+// The symbols a barcode object draws through the encoder.
+enum class Symbology { Code128, Ean13, DataMatrix, Qr };
 
 struct DesignObject
 {
@@ -26,7 +31,15 @@ struct DesignObject
     bool bold = false;
     bool italic = false;
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop;
-    double lineWidth = 0.3; // millimetres, lines and frames
+    double lineWidth = 0.3; // millimetres, lines, frames and ellipses
+    // Text colour, or the outline of a line, frame or ellipse; a frame and an ellipse may be filled.
+    QColor color = QColor(Qt::black);
+    QColor fill; // invalid: no fill
+    // Barcode objects: text holds the value (fixed text and field references alike).
+    Symbology symbology = Symbology::Code128;
+    bool showValue = true; // the value as text under a linear symbol
+    // Image objects: the picture file as it was read (PNG, JPEG or SVG), kept in the design.
+    QByteArray imageData;
     // Degrees clockwise (0, 90, 180 or 270): the content turns inside rect, which stays the area
     // the object covers on the label. Lines are turned by moving their ends instead.
     int rotation = 0;
@@ -35,6 +48,9 @@ struct DesignObject
     static DesignObject makePicture(const QRectF &rect, const QString &field = QStringLiteral("QRIMAGE"));
     static DesignObject makeLine(const QPointF &from, const QPointF &to);
     static DesignObject makeFrame(const QRectF &rect);
+    static DesignObject makeEllipse(const QRectF &rect);
+    static DesignObject makeBarcode(const QRectF &rect, Symbology symbology, const QString &value);
+    static DesignObject makeImage(const QRectF &rect, const QByteArray &data);
 
     bool operator==(const DesignObject &) const = default;
 };
@@ -88,7 +104,11 @@ struct SheetLayout
     bool withinBounds() const;
     QSizeF paperSizeMm() const; // oriented
     QPageLayout pageLayout() const; // no margins: we place everything ourselves
-    QRectF labelRect(int cell) const; // cell 0 .. labelsPerPage()-1, in page millimetres
+    // Cell 0 .. labelsPerPage()-1, in page millimetres. With further grids, cells go from the top
+    // of the sheet down, each row of positions from left to right, whichever grid they are in.
+    QRectF labelRect(int cell) const;
+    // The cell-th position counting grid by grid, each across and then down.
+    QRectF gridRect(int cell) const;
 
     bool operator==(const SheetLayout &) const = default;
 };

@@ -280,19 +280,62 @@ QString LabelStock::systemFolder()
     QStringList candidates =
         QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, relative, QStandardPaths::LocateDirectory);
     candidates << QStringLiteral("/usr/share/") + relative;
+    // A user's folder that holds a paper-sizes.xml is no catalogue: it adds to the installed one.
+    candidates.removeAll(glabelsUserFolder());
     for (const QString &folder : candidates)
         if (QFile::exists(folder + QStringLiteral("/paper-sizes.xml")))
             return folder;
     return {};
 }
 
+QString LabelStock::glabelsUserFolder()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+        .filePath(QStringLiteral("libglabels-3.0/templates"));
+}
+
+LabelStock LabelStock::loadWithUserTemplates(const QString &systemFolder, const QStringList &userFolders)
+{
+    LabelStock stock = load(systemFolder);
+    const QString systemPapers = QDir(systemFolder).filePath(QStringLiteral("paper-sizes.xml"));
+    for (const QString &folder : userFolders) {
+        if (folder.isEmpty() || !QDir(folder).exists() || QDir(folder) == QDir(systemFolder))
+            continue;
+        stock.add(loadFolder(folder, systemPapers));
+    }
+    return stock;
+}
+
+void LabelStock::add(const LabelStock &more)
+{
+    m_products += more.m_products;
+    m_skipped += more.m_skipped;
+    m_files += more.m_files;
+    sortProducts();
+}
+
+void LabelStock::sortProducts()
+{
+    std::stable_sort(m_products.begin(), m_products.end(), [](const StockProduct &a, const StockProduct &b) {
+        const int byBrand = a.brand.compare(b.brand, Qt::CaseInsensitive);
+        return byBrand != 0 ? byBrand < 0 : a.part.compare(b.part, Qt::CaseInsensitive) < 0;
+    });
+}
+
 LabelStock LabelStock::load(const QString &folder)
+{
+    return loadFolder(folder, {});
+}
+
+LabelStock LabelStock::loadFolder(const QString &folder, const QString &morePapers)
 {
     LabelStock stock;
     if (folder.isEmpty())
         return stock;
     const QDir dir(folder);
-    const QHash<QString, PaperSize> papers = readPaperSizes(dir.filePath(QStringLiteral("paper-sizes.xml")));
+    QHash<QString, PaperSize> papers = readPaperSizes(dir.filePath(QStringLiteral("paper-sizes.xml")));
+    if (!morePapers.isEmpty())
+        papers.insert(readPaperSizes(morePapers));
     QHash<QString, int> byName; // brand and part, to find what an equivalent names
     QVector<std::pair<QString, StockProduct>> equivalents;
     const QStringList files = dir.entryList({QStringLiteral("*-templates.xml")}, QDir::Files, QDir::Name);
@@ -414,17 +457,22 @@ LabelDesign starterDesignFor(const SheetLayout &sheet)
         objects << text(QRectF(x, room.center().y() - lineH, w, lineH), QStringLiteral("[QRCODE]"), points, true);
         objects << text(QRectF(x, room.center().y(), w, lineH), QStringLiteral("[INFO1]"), points, false);
     } else {
-        // The symbol on top, centred, two lines of text below it.
-        const double lineH = std::clamp(room.height() * 0.12, 2.0, 7.0);
+        // The symbol on top, centred, lines of text below it: the code and as many information
+        // lines as the height leaves room for, the whole block centred down the label.
+        double lineH = std::clamp(room.height() * 0.12, 2.0, 7.0);
         const double side = std::max(std::min(room.width(), room.height() - 2 * lineH), 2.0);
-        objects << DesignObject::makePicture(QRectF(room.center().x() - side / 2, room.top(), side, side));
+        const QStringList fields = {QStringLiteral("[QRCODE]"), QStringLiteral("[INFO1]"), QStringLiteral("[INFO2]"),
+                                    QStringLiteral("[INFO3]"), QStringLiteral("[INFO4]")};
+        const int lines = int(std::clamp<qsizetype>(qsizetype((room.height() - side) / lineH + 1e-9), 2, fields.size()));
+        lineH = std::clamp((room.height() - side) / lines, lineH, 1.5 * lineH); // spread into what is left
+        const double top = room.top() + std::max(0.0, (room.height() - side - lines * lineH) / 2);
+        objects << DesignObject::makePicture(QRectF(room.center().x() - side / 2, top, side, side));
         const double points = std::round(std::clamp(lineH / 0.3528 * 0.55, 4.0, 11.0) * 2) / 2; // half points
-        DesignObject code =
-            text(QRectF(room.left(), room.top() + side, room.width(), lineH), QStringLiteral("[QRCODE]"), points, true);
-        DesignObject info =
-            text(QRectF(room.left(), room.top() + side + lineH, room.width(), lineH), QStringLiteral("[INFO1]"), points, false);
-        code.alignment = info.alignment = Qt::AlignHCenter | Qt::AlignVCenter;
-        objects << code << info;
+        for (int i = 0; i < lines; ++i) {
+            DesignObject line = text(QRectF(room.left(), top + side + i * lineH, room.width(), lineH), fields[i], points, i == 0);
+            line.alignment = Qt::AlignHCenter | Qt::AlignVCenter;
+            objects << line;
+        }
     }
     return design;
 }

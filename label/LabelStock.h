@@ -46,6 +46,14 @@ public:
     static QString systemFolder();
     // Reads every *-templates.xml of the folder, with the paper sizes of paper-sizes.xml.
     static LabelStock load(const QString &folder);
+    // The installed catalogue with the user's templates added to it: those of gLabels' user
+    // folder and of our own, which name the installed paper sizes.
+    static LabelStock loadWithUserTemplates(const QString &systemFolder, const QStringList &userFolders);
+    // gLabels' user template folder, where the user may keep templates of their own.
+    static QString glabelsUserFolder();
+
+    // Adds the products of another catalogue, keeping the order by maker and part.
+    void add(const LabelStock &more);
 
     const QVector<StockProduct> &products() const { return m_products; }
     const QVector<Skipped> &skipped() const { return m_skipped; }
@@ -54,6 +62,10 @@ public:
     QVector<int> search(const QString &text) const;
 
 private:
+    // The folder's templates, with the paper sizes of another file besides its own.
+    static LabelStock loadFolder(const QString &folder, const QString &morePapers);
+    void sortProducts();
+
     QVector<StockProduct> m_products;
     QVector<Skipped> m_skipped;
     int m_files = 0;

@@ -1,10 +1,13 @@
 #include "label/PreparedReport.h"
 
+#include "core/Messages.h"
 #include "label/LabelFields.h"
 
 #include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPainter>
+#include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -48,12 +51,13 @@ LabelScale LabelScale::forDevice(const QPainter &painter)
     return {device->logicalDpiX() / 25.4, device->logicalDpiY() / 72.0};
 }
 
-PreparedReport::PreparedReport(const LabelPage &page, std::shared_ptr<const LabelSource> labels)
-    : m_page(page), m_labels(std::move(labels))
+PreparedReport::PreparedReport(const LabelPage &page, std::shared_ptr<const LabelSource> labels,
+                               std::shared_ptr<SymbolRenderer> symbols)
+    : m_page(page), m_labels(std::move(labels)), m_art(std::make_shared<LabelArt>(std::move(symbols)))
 {}
 
-PreparedReport::PreparedReport(const LabelPage &page, const QVector<LabelRecord> &rows)
-    : PreparedReport(page, std::make_shared<LabelRows>(rows))
+PreparedReport::PreparedReport(const LabelPage &page, const QVector<LabelRecord> &rows, std::shared_ptr<SymbolRenderer> symbols)
+    : PreparedReport(page, std::make_shared<LabelRows>(rows), std::move(symbols))
 {
     prepare();
 }
@@ -61,14 +65,17 @@ PreparedReport::PreparedReport(const LabelPage &page, const QVector<LabelRecord>
 bool PreparedReport::prepare(const Progress &progress)
 {
     // Only the first page: the preview shows it at once whatever the job's size. The other
-    // pictures are decoded as their pages are painted, each once while its labels follow each
-    // other, and drawn from that one image, so a PDF embeds it once.
+    // pictures and symbols are made as their pages are painted, each picture decoded once while
+    // its labels follow each other and drawn from that one image, so a PDF embeds it once.
     if (!goOn(progress, 0, 1))
         return false;
-    if (pageCount() > 0)
-        for (const LabelRecord &row : rowsOfPage(0))
+    if (pageCount() > 0) {
+        const QVector<LabelRecord> rows = rowsOfPage(0);
+        for (const LabelRecord &row : rows)
             if (row.picture && !row.picture->isEmpty())
                 m_pictures->picture(*row.picture);
+        m_art->prepare(m_page, rows);
+    }
     return goOn(progress, 1, 1);
 }
 
@@ -109,11 +116,60 @@ void PreparedReport::paintPage(QPainter &painter, int pageIndex) const
     paintPage(painter, pageIndex, LabelScale::forDevice(painter));
 }
 
-void PreparedReport::paintPage(QPainter &painter, int pageIndex, const LabelScale &scale, const QRectF &visibleMm) const
+namespace {
+
+// Turns the painter over left to right on the paper while it lives; what is visible turns with it.
+class Mirrored
+{
+public:
+    Mirrored(QPainter &painter, bool on, const SheetLayout &sheet, double pxPerMm, QRectF &visibleMm)
+        : m_painter(painter), m_on(on)
+    {
+        if (!on)
+            return;
+        const double width = sheet.paperSizeMm().width();
+        painter.save();
+        painter.translate(width * pxPerMm, 0);
+        painter.scale(-1, 1);
+        if (visibleMm.isValid())
+            visibleMm = QRectF(width - visibleMm.right(), visibleMm.y(), visibleMm.width(), visibleMm.height());
+    }
+    ~Mirrored()
+    {
+        if (m_on)
+            m_painter.restore();
+    }
+    Mirrored(const Mirrored &) = delete;
+    Mirrored &operator=(const Mirrored &) = delete;
+
+private:
+    QPainter &m_painter;
+    bool m_on;
+};
+
+} // namespace
+
+void PreparedReport::paintPage(QPainter &painter, int pageIndex, const LabelScale &scale, const QRectF &shownMm) const
 {
     if (pageIndex < 0 || pageIndex >= pageCount())
         return;
+    QRectF visibleMm = shownMm;
+    const Mirrored mirrored(painter, m_marks.mirror, m_page.sheet, scale.pxPerMm, visibleMm);
+    if (m_marks.cropMarks)
+        paintCropMarks(painter, m_page.sheet, scale.pxPerMm);
+    if (m_marks.outlines) {
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.setPen(QPen(Qt::black, std::max(0.1 * scale.pxPerMm, 1.0)));
+        painter.setBrush(Qt::NoBrush);
+        for (int cell = 0; cell < m_page.sheet.labelsPerPage(); ++cell)
+            if (const QRectF r = m_page.sheet.labelRect(cell); !visibleMm.isValid() || visibleMm.intersects(r))
+                painter.drawPath(labelOutlinePath(m_page.sheet.outline,
+                                                  QRectF(r.topLeft() * scale.pxPerMm, r.size() * scale.pxPerMm), scale.pxPerMm));
+        painter.restore();
+    }
     const QVector<LabelRecord> &rows = rowsOfPage(pageIndex);
+    m_art->prepare(m_page, rows); // nothing to do unless the page was not prepared or was let go
     const int firstCell = pageIndex == 0 ? m_skip : 0;
     for (int i = 0; i < rows.size(); ++i) {
         const QRectF cell = m_page.sheet.labelRect(firstCell + i);
@@ -121,12 +177,14 @@ void PreparedReport::paintPage(QPainter &painter, int pageIndex, const LabelScal
             continue;
         const LabelRecord &row = rows[i];
         const QImage picture = row.picture && !row.picture->isEmpty() ? m_pictures->picture(*row.picture) : QImage();
-        paintLabel(painter, m_page, cell, row, picture, scale);
+        paintLabel(painter, m_page, cell, row, picture, scale, m_art.get());
     }
 }
 
-void PreparedReport::paintOutlines(QPainter &painter, const LabelScale &scale, const QRectF &visibleMm) const
+void PreparedReport::paintOutlines(QPainter &painter, const LabelScale &scale, const QRectF &shownMm) const
 {
+    QRectF visibleMm = shownMm;
+    const Mirrored mirrored(painter, m_marks.mirror, m_page.sheet, scale.pxPerMm, visibleMm);
     for (int cell = 0; cell < m_page.sheet.labelsPerPage(); ++cell)
         if (const QRectF r = m_page.sheet.labelRect(cell); !visibleMm.isValid() || visibleMm.intersects(r))
             paintLabelOutline(painter, m_page.sheet, r, scale.pxPerMm);
@@ -134,8 +192,76 @@ void PreparedReport::paintOutlines(QPainter &painter, const LabelScale &scale, c
 
 namespace {
 
+const QString symbologyNames[] = {QStringLiteral("Code 128"), QStringLiteral("EAN-13"), QStringLiteral("DataMatrix"),
+                                  QStringLiteral("QR")};
+
+bool isLinear(Symbology s)
+{
+    return s == Symbology::Code128 || s == Symbology::Ean13;
+}
+
+QFont fontOf(const QString &family, double points, const LabelScale &scale)
+{
+    QFont font(family);
+    font.setPixelSize(std::max(1, qRound(points * scale.pointsToPx)));
+    return font;
+}
+
+// A barcode with no symbol yet (the designer) or with a value the encoder refused: a box that
+// says so instead of a symbol a scanner could misread.
+void paintSymbolBox(QPainter &painter, const QRectF &box, const QString &text, bool failed, const LabelScale &scale)
+{
+    painter.setPen(QPen(failed ? QColor(200, 0, 0) : QColor(120, 120, 120), std::max(0.3 * scale.pxPerMm, 1.0)));
+    painter.setBrush(failed ? QColor(255, 225, 225) : QColor(235, 235, 235));
+    painter.drawRect(box);
+    if (failed) {
+        painter.drawLine(box.topLeft(), box.bottomRight());
+        painter.drawLine(box.topRight(), box.bottomLeft());
+    }
+    painter.setFont(fontOf(QStringLiteral("DejaVu Sans"), std::clamp(box.height() / scale.pointsToPx / 4, 4.0, 9.0), scale));
+    painter.setPen(failed ? QColor(160, 0, 0) : Qt::black);
+    painter.drawText(box, Qt::AlignCenter | Qt::TextWordWrap, text);
+}
+
+void paintBarcode(QPainter &painter, const DesignObject &o, const QRectF &box, const LabelRecord &row, const LabelArt *art,
+                  const LabelScale &scale)
+{
+    const QString value = LabelFields::expand(o.text, row);
+    const QString name = symbologyNames[int(o.symbology)];
+    if (!art) {
+        paintSymbolBox(painter, box, name + QLatin1Char('\n') + value, false, scale);
+        return;
+    }
+    if (value.isEmpty())
+        return; // like a record without a picture
+    const LabelArt::Symbol symbol = art->symbol(o.symbology, value);
+    if (symbol.state != LabelArt::State::Ready) {
+        const bool failed = symbol.state == LabelArt::State::Failed;
+        paintSymbolBox(painter, box, failed ? Msg::symbolNotEncodable(name, value) : name + QLatin1Char('\n') + value, failed,
+                       scale);
+        return;
+    }
+    if (!isLinear(o.symbology)) {
+        painter.drawImage(keepAspect(box, symbol.image.size()), symbol.image);
+        return;
+    }
+    // Bars fill the box across; the value, when shown, takes the bottom fifth.
+    QRectF bars = box;
+    if (o.showValue) {
+        const double textHeight = std::min(box.height() / 5, 4 * scale.pxPerMm);
+        bars.setBottom(box.bottom() - textHeight);
+        QFont font = fontOf(QStringLiteral("DejaVu Sans Mono"), 1, scale);
+        font.setPixelSize(std::max(1, qRound(textHeight * 0.85)));
+        painter.setFont(font);
+        painter.setPen(o.color);
+        painter.drawText(QRectF(box.left(), bars.bottom(), box.width(), textHeight), Qt::AlignHCenter | Qt::AlignBottom,
+                         symbolText(o.symbology, value));
+    }
+    painter.drawImage(bars, symbol.image);
+}
+
 void paintObject(QPainter &painter, const DesignObject &o, const QRectF &box, const LabelRecord &row, const QImage &picture,
-                 const LabelScale &scale)
+                 const LabelScale &scale, const LabelArt *art)
 {
     switch (o.kind) {
     case DesignObjectKind::Text: {
@@ -144,7 +270,7 @@ void paintObject(QPainter &painter, const DesignObject &o, const QRectF &box, co
         font.setBold(o.bold);
         font.setItalic(o.italic);
         painter.setFont(font);
-        painter.setPen(Qt::black);
+        painter.setPen(o.color);
         const QString text = LabelFields::expand(o.text, row);
         const int flags = int(o.alignment) | Qt::TextWordWrap;
         painter.drawText(box, flags, text);
@@ -157,23 +283,36 @@ void paintObject(QPainter &painter, const DesignObject &o, const QRectF &box, co
             painter.drawImage(keepAspect(box, picture.size()), picture);
         break;
     case DesignObjectKind::Line:
-    case DesignObjectKind::Frame: {
-        QPen pen(Qt::black, std::max(o.lineWidth * scale.pxPerMm, 1.0));
-        painter.setPen(pen);
-        painter.setBrush(Qt::NoBrush);
+    case DesignObjectKind::Frame:
+    case DesignObjectKind::Ellipse: {
+        // An outline of no width leaves only the fill.
+        QPen pen(o.color, std::max(o.lineWidth * scale.pxPerMm, 1.0));
+        painter.setPen(o.lineWidth > 0 || o.kind == DesignObjectKind::Line ? pen : QPen(Qt::NoPen));
+        painter.setBrush(o.fill.isValid() ? QBrush(o.fill) : QBrush(Qt::NoBrush));
         if (o.kind == DesignObjectKind::Line)
             painter.drawLine(box.topLeft(), box.bottomRight());
-        else
+        else if (o.kind == DesignObjectKind::Frame)
             painter.drawRect(box);
+        else
+            painter.drawEllipse(box);
         break;
     }
+    case DesignObjectKind::Barcode:
+        paintBarcode(painter, o, box, row, art, scale);
+        break;
+    case DesignObjectKind::Image:
+        if (art)
+            art->paintImage(painter, o.imageData, box);
+        else
+            LabelArt().paintImage(painter, o.imageData, box);
+        break;
     }
 }
 
 } // namespace
 
 void paintLabel(QPainter &painter, const LabelPage &page, const QRectF &labelMm, const LabelRecord &row, const QImage &picture,
-                const LabelScale &scale)
+                const LabelScale &scale, const LabelArt *art)
 {
     const double k = scale.pxPerMm;
     painter.save();
@@ -184,7 +323,7 @@ void paintLabel(QPainter &painter, const LabelPage &page, const QRectF &labelMm,
         const QRectF box((labelMm.x() + o.rect.x()) * k, (labelMm.y() + o.rect.y()) * k, o.rect.width() * k, o.rect.height() * k);
         const int turn = ((o.rotation % 360) + 360) % 360;
         if (turn == 0) {
-            paintObject(painter, o, box, row, picture, scale);
+            paintObject(painter, o, box, row, picture, scale, art);
             continue;
         }
         // The content is laid out upright in a box of the turned size, then turned into place.
@@ -192,9 +331,55 @@ void paintLabel(QPainter &painter, const LabelPage &page, const QRectF &labelMm,
         painter.save();
         painter.translate(box.center());
         painter.rotate(turn);
-        paintObject(painter, o, QRectF(QPointF(-upright.width() / 2, -upright.height() / 2), upright), row, picture, scale);
+        paintObject(painter, o, QRectF(QPointF(-upright.width() / 2, -upright.height() / 2), upright), row, picture, scale, art);
         painter.restore();
     }
+    painter.restore();
+}
+
+void paintCropMarks(QPainter &painter, const SheetLayout &sheet, double pxPerMm)
+{
+    constexpr double gapMm = 1; // between a mark and the labels
+    constexpr double lengthMm = 5;
+    QRectF all;
+    QList<double> across, down;
+    for (int cell = 0; cell < sheet.labelsPerPage(); ++cell) {
+        const QRectF r = sheet.labelRect(cell);
+        all = all.isNull() ? r : all.united(r);
+        across << r.left() << r.right();
+        down << r.top() << r.bottom();
+    }
+    const auto distinct = [](QList<double> &values) {
+        std::sort(values.begin(), values.end());
+        values.erase(std::unique(values.begin(), values.end(), [](double a, double b) { return std::abs(a - b) < 0.01; }),
+                     values.end());
+    };
+    distinct(across);
+    distinct(down);
+    const QSizeF paper = sheet.paperSizeMm();
+    QVector<QLineF> lines;
+    // A mark only where the margin has room for it; it never reaches into a label.
+    const auto mark = [&](double from, double to, const std::function<QLineF(double, double)> &line) {
+        if (to - from > 0.5)
+            lines << line(from, to);
+    };
+    for (double x : across) {
+        mark(std::max(all.top() - gapMm - lengthMm, 0.0), all.top() - gapMm,
+             [&](double a, double b) { return QLineF(x, a, x, b); });
+        mark(all.bottom() + gapMm, std::min(all.bottom() + gapMm + lengthMm, paper.height()),
+             [&](double a, double b) { return QLineF(x, a, x, b); });
+    }
+    for (double y : down) {
+        mark(std::max(all.left() - gapMm - lengthMm, 0.0), all.left() - gapMm,
+             [&](double a, double b) { return QLineF(a, y, b, y); });
+        mark(all.right() + gapMm, std::min(all.right() + gapMm + lengthMm, paper.width()),
+             [&](double a, double b) { return QLineF(a, y, b, y); });
+    }
+    for (QLineF &l : lines)
+        l = QLineF(l.p1() * pxPerMm, l.p2() * pxPerMm);
+    painter.save();
+    painter.setPen(QPen(Qt::black, std::max(0.15 * pxPerMm, 1.0)));
+    painter.drawLines(lines);
     painter.restore();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Progress.h"
+#include "label/LabelArt.h"
 #include "label/LabelDesign.h"
 #include "label/LabelSource.h"
 #include "label/PagedDocument.h"
@@ -13,6 +14,16 @@
 
 class QPainter;
 
+// What is printed besides the labels, for stock without pre-cut labels or for transparent stock.
+struct PrintMarks
+{
+    bool cropMarks = false; // short lines in the paper's margins where the cuts between labels run
+    bool outlines = false; // each label's outline, printed
+    bool mirror = false; // the whole page turned over left to right, to be read through the stock
+
+    bool operator==(const PrintMarks &) const = default;
+};
+
 // Labels laid out on pages: one label per row, in row order, filling each page's grid across
 // and then down, the first page from the start label on. Rows are read from their source a page
 // at a time and pictures decoded through a bounded cache, so memory does not grow with the job.
@@ -20,10 +31,12 @@ class PreparedReport : public PagedDocument
 {
 public:
     PreparedReport() = default;
-    PreparedReport(const LabelPage &page, std::shared_ptr<const LabelSource> labels);
+    // Barcode objects are drawn through the symbols renderer; without one they show placeholders.
+    PreparedReport(const LabelPage &page, std::shared_ptr<const LabelSource> labels,
+                   std::shared_ptr<SymbolRenderer> symbols = {});
     // Labels held in memory, prepared at once. Throws AppError when a stored picture does not
     // decode.
-    PreparedReport(const LabelPage &page, const QVector<LabelRecord> &rows);
+    PreparedReport(const LabelPage &page, const QVector<LabelRecord> &rows, std::shared_ptr<SymbolRenderer> symbols = {});
 
     // Reads the first page and decodes its pictures. Throws AppError when a stored picture
     // does not decode (one on a later page when that page is painted); false when the progress
@@ -36,14 +49,20 @@ public:
     const SheetLayout &sheet() const override { return m_page.sheet; }
     // Pictures decoded so far: each distinct one once while its labels follow each other.
     int distinctPictureCount() const { return m_pictures->decodedCount(); }
+    // Encoder runs for barcode objects so far.
+    int symbolRunCount() const { return m_art->renderedCount(); }
 
     // The position (1 .. labels per page) of the first label on the first page; the positions
     // before it stay empty, so that a partly used sheet can be used up.
     int startLabel() const { return m_skip + 1; }
     void setStartLabel(int label);
 
+    const PrintMarks &printMarks() const { return m_marks; }
+    void setPrintMarks(const PrintMarks &marks) { m_marks = marks; }
+
     // Paints a page onto a painter whose device is one sheet of paper, origin at its top-left.
     void paintPage(QPainter &painter, int pageIndex) const;
+    // With print marks the page carries them too, and a mirrored page is turned over whole.
     void paintPage(QPainter &painter, int pageIndex, const LabelScale &scale, const QRectF &visibleMm = QRectF()) const override;
     // The outline of every label position in the stock's shape, for the preview; never printed.
     void paintOutlines(QPainter &painter, const LabelScale &scale, const QRectF &visibleMm = QRectF()) const;
@@ -55,7 +74,9 @@ private:
     LabelPage m_page;
     std::shared_ptr<const LabelSource> m_labels;
     int m_skip = 0;
+    PrintMarks m_marks;
     std::shared_ptr<PictureCache> m_pictures = std::make_shared<PictureCache>();
+    std::shared_ptr<LabelArt> m_art = std::make_shared<LabelArt>();
     // The rows of the page painted last.
     mutable int m_cachedPage = -1;
     mutable QVector<LabelRecord> m_cachedRows;
@@ -75,8 +96,13 @@ struct LabelScale
 // Whether the text, laid out as painted, needs more room than its box.
 bool textOverflows(const QPainter &painter, const QRectF &box, int flags, const QString &text);
 
+// Barcodes are drawn from art (placeholders when it holds no symbol for them, or without art).
 void paintLabel(QPainter &painter, const LabelPage &page, const QRectF &labelMm, const LabelRecord &row, const QImage &picture,
-                const LabelScale &scale);
+                const LabelScale &scale, const LabelArt *art = nullptr);
+
+// Draws the crop marks of a sheet: in the margins around its labels, a short line where each
+// edge of a label column or row runs.
+void paintCropMarks(QPainter &painter, const SheetLayout &sheet, double pxPerMm);
 
 // Draws the outline of the label stock around one label, as a thin grey line.
 void paintLabelOutline(QPainter &painter, const SheetLayout &sheet, const QRectF &labelMm, double pxPerMm);

@@ -47,7 +47,7 @@ PreparedReport LabelReport::layOut(std::shared_ptr<const LabelSource> labels) co
 {
     if (!m_design.page)
         return {};
-    return PreparedReport(*m_design.page, std::move(labels));
+    return PreparedReport(*m_design.page, std::move(labels), m_symbols);
 }
 
 PreparedReport LabelReport::prepare(const QVector<LabelRecord> &rows) const

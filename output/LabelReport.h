@@ -63,6 +63,8 @@ public:
     void setDesigner(DesignerHook hook) { m_designer = std::move(hook); }
     void setMessageHook(MessageHook hook) { m_message = std::move(hook); }
     void setProgressHook(ProgressHook hook) { m_progress = std::move(hook); }
+    // What draws the barcode objects' symbols; without it they print as placeholders.
+    void setSymbolRenderer(std::shared_ptr<SymbolRenderer> symbols) { m_symbols = std::move(symbols); }
 
 private:
     PreparedReport layOutDataSet() const;
@@ -75,4 +77,5 @@ private:
     DesignerHook m_designer;
     MessageHook m_message;
     ProgressHook m_progress;
+    std::shared_ptr<SymbolRenderer> m_symbols;
 };

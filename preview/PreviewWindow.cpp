@@ -117,6 +117,21 @@ PreviewWindow::PreviewWindow(PreparedReport report, const QString &title, Servic
     pages->addWidget(startCaption);
     pages->addWidget(m_start);
     connect(m_start, &QSpinBox::valueChanged, this, [this](int label) { run([&] { setStartLabel(label); }); });
+    // Marks go to paper and PDF as the preview shows them.
+    pages->addSeparator();
+    for (const auto &[text, member] : {std::pair{QStringLiteral("Tanda potong"), &PrintMarks::cropMarks},
+                                       std::pair{QStringLiteral("Garis label"), &PrintMarks::outlines},
+                                       std::pair{QStringLiteral("Cermin"), &PrintMarks::mirror}}) {
+        QAction *action = pages->addAction(text);
+        action->setObjectName(text);
+        action->setCheckable(true);
+        pages->widgetForAction(action)->setAccessibleName(text);
+        connect(action, &QAction::toggled, this, [this, member](bool on) {
+            PrintMarks marks = m_report.printMarks();
+            marks.*member = on;
+            setPrintMarks(marks);
+        });
+    }
 
     m_view = new PageView(m_report);
     m_scroll = new QScrollArea(this);
@@ -183,6 +198,12 @@ void PreviewWindow::fitPage()
     const QSizeF paper = m_report.sheet().paperSizeMm() * (PageView::ScreenDpi / 25.4);
     const QSize room = m_scroll->viewport()->size() - QSize(2 * PageView::Margin, 2 * PageView::Margin);
     setZoom(std::min(room.width() / paper.width(), room.height() / paper.height()));
+}
+
+void PreviewWindow::setPrintMarks(const PrintMarks &marks)
+{
+    m_report.setPrintMarks(marks);
+    m_view->update();
 }
 
 void PreviewWindow::setStartLabel(int label)

@@ -63,6 +63,8 @@ public:
     void zoomOut() { setZoom(m_zoom / 1.25); }
     void fitPage();
     void setStartLabel(int label);
+    // Crop marks, outlines and mirror, shown here and printed.
+    void setPrintMarks(const PrintMarks &marks);
 
     // Asks through the print dialog and prints; the status line then says what went where.
     void printReport();

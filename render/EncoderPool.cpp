@@ -65,9 +65,11 @@ struct Slot
 class PoolRun
 {
 public:
-    PoolRun(EncoderRunner runner, int runs, QStringList codes, std::shared_ptr<EncoderPool::Folders> folders)
+    PoolRun(EncoderRunner runner, int runs, QStringList codes, EncoderPool::Arguments arguments,
+            std::shared_ptr<EncoderPool::Folders> folders)
         : m_runner(std::move(runner)),
           m_codes(std::move(codes)),
+          m_arguments(std::move(arguments)),
           m_folders(std::move(folders)),
           m_slots(size_t(runs)),
           m_lookAhead(runs * LookAheadPerRun)
@@ -100,6 +102,7 @@ private:
 
     const EncoderRunner m_runner; // copies: a callback may end the pool or the caller's list
     const QStringList m_codes;
+    const EncoderPool::Arguments m_arguments;
     const std::shared_ptr<EncoderPool::Folders> m_folders;
     std::vector<Slot> m_slots;
     const int m_lookAhead;
@@ -219,7 +222,9 @@ bool PoolRun::start(Slot &slot, int index)
     slot.index = index;
     slot.clock.start();
     slot.ended.reset();
-    if (!slot.process->start(m_runner.encoderPath(), EncoderRunner::arguments(m_codes[index]), slot.folder->path())) {
+    if (!slot.process->start(m_runner.encoderPath(),
+                             m_arguments ? m_arguments(index, m_codes[index]) : EncoderRunner::arguments(m_codes[index]),
+                             slot.folder->path())) {
         slot.state = Slot::State::FailedToStart;
         m_changed = true;
         return true;
@@ -297,6 +302,12 @@ int EncoderPool::defaultConcurrentRuns()
 
 bool EncoderPool::run(const QStringList &codes, const Deliver &deliver, const Progress &progress) const
 {
-    PoolRun run(m_runner, m_runs, codes, m_folders);
+    return run(codes, Arguments(), deliver, progress);
+}
+
+bool EncoderPool::run(const QStringList &codes, const Arguments &arguments, const Deliver &deliver,
+                      const Progress &progress) const
+{
+    PoolRun run(m_runner, m_runs, codes, arguments, m_folders);
     return run.execute(deliver, progress);
 }

@@ -71,6 +71,11 @@ public:
     // with its first run, as EncoderRunner does.
     bool run(const QStringList &codes, const Deliver &deliver, const Progress &progress = {}) const;
 
+    // The same with the encoder's arguments made for each code (another symbology); the QR
+    // arguments of EncoderRunner when none are given.
+    using Arguments = std::function<QStringList(int index, const QString &code)>;
+    bool run(const QStringList &codes, const Arguments &arguments, const Deliver &deliver, const Progress &progress = {}) const;
+
     class Folders;
 
 private:

@@ -8,6 +8,8 @@
 #include "label/LabelFields.h"
 #include "label/LabelStock.h"
 #include "label/PrintListDataSet.h"
+#include "label/UserTemplates.h"
+#include "output/EncoderSymbols.h"
 #include "output/LabelReport.h"
 #include "output/ReportOutput.h"
 #include "preview/PreviewWindow.h"
@@ -15,6 +17,7 @@
 #include "store/PrintList.h"
 #include "store/StoredPicture.h"
 #include "tests/support/FakeDialogs.h"
+#include "tests/support/ProgramFolder.h"
 #include "tests/support/QrLabels.h"
 #include "tests/support/TestFiles.h"
 
@@ -23,10 +26,16 @@
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+
+#ifdef SIGILORA_HAVE_ZXING
+#define ZX_USE_UTF8 // text() as UTF-8
+#include <ZXing/ReadBarcode.h>
+#endif
 
 using namespace TestFiles;
 
@@ -161,6 +170,23 @@ struct DesignerFixture
     int &questions = dialogs.questions;
 };
 
+// The DataMatrix symbol in a picture, as ZXing-C++ reads it (zbar reads no DataMatrix).
+#ifdef SIGILORA_HAVE_ZXING
+QString decodeDataMatrix(const QImage &image)
+{
+    const QImage gray = image.convertToFormat(QImage::Format_Grayscale8);
+    const ZXing::ImageView view(gray.constBits(), gray.width(), gray.height(), ZXing::ImageFormat::Lum, int(gray.bytesPerLine()));
+    ZXing::DecodeHints hints;
+    hints.setFormats(ZXing::BarcodeFormat::DataMatrix);
+    const ZXing::Result result = ZXing::ReadBarcode(view, hints);
+    return result.isValid() ? QString::fromStdString(result.text()) : QString();
+}
+#endif
+
+// A small SVG logo: a red disc.
+const QByteArray svgLogo = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"20\">"
+                           "<circle cx=\"10\" cy=\"10\" r=\"9\" fill=\"#c00\"/></svg>";
+
 } // namespace
 
 class TestDesign : public QObject
@@ -177,7 +203,11 @@ private slots:
     void templateFaultsSkipOnlyTheirTemplate();
     void searchFindsMakersPartsAndSizes();
     void missingCatalogueStillOffersCustomSizes();
+    void customStockIsKeptAndAddsToTheCatalogue();
     void designFileKeepsRotationGridsOutlineAndOrder();
+    void designFileKeepsBarcodesImagesShapesAndColours();
+    void sheetOfBarcodesDecodesAndMarksWhatCannotBeEncoded();
+    void printMarksCropOutlinesAndMirror();
     void editorCommands_data();
     void editorCommands();
     void copyCutPasteThroughTheClipboard();
@@ -186,6 +216,7 @@ private slots:
     void pickingAFieldSetsIt();
     void closingWithChangesAsks_data();
     void closingWithChangesAsks();
+    void designerRoughEdges();
     void newDesignIsNeverSavedOverTheStarterFile();
     void stockDesignPrintsWhereTheStockSays();
 };
@@ -270,7 +301,8 @@ void TestDesign::productsLayOutAsTheirTemplatesSay_data()
                                            << gridRects({82 * pt, 255 * pt}, {{0, 0, 0, 0, 1, 1}}) << "1 × 1";
     QTest::newRow("DataBecker 0562, two layouts of CDs")
         << "DataBecker"
-        << "0562" << QSizeF(210, 297) << gridRects({116, 116}, {{5, 5, 120, 171, 1, 2}, {89, 90, 120, 120, 1, 1}})
+        << "0562" << QSizeF(210, 297)
+        << QList<QRectF>{{5, 5, 116, 116}, {89, 90, 116, 116}, {5, 176, 116, 116}} // top down over both layouts
         << "1 × 2 + 1 × 1";
     QTest::newRow("Zweckform 3490, empty x0")
         << "Zweckform"
@@ -416,6 +448,68 @@ void TestDesign::missingCatalogueStillOffersCustomSizes()
     QCOMPARE(design->page->objects.size(), 3);
 }
 
+void TestDesign::customStockIsKeptAndAddsToTheCatalogue()
+{
+    if (LabelStock::systemFolder().isEmpty())
+        QSKIP("the label catalogue (Debian glabels-data) is not installed");
+    const QString installed = LabelStock::systemFolder();
+    const int installedCount = int(systemStock().products().size());
+    WorkingFolder folder;
+    // A gLabels user folder with its own paper sizes and one template: it adds, it does not replace.
+    const QByteArray oldHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", folder.path().toUtf8());
+    const auto restore = qScopeGuard([&] { qputenv("XDG_DATA_HOME", oldHome); });
+    const QString glabelsUser = folder.file(QStringLiteral("libglabels-3.0/templates"));
+    QVERIFY(QDir().mkpath(glabelsUser));
+    QVERIFY(QFile::copy(installed + QStringLiteral("/paper-sizes.xml"), glabelsUser + QStringLiteral("/paper-sizes.xml")));
+    write(glabelsUser + QStringLiteral("/mine-templates.xml"),
+          "<Glabels-templates><Template brand=\"Toko\" part=\"RAK-1\" size=\"A4\" description=\"Rak\">"
+          "<Label-rectangle id=\"0\" width=\"50mm\" height=\"20mm\"><Layout nx=\"4\" ny=\"14\" x0=\"5mm\" y0=\"8mm\" "
+          "dx=\"50mm\" dy=\"20mm\"/></Label-rectangle></Template></Glabels-templates>");
+    QCOMPARE(LabelStock::systemFolder(), installed);
+
+    WorkingFolder work;
+    Database noDatabase;
+    PrintList printList(noDatabase);
+    PrintListDataSet data(printList);
+    LabelReport report(data);
+    LabelDesigner designer(report);
+    designer.setUserTemplatesFolder(work.file(QStringLiteral("templates")));
+    QCOMPARE(designer.stock().products().size(), installedCount + 1);
+
+    // "Ukuran khusus" saved under a name: in the list at once, searchable, and after a restart.
+    StockChooser chooser(designer.stock());
+    chooser.setSaveCustom([&](const QString &name, const SheetLayout &sheet) { designer.saveCustomStock(name, sheet); });
+    chooser.chooseCustom(QSizeF(100, 150), QSizeF(62, 29), 1, 4);
+    const SheetLayout custom = *chooser.chosenSheet();
+    QVERIFY_THROWS_EXCEPTION(AppError, chooser.saveCustom(QStringLiteral("  ")));
+    chooser.saveCustom(QStringLiteral("Rak gudang"));
+    QCOMPARE(chooser.shownCount(), 1);
+    QCOMPARE(chooser.productAt(0)->brand, UserTemplates::brand());
+    QCOMPARE(chooser.productAt(0)->sheet.labelSize, custom.labelSize);
+    chooser.chooseCustom(QSizeF(100, 150), QSizeF(62, 30), 1, 4);
+    chooser.saveCustom(QStringLiteral("Rak gudang")); // the same name replaces
+    chooser.chooseCustom(QSizeF(210, 297), QSizeF(99.1, 38.1), 2, 7);
+    chooser.saveCustom(QStringLiteral("Lemari 2"));
+    QCOMPARE(designer.stock().products().size(), installedCount + 3);
+
+    LabelDesigner restarted(report);
+    restarted.setUserTemplatesFolder(work.file(QStringLiteral("templates")));
+    const LabelStock &stock = restarted.stock();
+    QCOMPARE(stock.products().size(), installedCount + 3);
+    QCOMPARE(stock.search(QStringLiteral("rak gudang")).size(), 1);
+    const StockProduct &kept = stock.products()[stock.search(QStringLiteral("rak gudang")).first()];
+    QCOMPARE(kept.sheet.labelSize, QSizeF(62, 30));
+    QCOMPARE(kept.sheet.paperSizeMm(), QSizeF(100, 150));
+    QCOMPARE(kept.sheet.labelsPerPage(), 4);
+    const StockProduct &second = stock.products()[stock.search(QStringLiteral("lemari 2")).first()];
+    QCOMPARE(second.sheet.labelRect(13), QRectF(99.1, 6 * 38.1, 99.1, 38.1));
+    QVERIFY(!stock.search(QStringLiteral("RAK-1")).isEmpty());
+    QVERIFY(!stock.search(QStringLiteral("3474")).isEmpty());
+    // The file is the catalogue's own format: the catalogue reader alone takes it.
+    QCOMPARE(LabelStock::load(work.file(QStringLiteral("templates"))).products().size(), 2);
+}
+
 void TestDesign::designFileKeepsRotationGridsOutlineAndOrder()
 {
     LabelDesign design;
@@ -433,7 +527,7 @@ void TestDesign::designFileKeepsRotationGridsOutlineAndOrder()
 
     WorkingFolder folder;
     DesignFile::write(design, folder.file(QStringLiteral("v2.lrf")));
-    QVERIFY(read(folder.file(QStringLiteral("v2.lrf"))).contains("version=\"2\""));
+    QVERIFY(read(folder.file(QStringLiteral("v2.lrf"))).contains("version=\"3\""));
     QCOMPARE(DesignFile::read(folder.file(QStringLiteral("v2.lrf"))), design);
     QCOMPARE(sheet.labelsPerPage(), 2 + 1 + 6);
     QCOMPARE(sheet.labelRect(2), QRectF(89, 90, 70, 37));
@@ -450,6 +544,194 @@ void TestDesign::designFileKeepsRotationGridsOutlineAndOrder()
         AppError,
         DesignFile::parse(QByteArray(v1).replace("version=\"1\"", "version=\"2\"").replace("rotation=\"90\"", "rotation=\"45\""),
                           starterDesign));
+}
+
+void TestDesign::designFileKeepsBarcodesImagesShapesAndColours()
+{
+    LabelDesign design;
+    design.page = threeObjects();
+    QVector<DesignObject> &o = design.page->objects;
+    o[0].color = QColor(0x12, 0x34, 0x56);
+    o << DesignObject::makeBarcode(QRectF(1, 20, 40, 12), Symbology::Code128, QStringLiteral("[QRCODE]"))
+      << DesignObject::makeBarcode(QRectF(1, 20, 40, 15), Symbology::Ean13, QStringLiteral("590123412345"))
+      << DesignObject::makeBarcode(QRectF(50, 1, 15, 15), Symbology::DataMatrix, QStringLiteral("Rak [INFO1] & <2>"))
+      << DesignObject::makeBarcode(QRectF(50, 20, 15, 15), Symbology::Qr, QStringLiteral("[INFO2]"))
+      << DesignObject::makeImage(QRectF(0, 0, 10, 5), png(16, Qt::red)) << DesignObject::makeImage(QRectF(10, 0, 10, 5), svgLogo)
+      << DesignObject::makeEllipse(QRectF(3, 3, 8, 4)) << DesignObject::makeFrame(QRectF(0, 0, 70, 6))
+      << DesignObject::makeLine(QPointF(0, 7), QPointF(70, 7));
+    o[4].showValue = false;
+    o[6].rotation = 90;
+    o[9].lineWidth = 0.8;
+    o[9].color = QColor(0, 128, 0);
+    o[9].fill = QColor(255, 255, 0, 128);
+    o[10].fill = QColor(Qt::darkBlue);
+    o[10].lineWidth = 0;
+    o[11].color = QColor(Qt::red);
+
+    WorkingFolder folder;
+    const QString path = folder.file(QStringLiteral("v3.lrf"));
+    DesignFile::write(design, path);
+    QVERIFY(read(path).contains("version=\"3\""));
+    QCOMPARE(DesignFile::read(path), design);
+    QCOMPARE(DesignFile::parseObjects(DesignFile::serializeObjects(o)), o); // the clipboard carries them too
+
+    // A version 2 file knows none of them: the new elements are refused and colours not read.
+    QVERIFY_THROWS_EXCEPTION(AppError, DesignFile::parse(read(path).replace("version=\"3\"", "version=\"2\""), path));
+    LabelDesign written = design;
+    written.page->objects = {o[0], o[1], o[2], o[10], o[11]};
+    LabelDesign older = written;
+    older.page->objects[0].color = QColor(Qt::black);
+    older.page->objects[3].fill = QColor();
+    older.page->objects[4].color = QColor(Qt::black);
+    QCOMPARE(DesignFile::parse(DesignFile::serialize(written).replace("version=\"3\"", "version=\"2\""), path), older);
+
+    // Broken values name their fault.
+    for (const auto &[from, to] : {std::pair<const char *, const char *>{"symbology=\"ean13\"", "symbology=\"upc\""},
+                                   {"fill=\"#000080\"", "fill=\"no such\""}}) {
+        QByteArray broken = read(path);
+        QVERIFY(broken.contains(from));
+        broken.replace(from, to);
+        QVERIFY_THROWS_EXCEPTION(AppError, DesignFile::parse(broken, path));
+    }
+    QByteArray badImage = read(path);
+    badImage.replace("<image x=\"0\" y=\"0\" width=\"10\" height=\"5\">", "<image x=\"0\" y=\"0\" width=\"10\" height=\"5\">!!");
+    QVERIFY_THROWS_EXCEPTION(AppError, DesignFile::parse(badImage, path));
+}
+
+void TestDesign::sheetOfBarcodesDecodesAndMarksWhatCannotBeEncoded()
+{
+    // Each label: a Code 128 of the code, an EAN-13 of INFO1 and a DataMatrix of INFO2, drawn
+    // by the real encoder and printed to PDF; every symbol is read back from the page.
+#ifndef SIGILORA_HAVE_ZXING
+    QSKIP("needs ZXing-C++ (libzxing-dev, which scripts/test installs) to read DataMatrix");
+#else
+    for (const char *tool : {"zint", "pdftoppm", "zbarimg"})
+        if (!QrLabels::haveTool(QString::fromLatin1(tool)))
+            QSKIP("needs zint, pdftoppm and zbarimg (scripts/test installs them)");
+    WorkingFolder folder;
+    ProgramFolder::addEncoder(folder.path());
+    LabelPage page;
+    page.sheet.columns = 2;
+    page.sheet.rows = 3;
+    page.sheet.labelSize = QSizeF(100, 90);
+    page.objects = {DesignObject::makeBarcode(QRectF(5, 5, 60, 20), Symbology::Code128, QStringLiteral("[QRCODE]")),
+                    DesignObject::makeBarcode(QRectF(5, 40, 50, 25), Symbology::Ean13, QStringLiteral("[INFO1]")),
+                    DesignObject::makeBarcode(QRectF(70, 5, 25, 25), Symbology::DataMatrix, QStringLiteral("Rak [INFO2]"))};
+    struct Row
+    {
+        const char *code, *ean, *info2, *eanRead;
+    };
+    const Row table[] = {
+        {"SKU-0001", "590123412345", "A-1", "5901234123457"},
+        {"SKU-0002", "4006381333931", "A-2", "4006381333931"},
+        {"sku 3/x", "978020137962", "B-7 lantai 2", "9780201379624"},
+        {"SKU-0001", "590123412345", "A-1", "5901234123457"}, // the same values again: no more runs
+        {"SKU-0005", "ABC123456789", "C-9", ""}, // letters: no EAN-13
+    };
+    QVector<LabelRecord> rows;
+    for (const Row &r : table) {
+        LabelRecord record;
+        record.setValue(LabelColumn::Code, QString::fromUtf8(r.code));
+        record.setValue(LabelColumn::Info1, QString::fromUtf8(r.ean));
+        record.setValue(LabelColumn::Info2, QString::fromUtf8(r.info2));
+        rows << record;
+    }
+    PreparedReport prepared(page, rows, std::make_shared<EncoderSymbols>(folder.path()));
+    QCOMPARE(prepared.symbolRunCount(), 4 + 4 + 4); // one run per distinct value of each symbology
+
+    const QString pdf = folder.file(QStringLiteral("barcodes.pdf"));
+    QVERIFY(ReportOutput::savePdf(prepared, pdf, QStringLiteral("barcodes")));
+    constexpr int dpi = 300;
+    const double k = dpi / 25.4;
+    const QImage sheet = QrLabels::renderPage(pdf, 1, dpi);
+    const auto crop = [&](int cell, const DesignObject &o) {
+        const QRectF mm = o.rect.translated(page.sheet.labelRect(cell).topLeft()).adjusted(-3, -3, 3, 3);
+        return sheet.copy(QRectF(mm.topLeft() * k, mm.size() * k).toRect());
+    };
+    const auto zbar = [&](const QImage &image) {
+        const QString path = folder.file(QStringLiteral("crop.png"));
+        image.save(path);
+        return QrLabels::decode(path).join(QLatin1Char('|'));
+    };
+    for (int cell = 0; cell < int(std::size(table)); ++cell) {
+        QCOMPARE(zbar(crop(cell, page.objects[0])), QString::fromUtf8(table[cell].code));
+        QCOMPARE(zbar(crop(cell, page.objects[1])), QString::fromUtf8(table[cell].eanRead));
+        QCOMPARE(decodeDataMatrix(crop(cell, page.objects[2])), QStringLiteral("Rak ") + QString::fromUtf8(table[cell].info2));
+    }
+
+    // The EAN-13 of letters is marked in red where its symbol would be.
+    QImage colour(QSize(210, 297) * 4, QImage::Format_RGB32);
+    colour.fill(Qt::white);
+    {
+        QPainter painter(&colour);
+        prepared.paintPage(painter, 0, LabelScale{4, 4 * 25.4 / 72}, QRectF());
+    }
+    const auto redIn = [&](int cell) {
+        const QRectF mm = page.objects[1].rect.translated(page.sheet.labelRect(cell).topLeft());
+        const QRect box = QRectF(mm.topLeft() * 4, mm.size() * 4).toRect();
+        int red = 0;
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x)
+                if (const QColor c = colour.pixelColor(x, y); c.red() > 150 && c.green() < 100)
+                    ++red;
+        return red;
+    };
+    QVERIFY(redIn(4) > 100);
+    QCOMPARE(redIn(0), 0);
+#endif
+}
+
+void TestDesign::printMarksCropOutlinesAndMirror()
+{
+    // A4 with 2 x 2 labels of 80 x 50 mm from (20, 30); a black box in each label's top left.
+    LabelPage page;
+    page.sheet.columns = 2;
+    page.sheet.rows = 2;
+    page.sheet.labelSize = QSizeF(80, 50);
+    page.sheet.margins = QMarginsF(20, 30, 0, 0);
+    DesignObject box = DesignObject::makeFrame(QRectF(2, 2, 10, 10));
+    box.fill = QColor(Qt::black);
+    page.objects = {box};
+    PreparedReport prepared(page, QVector<LabelRecord>(4));
+    constexpr double k = 4; // px per mm
+    const auto dark = [&](const PrintMarks &marks, const QPointF &mm) {
+        prepared.setPrintMarks(marks);
+        QImage image(QSize(210, 297) * k, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        prepared.paintPage(painter, 0, LabelScale{k, k * 25.4 / 72});
+        painter.end();
+        int darkest = 255; // a thin line may fall between two pixel rows
+        const QPoint at = (mm * k).toPoint();
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                darkest = std::min(darkest, qGray(image.pixel(at + QPoint(dx, dy))));
+        return darkest < 160;
+    };
+    struct Case
+    {
+        const char *what;
+        PrintMarks marks;
+        QPointF at;
+        bool dark;
+    };
+    const Case cases[] = {
+        {"box as designed", {}, {27, 37}, true},
+        {"no marks unless asked", {}, {20, 27}, false},
+        {"crop mark above the first column", {true, false, false}, {20, 27}, true},
+        {"crop mark above the middle cut", {true, false, false}, {100, 27}, true},
+        {"crop mark left of the second row", {true, false, false}, {17, 80}, true},
+        {"crop mark below the sheet", {true, false, false}, {180, 133}, true},
+        {"crop marks stay off the labels", {true, false, false}, {100, 31}, false},
+        {"outline between labels", {false, true, false}, {60, 80}, true},
+        {"outline at the right edge", {false, true, false}, {180, 60}, true},
+        {"no outline without the option", {}, {60, 80}, false},
+        {"mirror turns the page over", {false, false, true}, {210 - 27, 37}, true},
+        {"mirror leaves the left empty", {false, false, true}, {27, 37}, false},
+        {"mirrored crop marks", {true, false, true}, {210 - 20, 27}, true},
+    };
+    for (const Case &c : cases)
+        QVERIFY2(dark(c.marks, c.at) == c.dark, c.what);
 }
 
 void TestDesign::editorCommands_data()
@@ -492,8 +774,8 @@ void TestDesign::editorCommands_data()
         {0, 1});
     row("bring to front", {0, 1}, with([&](auto &o) { o = {before.objects[2], before.objects[0], before.objects[1]}; }), {1, 2});
     row("send to back", {2}, with([&](auto &o) { o = {before.objects[2], before.objects[0], before.objects[1]}; }), {0});
-    row("rotate 90", {0}, with([](auto &o) {
-            o[0].rect = QRectF(8.5, -6.5, 5, 20);
+    row("rotate 90 moves back inside the label", {0}, with([](auto &o) {
+            o[0].rect = QRectF(8.5, 0, 5, 20);
             o[0].rotation = 90;
         }),
         {0});
@@ -511,6 +793,11 @@ void TestDesign::editorCommands_data()
         }),
         {1, 2});
     row("far nudge", {0}, with([](auto &o) { o[0].rect.translate(0, 5); }), {0});
+    row("rotate at the bottom edge stays above it", {2}, with([](auto &o) {
+            o[2].rect = QRectF(17.5, 7, 5, 30);
+            o[2].rotation = 270;
+        }),
+        {2});
 }
 
 void TestDesign::editorCommands()
@@ -543,6 +830,7 @@ void TestDesign::editorCommands()
         [](DesignEditor &e) {
             e.moveSelection({0, DesignCanvas::FarNudgeMm});
         },
+        [](DesignEditor &e) { e.rotateSelection(270); },
     };
     LabelPage page = threeObjects();
     const LabelPage before = page;
@@ -620,9 +908,20 @@ void TestDesign::canvasSelectsMovesAndZooms()
     canvas.setSnapping(true);
     QCOMPARE(canvas.snapped({1.234, 5.678}), QPointF(0, 5));
 
+    // While snapping, keys move by the grid step (Shift: five steps).
     QTest::keyClick(&canvas, Qt::Key_Right);
-    QTest::keyClick(&canvas, Qt::Key_Up, Qt::ShiftModifier);
-    QCOMPARE(page.objects[0].rect.topLeft(), QPointF(4.5, -2));
+    QTest::keyClick(&canvas, Qt::Key_Down, Qt::ShiftModifier);
+    QCOMPARE(page.objects[0].rect.topLeft(), QPointF(6.5, 15.5));
+    canvas.setSnapping(false);
+    QTest::keyClick(&canvas, Qt::Key_Left);
+    QCOMPARE(page.objects[0].rect.topLeft(), QPointF(6, 15.5));
+    canvas.setSnapping(true);
+
+    // A click on one object of several selected selects that one alone.
+    mouse(QEvent::MouseButtonPress, {page.objects[2].rect.x() + 1, page.objects[2].rect.y() + 1});
+    mouse(QEvent::MouseButtonRelease, {page.objects[2].rect.x() + 1, page.objects[2].rect.y() + 1});
+    QCOMPARE(editor.selection(), QList<int>({2}));
+    editor.setSelection({0, 2});
     QTest::keyClick(&canvas, Qt::Key_Delete);
     QCOMPARE(page.objects.size(), 1);
     editor.undo();
@@ -664,8 +963,9 @@ void TestDesign::customPaperAndEveryPaperFieldWithUndo()
         orientation->setCurrentIndex(1);
         emit orientation->activated(1);
         QCOMPARE(e.page().sheet.paperSizeMm(), QSizeF(50.8, 101.6));
-        width->setValue(5); // below the smallest paper: the field holds 10
+        width->setValue(5); // below the smallest paper: the field holds 10, and says so
         QCOMPARE(e.page().sheet.pageSize.size(QPageSize::Millimeter).width(), 10.0);
+        QCOMPARE(window.note(), Msg::sizeAdjusted(QStringLiteral("Lebar kertas"), 5, 10));
         e.undo();
         e.undo();
         QCOMPARE(e.page().sheet.paperSizeMm(), QSizeF(101.6, 50.8));
@@ -749,6 +1049,80 @@ void TestDesign::closingWithChangesAsks()
         window.hide();
     });
     f.report.DesignReport();
+}
+
+void TestDesign::designerRoughEdges()
+{
+    // A new design from "Ukuran khusus" 62 x 29 mm, never saved, in the window.
+    DesignerFixture f;
+    SheetLayout small;
+    small.pageSize = customPageSize({62, 29});
+    small.labelSize = QSizeF(62, 29);
+    f.report.NewDesign(starterDesignFor(small));
+    f.designer.setRunner([&](DesignerWindow &window) {
+        window.resize(1000, 700);
+        window.show();
+        QTest::qWait(20);
+        DesignEditor &e = window.editor();
+        const QVector<DesignObject> starter = e.page().objects;
+
+        // A field picked from "Kolom..." lands where nothing is.
+        auto *add = window.findChild<QComboBox *>(QStringLiteral("addField"));
+        add->setCurrentIndex(add->findText(QStringLiteral("INFO2")));
+        emit add->activated(add->currentIndex());
+        const DesignObject &added = e.page().objects.last();
+        QCOMPARE(added.text, QStringLiteral("[INFO2]"));
+        for (const DesignObject &o : starter)
+            QVERIFY2(!o.rect.intersects(added.rect), qPrintable(QStringLiteral("%1,%2").arg(added.rect.x()).arg(added.rect.y())));
+        QVERIFY(QRectF(QPointF(), small.labelSize).contains(added.rect));
+
+        // Ctrl+Y redoes, as Ctrl+Shift+Z does.
+        e.undo();
+        QCOMPARE(e.page().objects, starter);
+        QTest::keyClick(&window, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(e.page().objects.size(), starter.size() + 1);
+        e.undo();
+
+        // A rubber band from the grey beside the label, across objects that cover it.
+        DesignCanvas &canvas = window.canvas();
+        const QPointF outside(3, 3); // the canvas's corner
+        QVERIFY(!QRectF(QPointF(), small.labelSize).contains(canvas.toMm(outside)));
+        QTest::mousePress(&canvas, Qt::LeftButton, {}, outside.toPoint());
+        QMouseEvent move(QEvent::MouseMove, canvas.toPx({61, 28}), canvas.mapToGlobal(canvas.toPx({61, 28})), Qt::NoButton,
+                         Qt::LeftButton, {});
+        QCoreApplication::sendEvent(&canvas, &move);
+        QTest::mouseRelease(&canvas, Qt::LeftButton, {}, canvas.toPx({61, 28}).toPoint());
+        QCOMPARE(e.selection().size(), starter.size());
+
+        // A size typed beyond its bound is taken at the bound, and the status line says so.
+        auto *labelWidth = window.findChild<QDoubleSpinBox *>(QStringLiteral("labelWidth"));
+        labelWidth->findChild<QLineEdit *>()->setText(QStringLiteral("2000"));
+        QTest::keyClick(labelWidth, Qt::Key_Return);
+        QCOMPARE(e.page().sheet.labelSize.width(), 1000.0);
+        QCOMPARE(window.note(), Msg::sizeAdjusted(QStringLiteral("Lebar label"), 2000, 1000));
+        e.undo();
+
+        // Closing asks although nothing changed since it opened: the design was never saved.
+        QVERIFY(!e.isModified());
+        f.changeAnswer = SaveChangesAnswer::Cancel;
+        QVERIFY(!window.tryClose());
+        QCOMPARE(f.questions, 1);
+        f.changeAnswer = SaveChangesAnswer::Discard;
+        QVERIFY(window.tryClose());
+    });
+    f.report.DesignReport();
+
+    // A tall starter design uses the label's height.
+    SheetLayout tall;
+    tall.pageSize = customPageSize({100, 150});
+    tall.labelSize = QSizeF(100, 150);
+    QRectF used;
+    const LabelDesign tallDesign = starterDesignFor(tall);
+    for (const DesignObject &o : tallDesign.page->objects)
+        used = used.united(o.rect);
+    QVERIFY2(used.top() > 2 && 150 - used.bottom() > 2 && std::abs(used.top() - (150 - used.bottom())) < 0.01,
+             qPrintable(QStringLiteral("%1 .. %2").arg(used.top()).arg(used.bottom())));
+    QVERIFY2(used.height() > 140, qPrintable(QString::number(used.height())));
 }
 
 void TestDesign::newDesignIsNeverSavedOverTheStarterFile()

@@ -256,8 +256,8 @@ void TestPrint::loadErrors_data()
     QTest::newRow("broken XML") << "broken.lrf" << good.left(good.size() / 2) << "broken.lrf is not a valid label design (line";
     QTest::newRow("not a design") << "other.lrf" << QByteArray("<html/>") << "<html> is not a label design";
     QTest::newRow("empty file") << "empty.lrf" << QByteArray() << "empty.lrf is not a valid label design";
-    QTest::newRow("newer version") << "new.lrf" << QByteArray(good).replace("version=\"1\"", "version=\"3\"")
-                                   << "version 3 is newer";
+    QTest::newRow("newer version") << "new.lrf" << QByteArray(good).replace("version=\"1\"", "version=\"4\"")
+                                   << "version 4 is newer";
     QTest::newRow("bad number") << "num.lrf" << QByteArray(good).replace("width=\"70\"", "width=\"seventy\"")
                                 << "width=\"seventy\" is not a number";
     const auto objects = [&](int n) {

@@ -1,0 +1,94 @@
+#include "label/LabelArt.h"
+
+#include "label/LabelFields.h"
+#include "label/PictureCache.h"
+
+#include <QPainter>
+#include <QSet>
+#include <QSvgRenderer>
+
+LabelArt::LabelArt(std::shared_ptr<SymbolRenderer> renderer, int capacity)
+    : m_renderer(std::move(renderer)), m_capacity(std::max(capacity, 1))
+{}
+
+LabelArt::~LabelArt() = default;
+
+QString LabelArt::key(Symbology symbology, const QString &value)
+{
+    return QString::number(int(symbology)) + QLatin1Char('\x1f') + value;
+}
+
+void LabelArt::prepare(const LabelPage &page, const QVector<LabelRecord> &rows)
+{
+    if (!m_renderer)
+        return;
+    QVector<SymbolRenderer::Request> wanted;
+    QSet<QString> seen;
+    for (const DesignObject &o : page.objects) {
+        if (o.kind != DesignObjectKind::Barcode)
+            continue;
+        for (const LabelRecord &row : rows) {
+            const QString value = LabelFields::expand(o.text, row);
+            const QString k = key(o.symbology, value);
+            if (value.isEmpty() || m_symbols.contains(k) || seen.contains(k))
+                continue;
+            seen.insert(k);
+            wanted.append({o.symbology, value});
+        }
+    }
+    if (wanted.isEmpty())
+        return;
+    if (m_symbols.size() + wanted.size() > m_capacity)
+        m_symbols.clear(); // memory stays bounded on a job of many distinct values
+    m_renderer->renderEach(wanted, [&](int index, const std::optional<QByteArray> &png) {
+        Symbol symbol;
+        if (png)
+            symbol.image = printablePicture(QImage::fromData(*png, "PNG"));
+        symbol.state = symbol.image.isNull() ? State::Failed : State::Ready;
+        m_symbols.insert(key(wanted[index].symbology, wanted[index].value), symbol);
+        ++m_rendered;
+    });
+}
+
+LabelArt::Symbol LabelArt::symbol(Symbology symbology, const QString &value) const
+{
+    return m_symbols.value(key(symbology, value));
+}
+
+void LabelArt::paintImage(QPainter &painter, const QByteArray &data, const QRectF &box) const
+{
+    const auto fitted = [&](QSizeF size) {
+        size.scale(box.size(), Qt::KeepAspectRatio);
+        return QRectF(box.center() - QPointF(size.width() / 2, size.height() / 2), size);
+    };
+    if (!m_images.contains(data) && !m_drawings.contains(data)) {
+        QImage image = QImage::fromData(data);
+        if (!image.isNull()) {
+            m_images.insert(data, image);
+        } else {
+            auto drawing = std::make_shared<QSvgRenderer>(data);
+            m_drawings.insert(data, drawing->isValid() ? drawing : nullptr);
+        }
+    }
+    if (const auto it = m_images.constFind(data); it != m_images.constEnd()) {
+        painter.save();
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, true); // a logo, not a symbol
+        painter.drawImage(fitted(it->size()), *it);
+        painter.restore();
+    } else if (const auto &drawing = m_drawings.value(data)) {
+        drawing->render(&painter, fitted(drawing->defaultSize().isEmpty() ? box.size() : QSizeF(drawing->defaultSize())));
+    }
+}
+
+QString symbolText(Symbology symbology, const QString &value)
+{
+    if (symbology != Symbology::Ean13 || value.size() != 12)
+        return value;
+    int sum = 0;
+    for (int i = 0; i < 12; ++i) {
+        if (!value[i].isDigit())
+            return value;
+        sum += value[i].digitValue() * (i % 2 == 0 ? 1 : 3);
+    }
+    return value + QString::number((10 - sum % 10) % 10);
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "label/LabelArt.h"
+#include "render/EncoderPool.h"
+
+// Barcode objects' symbols from the program's encoder, several runs at once.
+class EncoderSymbols final : public SymbolRenderer
+{
+public:
+    explicit EncoderSymbols(const QString &programFolder, int concurrentRuns = EncoderPool::defaultConcurrentRuns());
+
+    // The encoder's arguments for one value.
+    static QStringList arguments(Symbology symbology, const QString &value);
+    void renderEach(const QVector<Request> &requests, const Deliver &deliver) override;
+
+private:
+    EncoderPool m_pool;
+};
