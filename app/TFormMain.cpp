@@ -3,21 +3,22 @@
 #include "app/AboutBox.h"
 #include "app/BackgroundWork.h"
 #include "app/Icons.h"
-#include "ui/PictureBox.h"
 #include "app/RecordBinding.h"
 #include "app/RecordNavigator.h"
 #include "core/AppError.h"
 #include "core/Messages.h"
 #include "core/Reported.h"
-#include "store/PrintJob.h"
-#include "ui/ProgressWindow.h"
 #include "render/PictureFiles.h"
 #include "sheet/SheetExport.h"
 #include "sheet/TFormWebParam.h"
 #include "store/CsvImport.h"
 #include "store/CsvWriter.h"
+#include "store/KeywordFilter.h"
 #include "store/LabelListModel.h"
+#include "store/PrintJob.h"
 #include "store/StoredPicture.h"
+#include "ui/PictureBox.h"
+#include "ui/ProgressWindow.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -530,8 +531,7 @@ void TFormMain::dledCodeKeyUp()
 void TFormMain::MenuItem26Click()
 {
     const QString keyword = dialogs().inputText(this, Msg::filterTitle(), Msg::filterPrompt()).value_or(QString());
-    OpenTable(QStringLiteral("QRCODE like :keyword or INFO1 like :keyword or INFO2 like :keyword"),
-              {{QStringLiteral(":keyword"), QStringLiteral("%") + keyword + QStringLiteral("%")}});
+    OpenTable(KeywordFilter::condition(), KeywordFilter::params(keyword));
     AturLebar_DBGrid();
 }
 
