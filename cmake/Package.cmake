@@ -1,6 +1,8 @@
 # The Debian package (CPack's DEB generator): the executable and its encoder link in
 # /usr/lib/sigilora, a link to the executable in /usr/bin, the starter files of the program
 # folder in /usr/share/sigilora, and the desktop integration of dist/linux.
+# Packaging installs what the build made; it does not build everything again (tests, benchmarks).
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 set(SIGILORA_LINUX_DIR ${PROJECT_SOURCE_DIR}/dist/linux)
 set(staged ${CMAKE_BINARY_DIR}/package-files)
 
@@ -39,8 +41,8 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR})
 set(CPACK_PACKAGE_CONTACT "Sigilora developers <developers@sigilora.example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "prepare and print labels that carry a QR symbol")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "prepare and print labels that carry a QR symbol
-Sigilora keeps a list of label records, each with a code, a quantity and
+# CPack puts the summary above this as the package's synopsis.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Sigilora keeps a list of label records, each with a code, a quantity and
 lines of information, and prints them as labels that carry the code as a
 QR symbol drawn by zint. Label designs on the common label sheets, preview,
 designer, printing with calibration per printer, PDF, an HTML sheet of
