@@ -15,6 +15,7 @@
 #include "sheet/TFormWebParam.h"
 #include "store/CsvImport.h"
 #include "store/CsvWriter.h"
+#include "store/KeywordFilter.h"
 #include "store/LabelListModel.h"
 #include "store/PrintJob.h"
 #include "store/StoredPicture.h"
@@ -558,8 +559,7 @@ void TFormMain::dledCodeKeyUp()
 void TFormMain::MenuItem26Click()
 {
     const QString keyword = dialogs().inputText(this, Msg::filterTitle(), Msg::filterPrompt()).value_or(QString());
-    OpenTable(QStringLiteral("QRCODE like :keyword or INFO1 like :keyword or INFO2 like :keyword"),
-              {{QStringLiteral(":keyword"), QStringLiteral("%") + keyword + QStringLiteral("%")}});
+    OpenTable(KeywordFilter::condition(), KeywordFilter::params(keyword));
     AturLebar_DBGrid();
 }
 

@@ -317,4 +317,72 @@ inline QString stockSaved(const QString &name, const QString &path)
     return QStringLiteral("Ukuran \"%1\" tersimpan di %2").arg(name, path);
 }
 
+// ---- Command line and program folder ----
+
+inline QString commandLineHelp()
+{
+    return QStringLiteral("Pemakaian: sigilora [PEKERJAAN] [PILIHAN]\n"
+                          "\n"
+                          "Tanpa argumen, jendela program dibuka. Dengan satu pekerjaan, program bekerja tanpa jendela\n"
+                          "di folder programnya, melaporkan hasil di standard error, lalu selesai.\n"
+                          "\n"
+                          "Pekerjaan:\n"
+                          "  --import FILE.csv   impor data dari file CSV (kode yang sudah ada diperbarui, gambar QR dibuat)\n"
+                          "  --export FILE.csv   ekspor data ke file CSV (file yang sudah ada ditindih)\n"
+                          "  --print             cetak label semua data ke printer\n"
+                          "  --pdf FILE.pdf      simpan label semua data sebagai PDF\n"
+                          "  --sheet             buat halaman web tagsheet.html dengan gambar di colimg/\n"
+                          "  --help              tampilkan bantuan ini\n"
+                          "  --version           tampilkan versi program\n"
+                          "\n"
+                          "Pilihan:\n"
+                          "  --design FILE.lrf   desain label untuk --print dan --pdf (bawaan: pre2print.lrf)\n"
+                          "  --printer NAMA      printer untuk --print (bawaan: baris 2 param.txt, lalu printer bawaan)\n"
+                          "  --start N           posisi label pertama di halaman pertama untuk --print dan --pdf (bawaan: 1)\n"
+                          "  --filter TEKS       hanya data yang kode, informasi 1 atau informasi 2-nya memuat TEKS\n"
+                          "                      (untuk --print, --pdf, --export dan --sheet)\n"
+                          "\n"
+                          "Kode keluar: 0 selesai, 1 gagal, 2 perintah tidak benar, 3 tidak ada data.\n");
+}
+inline QString seeHelp()
+{
+    return QStringLiteral("Lihat: sigilora --help");
+}
+inline QString unknownOption(const QString &option)
+{
+    return QStringLiteral("Pilihan tidak dikenal: %1").arg(option);
+}
+inline QString optionNeedsValue(const QString &option)
+{
+    return QStringLiteral("Pilihan %1 memerlukan nilai").arg(option);
+}
+inline QString oneJobOnly(const QString &first, const QString &second)
+{
+    return QStringLiteral("Hanya satu pekerjaan sekaligus: %1 atau %2").arg(first, second);
+}
+inline QString optionNotForJob(const QString &option, const QString &job)
+{
+    return QStringLiteral("Pilihan %1 tidak berlaku untuk %2").arg(option, job);
+}
+inline QString optionWithoutJob(const QString &option)
+{
+    return QStringLiteral("Pilihan %1 memerlukan pekerjaan, misalnya --print").arg(option);
+}
+inline QString startOutOfRange(int labelsPerPage)
+{
+    return QStringLiteral("Label awal harus antara 1 dan %1").arg(labelsPerPage);
+}
+inline QString nothingToImport(const QString &path)
+{
+    return QStringLiteral("File %1 tidak berisi data untuk diimpor").arg(path);
+}
+inline QString nothingToExport()
+{
+    return QStringLiteral("Tidak ada data untuk diekspor");
+}
+inline QString programFolderNotMade(const QString &path)
+{
+    return QStringLiteral("Folder program %1 tidak dapat dibuat").arg(path);
+}
+
 } // namespace Msg

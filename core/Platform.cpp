@@ -6,6 +6,7 @@
 #include <QFileDevice>
 #include <QProcess>
 
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -68,6 +69,15 @@ void killProcessTree(QProcess &process)
         ::kill(-pid_t(pid), SIGKILL); // the group; fails harmlessly when there is none
 #endif
     process.kill();
+}
+
+bool standardErrorIsTerminal()
+{
+#ifdef Q_OS_WIN
+    return _isatty(_fileno(stderr)) != 0;
+#else
+    return isatty(STDERR_FILENO) != 0;
+#endif
 }
 
 bool canSpoolFiles()

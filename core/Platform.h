@@ -25,6 +25,9 @@ void useOwnProcessGroup(QProcess &process);
 // Ends a running process and, where useOwnProcessGroup() was applied, everything in its group.
 void killProcessTree(QProcess &process);
 
+// Whether standard error is a terminal, where progress may be redrawn on one line.
+bool standardErrorIsTerminal();
+
 // Whether files can go straight to the printing system's queue (CUPS).
 bool canSpoolFiles();
 // Hands a PDF file to a printer's queue with options of the printing system ("PageSize",

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "app/TerminalProgress.h"
+#include "output/SystemPrinter.h"
+
+#include <QString>
+#include <QStringList>
+#include <QTextStream>
+#include <optional>
+
+class EncoderRenderer;
+class LabelStore;
+
+// One job asked for on the command line. Files are absolute: the job runs in the program
+// folder, not where it was started.
+struct CommandLineJob
+{
+    enum Kind { Window, Help, Version, Import, Export, Print, Pdf, Sheet };
+    Kind kind = Window;
+    QString file; // the CSV file of Import and Export, the PDF of Pdf
+    QString design; // empty: the program folder's starter design
+    QString printer; // empty: the printer the window would choose
+    int start = 1;
+    std::optional<QString> filter;
+};
+
+// The program without its window: runs a job through the same classes as the window's
+// commands, says how it went on standard error and ends with an exit code.
+class CommandLine
+{
+public:
+    enum ExitCode { Done = 0, Failed = 1, BadUsage = 2, NothingToDo = 3 };
+
+    struct Context
+    {
+        QString programFolder;
+        LabelStore *store = nullptr; // not owned
+        EncoderRenderer *renderer = nullptr; // not owned
+        SystemPrinter printers;
+        QTextStream *messages = nullptr; // not owned
+        bool terminal = false; // the messages go to a terminal: show progress
+    };
+
+    // The arguments after the program name; relative paths are taken from the folder given.
+    // Throws AppError for a command line that asks for nothing sensible.
+    static CommandLineJob parse(const QStringList &arguments, const QString &currentFolder);
+
+    // The executable's entry when it is given arguments: no display is needed or used.
+    static int main(int argc, char **argv);
+
+    explicit CommandLine(Context context);
+
+    int run(const CommandLineJob &job);
+
+private:
+    int importCsv(const CommandLineJob &job);
+    int exportCsv(const CommandLineJob &job);
+    int printLabels(const CommandLineJob &job);
+    int writeSheet(const CommandLineJob &job);
+
+    void openList(const std::optional<QString> &filter);
+    QString chosenPrinter(const QString &asked) const;
+    void say(const QString &message);
+
+    Context m_context;
+    LabelStore &m_store;
+    TerminalProgress m_progress;
+};

@@ -1,0 +1,222 @@
+// The program without its window: the command-line jobs run as separate processes on a small
+// program folder, with no display, and the per-user folder of an installed program.
+#include "app/WorkFolder.h"
+#include "core/AppError.h"
+#include "label/DesignFile.h"
+#include "tests/support/PrintFixtures.h"
+#include "tests/support/ProgramFolder.h"
+#include "tests/support/QrDecode.h"
+#include "tests/support/StoredRows.h"
+
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString starterDesign = QStringLiteral(SIGILORA_SOURCE_DIR "/dist/pre2print.lrf");
+
+struct Run
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+} // namespace
+
+class TestCommandLine : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void jobs_data();
+    void jobs();
+    void userFolderIsMadeOnceAndKept();
+    void buildFolderStaysTheProgramFolder();
+
+private:
+    Run run(const QStringList &arguments);
+    QString program(const QString &name) const { return m_program.filePath(name); }
+    QString shell(const QString &name) const { return m_shell.filePath(name); }
+
+    QTemporaryDir m_program; // the executable with its files beside it, as a build assembles it
+    QTemporaryDir m_shell; // where the jobs are started from
+    std::optional<PdfQueues> m_queues = PdfQueues::fromEnvironment();
+};
+
+void TestCommandLine::initTestCase()
+{
+    QVERIFY(QFile::copy(QStringLiteral(SIGILORA_EXECUTABLE), program(QStringLiteral("sigilora"))));
+    for (const char *name : {"param.txt", "font.txt", "pre2print.lrf"})
+        QVERIFY(QFile::copy(QStringLiteral(SIGILORA_SOURCE_DIR "/dist/") + QLatin1String(name), program(QLatin1String(name))));
+    QVERIFY(QDir(m_program.path()).mkdir(QStringLiteral("colimg")));
+    ProgramFolder::addEncoder(m_program.path());
+    // A quoted field with a comma and a record that the filter leaves out.
+    TestFiles::write(shell(QStringLiteral("stock.csv")),
+                     "NO.,KODE,JML,INFO1,INFO2,INFO3,INFO4\r\n"
+                     "1,BRG-001,2,\"Gula, 1 kg\",Rak A,,\r\n"
+                     "2,BRG-002,1,Kopi,Rak A,,\r\n"
+                     "3,LAIN-9,3,Teh,Rak B,,\r\n");
+}
+
+Run TestCommandLine::run(const QStringList &arguments)
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    // No display of any kind: the jobs must not need one.
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(QLatin1String(name));
+    env.insert(QStringLiteral("HOME"), m_shell.path());
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(m_shell.path());
+    process.start(program(QStringLiteral("sigilora")), arguments);
+    if (!process.waitForFinished(120000))
+        qFatal("sigilora %s did not end", qPrintable(arguments.join(QLatin1Char(' '))));
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+}
+
+// Rows run in order on one program folder: the import fills it for the jobs after it.
+void TestCommandLine::jobs_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QStringList>("labels"); // the codes of the PDF's cells, or of the CSV's lines
+
+    const auto args = [](const char *text) { return QString::fromLatin1(text).split(QLatin1Char(' ')); };
+    const QString emptyCell;
+    const QStringList all{QStringLiteral("BRG-001"), QStringLiteral("BRG-001"), QStringLiteral("BRG-002"),
+                          QStringLiteral("LAIN-9"),  QStringLiteral("LAIN-9"),  QStringLiteral("LAIN-9")};
+
+    QTest::newRow("import") << args("--import stock.csv") << 0 << "Proses immpor data selesai" << QStringList();
+    QTest::newRow("export") << args("--export out.csv") << 0 << "Proses ekspor data selesai"
+                            << QStringList{"BRG-001", "BRG-002", "LAIN-9"};
+    QTest::newRow("export filtered") << args("--export=out.csv --filter BRG") << 0 << "Proses ekspor data selesai"
+                                     << QStringList{"BRG-001", "BRG-002"};
+    QTest::newRow("pdf from label 2") << args("--pdf labels.pdf --start 2") << 0 << "Tersimpan: " << QStringList{emptyCell} + all;
+    QTest::newRow("nothing to print") << args("--pdf bad.pdf --filter NIHIL --design " SIGILORA_SOURCE_DIR "/dist/pre2print.lrf")
+                                      << 3 << "Tidak ada label untuk dicetak" << QStringList();
+    QTest::newRow("print") << QStringList{QStringLiteral("--print"), QStringLiteral("--filter"), QStringLiteral("LAIN"),
+                                          QStringLiteral("--printer")}
+                           << 0 << "3 label) dikirim ke printer" << QStringList{"LAIN-9", "LAIN-9", "LAIN-9"};
+    QTest::newRow("missing csv") << args("--import nowhere.csv") << 1 << "Unable to open file" << QStringList();
+    QTest::newRow("missing design") << args("--pdf bad.pdf --design nowhere.lrf") << 1
+                                    << "Error while loading report: File not found" << QStringList();
+    QTest::newRow("start beyond the sheet") << args("--pdf bad.pdf --start 25") << 1 << "Label awal harus antara 1 dan 24"
+                                            << QStringList();
+    QTest::newRow("printer not installed") << args("--print --printer no-such-printer") << 1 << "Selected printer is not valid"
+                                           << QStringList();
+    QTest::newRow("unknown option") << args("--frobnicate") << 2 << "Pilihan tidak dikenal: --frobnicate" << QStringList();
+    QTest::newRow("file forgotten") << args("--pdf --start 2") << 2 << "Pilihan --pdf memerlukan nilai" << QStringList();
+    QTest::newRow("two jobs") << args("--sheet --print") << 2 << "Hanya satu pekerjaan sekaligus" << QStringList();
+    QTest::newRow("option of another job") << args("--export out.csv --printer x") << 2
+                                           << "Pilihan --printer tidak berlaku untuk --export" << QStringList();
+    QTest::newRow("start not a number") << args("--pdf bad.pdf --start dua") << 2 << "\"dua\" is an invalid integer"
+                                        << QStringList();
+}
+
+void TestCommandLine::jobs()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, message);
+    QFETCH(QStringList, labels);
+    const QString tag = QString::fromLatin1(QTest::currentDataTag());
+    if (!m_queues && tag.startsWith(QLatin1String("print")))
+        QSKIP("needs the CUPS PDF queues of scripts/test");
+    if (tag == QLatin1String("print")) {
+        arguments << m_queues->names.first();
+        m_queues->clear(m_queues->names.first());
+    }
+    QFile::remove(shell(QStringLiteral("bad.pdf")));
+
+    const Run result = run(arguments);
+    QVERIFY2(result.err.contains(message), qPrintable(result.err));
+    QCOMPARE(result.exitCode, exitCode);
+    if (exitCode == 2)
+        QVERIFY(result.err.contains(QStringLiteral("sigilora --help")));
+    // A job that fails leaves nothing half-written.
+    QVERIFY(!QFileInfo::exists(shell(QStringLiteral("bad.pdf"))));
+
+    if (tag == QLatin1String("import")) {
+        const QMap<QString, StoredRows::Row> stored = StoredRows::read(program(QStringLiteral("tagsdb.sdb")));
+        QCOMPARE(stored.keys(), (QStringList{"BRG-001", "BRG-002", "LAIN-9"}));
+        QCOMPARE(stored[QStringLiteral("BRG-001")].text.mid(1, 3), (QStringList{"2", "Gula, 1 kg", "Rak A"}));
+        for (auto it = stored.cbegin(); it != stored.cend(); ++it)
+            QCOMPARE(QrDecode::stored(it->picture), it.key());
+    } else if (tag.startsWith(QLatin1String("export"))) {
+        const QStringList lines =
+            QString::fromUtf8(TestFiles::read(shell(QStringLiteral("out.csv")))).split(QStringLiteral("\r\n"));
+        QCOMPARE(lines.first(), QStringLiteral("NO.,KODE,JML,INFO1,INFO2,INFO3,INFO4"));
+        QStringList codes;
+        for (const QString &line : lines.mid(1, lines.size() - 2))
+            codes << line.section(QLatin1Char(','), 1, 1);
+        QCOMPARE(codes, labels);
+        QCOMPARE(lines[1], QStringLiteral("1,BRG-001,2,\"Gula, 1 kg\",Rak A,,"));
+    } else if (!labels.isEmpty()) {
+        const QString pdf =
+            tag == QLatin1String("print") ? m_queues->waitForPdf(m_queues->names.first()) : shell(QStringLiteral("labels.pdf"));
+        QVERIFY(!pdf.isEmpty());
+        const SheetLayout sheet = DesignFile::read(starterDesign).page->sheet;
+        QCOMPARE(QrLabels::decodeCells(pdf, cellsOf(sheet)), filledPages(labels, sheet.labelsPerPage()));
+    }
+}
+
+void TestCommandLine::userFolderIsMadeOnceAndKept()
+{
+    // An installed layout: PREFIX/lib/sigilora with its encoder link, PREFIX/share/sigilora.
+    QTemporaryDir prefix;
+    QTemporaryDir dataHome;
+    const QString lib = prefix.filePath(QStringLiteral("lib/sigilora"));
+    const QString share = prefix.filePath(QStringLiteral("share/sigilora"));
+    QVERIFY(QDir().mkpath(lib) && QDir().mkpath(share));
+    ProgramFolder::addEncoder(lib);
+    for (const char *name : {"param.txt", "pre2print.lrf"})
+        QVERIFY(QFile::copy(QStringLiteral(SIGILORA_SOURCE_DIR "/dist/") + QLatin1String(name),
+                            share + QLatin1Char('/') + QLatin1String(name)));
+
+    const WorkFolder folder(lib, dataHome.path());
+    QVERIFY(folder.isInstalled());
+    QCOMPARE(folder.path(), dataHome.filePath(QStringLiteral("sigilora")));
+    folder.prepare();
+    const QDir made(folder.path());
+    QCOMPARE(TestFiles::read(made.filePath(QStringLiteral("pre2print.lrf"))), TestFiles::read(starterDesign));
+    QVERIFY(QFileInfo(made.filePath(QStringLiteral("colimg"))).isDir());
+    QCOMPARE(QFileInfo(made.filePath(QStringLiteral("gebzint"))).symLinkTarget(),
+             QFileInfo(lib + QStringLiteral("/gebzint")).absoluteFilePath());
+
+    // The user's changes and deletions stay; only a missing encoder link comes back.
+    TestFiles::write(made.filePath(QStringLiteral("param.txt")), "mine\r\nLabel\r\n");
+    QVERIFY(QFile::remove(made.filePath(QStringLiteral("pre2print.lrf"))));
+    QVERIFY(QFile::remove(made.filePath(QStringLiteral("gebzint"))));
+    WorkFolder(lib, dataHome.path()).prepare();
+    QCOMPARE(TestFiles::read(made.filePath(QStringLiteral("param.txt"))), QByteArray("mine\r\nLabel\r\n"));
+    QVERIFY(!made.exists(QStringLiteral("pre2print.lrf")));
+    QVERIFY(QFileInfo(made.filePath(QStringLiteral("gebzint"))).isSymLink());
+
+    // A folder that cannot be made is said, not half-made.
+    const WorkFolder blocked(lib, made.filePath(QStringLiteral("param.txt")));
+    QVERIFY_THROWS_EXCEPTION(AppError, blocked.prepare());
+}
+
+void TestCommandLine::buildFolderStaysTheProgramFolder()
+{
+    // Settings beside the executable win even where shared starter files exist too.
+    QTemporaryDir prefix;
+    const QString lib = prefix.filePath(QStringLiteral("lib/sigilora"));
+    QVERIFY(QDir().mkpath(lib) && QDir().mkpath(prefix.filePath(QStringLiteral("share/sigilora"))));
+    TestFiles::write(prefix.filePath(QStringLiteral("share/sigilora/param.txt")), "\r\n");
+    TestFiles::write(lib + QStringLiteral("/param.txt"), "\r\n");
+    QTemporaryDir dataHome;
+    const WorkFolder folder(lib, dataHome.path());
+    QVERIFY(!folder.isInstalled());
+    QCOMPARE(folder.path(), QDir::cleanPath(lib));
+    folder.prepare();
+    QVERIFY(QDir(dataHome.path()).isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestCommandLine)
+#include "tst_cli.moc"
