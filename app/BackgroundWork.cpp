@@ -1,7 +1,7 @@
 #include "app/BackgroundWork.h"
 
-#include <QEventLoop>
 #include <QCursor>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QScopeGuard>
 #include <QThread>

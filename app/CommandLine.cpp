@@ -279,7 +279,8 @@ int CommandLine::printLabels(const CommandLineJob &job)
 
     openList(job.filter);
     // The command line asked for every label already; there is nobody to ask about a large job.
-    if (!PrintJob(m_store, {[](qint64) { return true; }, [this] { return m_progress.make(Msg::preparingLabels()); }}).run(PrintJob::AllRecords)
+    if (!PrintJob(m_store, {[](qint64) { return true; }, [this] { return m_progress.make(Msg::preparingLabels()); }, {}})
+             .run(PrintJob::AllRecords)
         || labels.labelCount() == 0) {
         say(Msg::noLabelsToPrint());
         return NothingToDo;

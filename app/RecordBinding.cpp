@@ -1,9 +1,9 @@
 #include "app/RecordBinding.h"
 
-#include "ui/PictureBox.h"
 #include "core/AppError.h"
 #include "store/LabelList.h"
 #include "store/StoredPicture.h"
+#include "ui/PictureBox.h"
 
 #include <QItemSelectionModel>
 #include <QKeyEvent>

@@ -1,7 +1,7 @@
 #include "app/SigiloraApplication.h"
 
-#include "ui/ErrorReport.h"
 #include "core/AppError.h"
+#include "ui/ErrorReport.h"
 
 #include <exception>
 

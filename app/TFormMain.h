@@ -1,17 +1,17 @@
 #pragma once
 
-#include "ui/QtDialogs.h"
 #include "app/SettingsText.h"
 #include "designer/LabelDesigner.h"
-#include "output/LabelReport.h"
 #include "label/PrintListDataSet.h"
-#include "preview/ReportPreview.h"
+#include "output/LabelReport.h"
 #include "output/SystemPrinter.h"
+#include "preview/ReportPreview.h"
 #include "render/EncoderRenderer.h"
 #include "store/CsvReader.h"
 #include "store/LabelStore.h"
 #include "store/LineBuffer.h"
 #include "store/PrintJob.h"
+#include "ui/QtDialogs.h"
 
 #include <QMainWindow>
 #include <functional>

@@ -9,11 +9,11 @@
 //   canvas: A a zoom step at 400% (to 500% and back), B one drag step of an object at 400%,
 //           each painted at once.
 #include "designer/DesignCanvas.h"
-#include "label/DesignEditor.h"
 #include "designer/LabelDesigner.h"
-#include "output/LabelReport.h"
-#include "label/PrintListDataSet.h"
 #include "designer/StockChooser.h"
+#include "label/DesignEditor.h"
+#include "label/PrintListDataSet.h"
+#include "output/LabelReport.h"
 #include "store/Database.h"
 #include "store/PrintList.h"
 

@@ -6,13 +6,13 @@
 // as the median of the milliseconds it takes above one bare run (goal: at most 50 ms), each
 // with its range, at 1,000, 10,000 and 100,000 records.
 // Runs offscreen: QT_QPA_PLATFORM=offscreen ./bench_editing [records ...] [--pairs N]
-#include "ui/PictureBox.h"
 #include "app/TFormMain.h"
 #include "bench/BenchUtil.h"
 #include "bench/EncoderFolder.h"
 #include "bench/LabelDbGenerator.h"
 #include "render/EncoderRenderer.h"
 #include "tests/support/FakeDialogs.h"
+#include "ui/PictureBox.h"
 
 #include <QAction>
 #include <QApplication>

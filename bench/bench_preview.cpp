@@ -3,11 +3,11 @@
 // PAIRS pairs of short blocks and prints the medians and the pairwise ratios B / A.
 //   QT_QPA_PLATFORM=offscreen ./bench_preview [PAIRS]     (default 9)
 #include "bench/LabelDbGenerator.h"
+#include "label/PrintListDataSet.h"
 #include "output/LabelReport.h"
 #include "preview/PreviewWindow.h"
-#include "store/PrintJob.h"
-#include "label/PrintListDataSet.h"
 #include "store/LabelStore.h"
+#include "store/PrintJob.h"
 
 #include <QApplication>
 #include <QDir>

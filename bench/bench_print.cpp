@@ -8,11 +8,11 @@
 //                                     pairwise ratios LARGE / SMALL
 #include "bench/LabelDbGenerator.h"
 #include "core/AppError.h"
-#include "output/LabelReport.h"
-#include "store/PrintJob.h"
 #include "label/PrintListDataSet.h"
+#include "output/LabelReport.h"
 #include "output/ReportOutput.h"
 #include "store/LabelStore.h"
+#include "store/PrintJob.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -5,13 +5,13 @@
 // is how long the window could not answer. "Cetak Semua" also reports its time until the
 // preview has painted its first page. Each action runs several times; the median and the range
 // are printed. Runs offscreen: QT_QPA_PLATFORM=offscreen ./bench_stalls [records|FILE] [repeats]
-#include "preview/PreviewWindow.h"
-#include "ui/QtDialogs.h"
 #include "app/TFormMain.h"
 #include "bench/EncoderFolder.h"
 #include "bench/LabelDbGenerator.h"
+#include "preview/PreviewWindow.h"
 #include "render/EncoderRenderer.h"
 #include "store/LabelStore.h"
+#include "ui/QtDialogs.h"
 
 #include <QApplication>
 #include <QDir>

@@ -191,8 +191,8 @@ void DesignCanvas::paintEvent(QPaintEvent *event)
     painter.save();
     painter.translate(origin);
     paintLabelOutline(painter, page.sheet, QRectF(QPointF(), page.sheet.labelSize), k);
-    paintLabel(painter, page, QRectF(QPointF(), page.sheet.labelSize), referencesAsValues(), QImage(),
-               {k, k * 25.4 / 72.0, true}, &m_art);
+    paintLabel(painter, page, QRectF(QPointF(), page.sheet.labelSize), referencesAsValues(), QImage(), {k, k * 25.4 / 72.0, true},
+               &m_art);
     painter.restore();
 
     const QList<int> &selection = m_editor.selection();

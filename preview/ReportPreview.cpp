@@ -6,8 +6,7 @@
 #include <QFileInfo>
 
 ReportPreview::ReportPreview(LabelReport &report, PrinterServices printing) : m_report(report), m_printing(std::move(printing))
-{
-}
+{}
 
 LabelReport::PreviewHook ReportPreview::previewHook()
 {

@@ -28,7 +28,6 @@ public:
     void show(const PreparedReport &prepared, QWidget *parent);
 
 private:
-
     LabelReport &m_report;
     PrinterServices m_printing;
     Runner m_runner;

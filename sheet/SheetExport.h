@@ -15,7 +15,6 @@ class LineBuffer;
 class SheetExport
 {
 public:
-
     // The page, named without a folder: it lies beside the image folder it links to, in the
     // program folder, which the encoder runs make the working directory.
     static QString pageFileName() { return QStringLiteral("tagsheet.html"); }

@@ -1,10 +1,10 @@
 #include "app/AboutBox.h"
-#include "ui/ErrorReport.h"
-#include "ui/PictureBox.h"
 #include "app/RecordNavigator.h"
 #include "app/SettingsText.h"
 #include "core/AppError.h"
 #include "tests/support/MainWindowFixture.h"
+#include "ui/ErrorReport.h"
+#include "ui/PictureBox.h"
 
 #include <QComboBox>
 #include <QHeaderView>

@@ -2,6 +2,7 @@
 // label on a partly used sheet, copies and page ranges, calibration and its test print, papers
 // a printer does not offer, and the print dialog.
 #include "core/AppError.h"
+#include "core/Messages.h"
 #include "label/DesignFile.h"
 #include "label/PictureCache.h"
 #include "label/PrintListDataSet.h"
@@ -17,7 +18,6 @@
 #include "preview/ReportPreview.h"
 #include "store/PrintJob.h"
 #include "store/StoredPicture.h"
-#include "core/Messages.h"
 #include "tests/support/Errors.h"
 #include "tests/support/FakeDialogs.h"
 #include "tests/support/PrintFixtures.h"

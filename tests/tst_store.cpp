@@ -327,7 +327,8 @@ void TestStore::anotherWritersRowsNeverShiftAPage()
 
     // The other copy inserts inside an unread page and deletes from another.
     other.SQLCon.commitOrRollBack([&] {
-        TestRecords::add(other.SQLCon, {TestRecords::make(QStringLiteral("R200a"), {QStringLiteral("new")}, QStringLiteral("1"))});
+        TestRecords::add(other.SQLCon,
+                         {TestRecords::make(QStringLiteral("R200a"), {QStringLiteral("new")}, QStringLiteral("1"))});
         other.SQLCon.exec(QStringLiteral("delete from datalist where QRCODE = 'R150'"));
     });
     QCOMPARE(list.rowCount(), 300); // the keys read at open

@@ -1,7 +1,7 @@
 #include "ui/QtDialogs.h"
 
-#include "ui/ErrorReport.h"
 #include "core/Messages.h"
+#include "ui/ErrorReport.h"
 
 #include <QFileDialog>
 #include <QInputDialog>

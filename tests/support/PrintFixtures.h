@@ -3,8 +3,8 @@
 #include "label/LabelDesign.h"
 #include "store/LabelStore.h"
 #include "tests/support/QrLabels.h"
-#include "tests/support/TestRecords.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/TestRecords.h"
 
 #include <QDir>
 #include <QElapsedTimer>
