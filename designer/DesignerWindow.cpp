@@ -3,13 +3,14 @@
 #include "core/AppError.h"
 #include "core/Messages.h"
 #include "core/Reported.h"
+#include "ui/FormKit.h"
 
 #include "designer/DesignCanvas.h"
 #include "designer/DesignRuler.h"
-#include "designer/LengthBox.h"
 #include "label/DesignFile.h"
 #include "label/LabelFields.h"
 #include "output/LabelReport.h"
+#include "ui/LengthBox.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -55,12 +56,7 @@ QSpinBox *counter()
     return box;
 }
 
-// A form row whose field is known to screen readers by the row's text.
-void addRow(QFormLayout *form, const QString &text, QWidget *field)
-{
-    field->setAccessibleName(text);
-    form->addRow(text, field);
-}
+using FormKit::addRow;
 
 // Colours offered by name; any other is typed as #rrggbb.
 const std::pair<const char *, QRgb> namedColors[] = {{"Hitam", 0xff000000},  {"Putih", 0xffffffff}, {"Merah", 0xffc62828},
@@ -205,8 +201,7 @@ void DesignerWindow::connectCommands(QMenuBar *menus, QToolBar *bar)
     QMenu *menu = nullptr;
     // Every command of the window: a menu item, a tool button when it is common, a key.
     const auto add = [&](const QString &text, const QKeySequence &key, bool onBar, auto slot) {
-        QAction *action = menu->addAction(text);
-        action->setObjectName(text);
+        QAction *action = FormKit::addCommand(this, menu, onBar ? bar : nullptr, text, key);
         connect(action, &QAction::triggered, this, [this, slot] {
             command([&] {
                 if constexpr (std::is_member_function_pointer_v<decltype(slot)>)
@@ -215,14 +210,6 @@ void DesignerWindow::connectCommands(QMenuBar *menus, QToolBar *bar)
                     slot();
             });
         });
-        if (!key.isEmpty()) {
-            action->setShortcut(key);
-            action->setToolTip(QStringLiteral("%1 (%2)").arg(text, key.toString(QKeySequence::NativeText)));
-        }
-        if (onBar) {
-            bar->addAction(action);
-            bar->widgetForAction(action)->setAccessibleName(text);
-        }
         return action;
     };
     const auto editorStep = [this](auto step) { return [this, step] { step(m_editor); }; };

@@ -1,7 +1,8 @@
 #include "designer/StockChooser.h"
 
 #include "core/Messages.h"
-#include "designer/LengthBox.h"
+#include "ui/FormKit.h"
+#include "ui/LengthBox.h"
 
 #include <QAbstractTableModel>
 #include <QDialogButtonBox>
@@ -125,11 +126,7 @@ QDoubleSpinBox *millimetres(double min, double max, double value)
     return box;
 }
 
-void addRow(QFormLayout *form, const QString &text, QWidget *field)
-{
-    field->setAccessibleName(text);
-    form->addRow(text, field);
-}
+using FormKit::addRow;
 
 QString number(double mm)
 {

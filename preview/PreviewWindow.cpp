@@ -5,6 +5,7 @@
 #include "core/Reported.h"
 #include "output/PrinterCalibration.h"
 #include "output/ReportOutput.h"
+#include "ui/FormKit.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -93,11 +94,8 @@ PreviewWindow::PreviewWindow(PreparedReport report, const QString &title, Servic
 
     // Every command of the window, in one place.
     const auto add = [&](QToolBar *bar, const QString &text, const QKeySequence &key, auto slot) {
-        QAction *action = bar->addAction(text);
+        QAction *action = FormKit::addCommand(this, nullptr, bar, text, key);
         connect(action, &QAction::triggered, this, [this, slot] { run([&] { std::invoke(slot, this); }); });
-        action->setShortcut(key);
-        action->setToolTip(QStringLiteral("%1 (%2)").arg(text, key.toString(QKeySequence::NativeText)));
-        bar->widgetForAction(action)->setAccessibleName(text);
         return action;
     };
     add(commands, QStringLiteral("Cetak"), QKeySequence::Print, &PreviewWindow::printReport);

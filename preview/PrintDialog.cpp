@@ -1,6 +1,7 @@
 #include "preview/PrintDialog.h"
 
 #include "output/SystemPrinter.h"
+#include "ui/FormKit.h"
 
 #include "core/AppError.h"
 #include "core/Messages.h"
@@ -19,15 +20,7 @@
 
 namespace {
 
-// A form row whose input is named for screen readers by its caption.
-template <typename W>
-W *addRow(QFormLayout *form, const QString &caption, W *input, const char *name)
-{
-    input->setObjectName(QString::fromLatin1(name));
-    input->setAccessibleName(caption);
-    form->addRow(caption, input);
-    return input;
-}
+using FormKit::addRow;
 
 // Shows millimetres the Indonesian way and takes a dot or a comma as the decimal mark: "1.0" is
 // one millimetre, never ten. Leaving the field shows the number as it was understood.

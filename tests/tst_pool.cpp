@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QStandardPaths>
 #include <QTest>
+#include <QThread>
 
 using namespace TestFiles;
 
@@ -221,21 +222,32 @@ void TestPool::stoppingEndsTheRuns()
 
     QList<EncodedCode> delivered;
     QList<int> progress;
+    // Runs that were started may not have written their pid yet on a busy machine: the stop
+    // waits for a hanging run and its child, so that ending them is what is tested.
+    const auto stopping = [&] {
+        for (int i = 0; i < 500 && pidsIn(pids).size() <= stopAfter + 1; ++i)
+            QThread::msleep(10);
+    };
     bool finished = true;
     try {
         finished = EncoderPool(program.path(), 3, 5000)
                        .run(
                            codes,
                            [&](const EncodedCode &result) {
-                               if (how == "throw" && delivered.size() == stopAfter)
+                               if (how == "throw" && delivered.size() == stopAfter) {
+                                   stopping();
                                    throw AppError("stop");
+                               }
                                delivered.append(result);
                            },
                            [&](qint64 done, qint64) {
                                progress.append(int(done));
-                               if (how == "cancel")
-                                   return delivered.size() != stopAfter;
-                               return !(how == "cancel on repeated progress" && progress.count(stopAfter) > 1);
+                               const bool stop = how == "cancel"
+                                   ? delivered.size() == stopAfter
+                                   : how == "cancel on repeated progress" && progress.count(stopAfter) > 1;
+                               if (stop)
+                                   stopping();
+                               return !stop;
                            });
     } catch (const AppError &e) {
         QCOMPARE(e.message(), QString(how == "throw" ? "stop" : "no error"));

@@ -1,4 +1,4 @@
-#include "designer/LengthBox.h"
+#include "ui/LengthBox.h"
 
 #include "core/Messages.h"
 
