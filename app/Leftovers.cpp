@@ -1,7 +1,7 @@
 #include "app/Leftovers.h"
 
 #include "core/SafeFile.h"
-#include "render/WorkFolder.h"
+#include "render/EncoderWorkFolder.h"
 #include "sheet/ImageFolder.h"
 
 namespace Leftovers {
@@ -13,7 +13,7 @@ void removeAtStart(const QString &programFolder, bool othersRunning)
     const QDateTime notAfter = othersRunning ? now.addSecs(-300) : now;
     SafeFile::removeLeftovers(programFolder, notAfter);
     SafeFile::removeLeftovers(ImageFolder(programFolder).path(), notAfter);
-    WorkFolder::removeLeftovers();
+    EncoderWorkFolder::removeLeftovers();
 }
 
 } // namespace Leftovers

@@ -2,7 +2,7 @@
 
 #include "core/Messages.h"
 #include "core/Platform.h"
-#include "render/WorkFolder.h"
+#include "render/EncoderWorkFolder.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -22,22 +22,22 @@
 class EncoderPool::Folders
 {
 public:
-    std::unique_ptr<WorkFolder> take()
+    std::unique_ptr<EncoderWorkFolder> take()
     {
         if (m_free.empty())
-            return std::make_unique<WorkFolder>();
-        std::unique_ptr<WorkFolder> folder = std::move(m_free.back());
+            return std::make_unique<EncoderWorkFolder>();
+        std::unique_ptr<EncoderWorkFolder> folder = std::move(m_free.back());
         m_free.pop_back();
         return folder;
     }
-    void giveBack(std::unique_ptr<WorkFolder> folder)
+    void giveBack(std::unique_ptr<EncoderWorkFolder> folder)
     {
         if (folder && folder->isValid())
             m_free.push_back(std::move(folder));
     }
 
 private:
-    std::vector<std::unique_ptr<WorkFolder>> m_free;
+    std::vector<std::unique_ptr<EncoderWorkFolder>> m_free;
 };
 
 namespace {
@@ -51,7 +51,7 @@ struct Slot
 {
     enum class State { Idle, Running, Finished, FailedToStart };
 
-    std::unique_ptr<WorkFolder> folder;
+    std::unique_ptr<EncoderWorkFolder> folder;
     QString output; // out.png in the folder
     std::unique_ptr<Platform::ChildProcess> process;
     std::unique_ptr<QSocketNotifier> ended; // tells when the process ends, where the platform can

@@ -10,8 +10,8 @@
 #include "label/DesignFile.h"
 #include "label/PreparedReport.h"
 #include "output/ReportOutput.h"
+#include "render/EncoderWorkFolder.h"
 #include "render/PictureFiles.h"
-#include "render/WorkFolder.h"
 #include "sheet/ImageFolder.h"
 #include "sheet/PictureNames.h"
 #include "store/LineBuffer.h"
@@ -189,7 +189,7 @@ void TestFilesOnAFullDisk::leftoversOfKilledRunsGoAtStart()
         touch(colimg.filePath(name), 600);
 
     // Encoder folders: one whose program was killed, one in use, and one of another form.
-    const WorkFolder inUse;
+    const EncoderWorkFolder inUse;
     QVERIFY(inUse.isValid() && inUse.path().startsWith(temp.path()));
     QVERIFY(tmp.mkdir(QStringLiteral("sigilora-encoder-Kil1ed")) && tmp.mkdir(QStringLiteral("sigilora-encoder-other")));
     {

@@ -7,10 +7,10 @@
 // A working folder of the encoder, "sigilora-encoder-XXXXXX" in the temporary folder, removed
 // with the object. A file inside names the process that uses it, so that removeLeftovers()
 // removes only the folders of runs that were killed before they could remove their own.
-class WorkFolder
+class EncoderWorkFolder
 {
 public:
-    explicit WorkFolder(const QString &parent = QDir::tempPath());
+    explicit EncoderWorkFolder(const QString &parent = QDir::tempPath());
 
     bool isValid() const { return m_valid; }
     QString path() const { return m_dir.path(); }

@@ -1,4 +1,4 @@
-#include "render/WorkFolder.h"
+#include "render/EncoderWorkFolder.h"
 
 #include "core/Platform.h"
 
@@ -13,7 +13,8 @@ const QString ownerName = QStringLiteral("sigilora.owner");
 
 } // namespace
 
-WorkFolder::WorkFolder(const QString &parent) : m_dir(QDir(parent).filePath(QStringLiteral("sigilora-encoder-XXXXXX")))
+EncoderWorkFolder::EncoderWorkFolder(const QString &parent)
+    : m_dir(QDir(parent).filePath(QStringLiteral("sigilora-encoder-XXXXXX")))
 {
     if (!m_dir.isValid())
         return;
@@ -23,7 +24,7 @@ WorkFolder::WorkFolder(const QString &parent) : m_dir(QDir(parent).filePath(QStr
     m_valid = owner.open(QIODevice::WriteOnly) && owner.write(pid) == pid.size();
 }
 
-int WorkFolder::removeLeftovers(const QString &parent)
+int EncoderWorkFolder::removeLeftovers(const QString &parent)
 {
     static const QRegularExpression form(QStringLiteral("^sigilora-encoder-[A-Za-z0-9]{6}$"));
     int removed = 0;
