@@ -54,9 +54,9 @@ void PrintList::Filler::add(QByteArrayView key, qint32 labels)
 void PrintList::open(std::unique_ptr<Database> job)
 {
     close();
-    Statement st(*job, QStringLiteral("select coalesce(max(FIRSTLABEL + LABELS), 0) from temp.printjob"));
-    st.step();
-    m_count = int(st.integer(0));
+    // The last record's run ends the job: one step down the key, not a scan of a million rows.
+    Statement st(*job, QStringLiteral("select FIRSTLABEL + LABELS from temp.printjob order by FIRSTLABEL desc limit 1"));
+    m_count = st.step() ? int(st.integer(0)) : 0;
     st.reset();
     m_job = std::move(job);
 }
