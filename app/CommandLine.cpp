@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include "app/ServerSetting.h"
 #include "app/SettingsText.h"
 #include "app/WorkFolder.h"
 #include "core/AppError.h"
@@ -16,6 +17,7 @@
 #include "store/CsvImport.h"
 #include "store/CsvReader.h"
 #include "store/CsvWriter.h"
+#include "store/DatabaseCopy.h"
 #include "store/KeywordFilter.h"
 #include "store/LabelStore.h"
 #include "store/LineBuffer.h"
@@ -39,7 +41,16 @@ bool takesOption(CommandLineJob::Kind kind, const QString &option)
             || kind == CommandLineJob::Sheet;
     if (option == QLatin1String("--design") || option == QLatin1String("--start"))
         return kind == CommandLineJob::Print || kind == CommandLineJob::Pdf;
+    if (option == QLatin1String("--replace"))
+        return kind == CommandLineJob::CopyDb;
     return option == QLatin1String("--printer") && kind == CommandLineJob::Print;
+}
+
+// A server's URI as it is; a file path from the folder the command was given in.
+QString placeArgument(const QDir &here, const QString &text)
+{
+    const DatabasePlace place = DatabasePlace::fromArgument(text);
+    return place.isServer() ? text : here.absoluteFilePath(text);
 }
 
 } // namespace
@@ -79,6 +90,17 @@ CommandLineJob CommandLine::parse(const QStringList &arguments, const QString &c
         } else if (name == QLatin1String("--pdf")) {
             setJob(CommandLineJob::Pdf);
             job.file = here.absoluteFilePath(value());
+        } else if (name == QLatin1String("--copy-db")) {
+            setJob(CommandLineJob::CopyDb);
+            job.file = placeArgument(here, value());
+            if (attached)
+                attached.reset(); // the second value is the next argument
+            job.target = placeArgument(here, value());
+        } else if (name == QLatin1String("--replace")) {
+            if (attached)
+                throw AppError(Msg::unknownOption(arguments[i]));
+            job.replace = true;
+            options << name;
         } else if (attached
                    && (name == QLatin1String("--print") || name == QLatin1String("--sheet") || name == QLatin1String("--help")
                        || name == QLatin1String("--version"))) {
@@ -182,6 +204,8 @@ int CommandLine::run(const CommandLineJob &job)
             return printLabels(job);
         case CommandLineJob::Sheet:
             return writeSheet(job);
+        case CommandLineJob::CopyDb:
+            return copyDatabase(job);
         default:
             return BadUsage;
         }
@@ -202,9 +226,9 @@ void CommandLine::say(const QString &message)
 
 void CommandLine::openList(const std::optional<QString> &filter)
 {
-    m_store.connect(LabelStore::databaseFileName());
+    m_store.connect(ServerSetting::placeIn(m_context.programFolder));
     if (filter)
-        m_store.OpenTable(KeywordFilter::condition(), KeywordFilter::params(*filter));
+        m_store.OpenTable(KeywordFilter::condition(m_store.SQLCon.dialect()), KeywordFilter::params(*filter));
     else
         m_store.OpenTable();
 }
@@ -320,5 +344,21 @@ int CommandLine::writeSheet(const CommandLineJob &job)
     SheetExport(m_store.quDataList, page)
         .run(settings, m_context.renderer->pool(), m_context.programFolder, m_progress.make(Msg::writingSheet()));
     say(Msg::pdfSaved(QDir(m_context.programFolder).filePath(SheetExport::pageFileName())));
+    return Done;
+}
+
+int CommandLine::copyDatabase(const CommandLineJob &job)
+{
+    const DatabasePlace from = DatabasePlace::fromArgument(job.file);
+    // A mistyped source must not become a new empty file that is then copied.
+    if (!from.isServer() && !QFileInfo(job.file).isFile())
+        throw AppError(Msg::unableToOpenFile(job.file));
+    Database source;
+    source.open(from);
+    source.ensureLabelTables();
+    Database target;
+    target.open(DatabasePlace::fromArgument(job.target));
+    const qint64 copied = DatabaseCopy(source, target).run(job.replace, m_progress.make(Msg::copyingRecords()));
+    say(Msg::copyDone(copied, target.displayName()));
     return Done;
 }

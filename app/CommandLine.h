@@ -15,13 +15,15 @@ class LabelStore;
 // folder, not where it was started.
 struct CommandLineJob
 {
-    enum Kind { Window, Help, Version, Import, Export, Print, Pdf, Sheet };
+    enum Kind { Window, Help, Version, Import, Export, Print, Pdf, Sheet, CopyDb };
     Kind kind = Window;
     QString file; // the CSV file of Import and Export, the PDF of Pdf
     QString design; // empty: the program folder's starter design
     QString printer; // empty: the printer the window would choose
     int start = 1;
     std::optional<QString> filter;
+    QString target; // where CopyDb copies to; file is where from (a path or a server's URI)
+    bool replace = false; // CopyDb may replace the target's records
 };
 
 // The program without its window: runs a job through the same classes as the window's
@@ -57,6 +59,7 @@ private:
     int exportCsv(const CommandLineJob &job);
     int printLabels(const CommandLineJob &job);
     int writeSheet(const CommandLineJob &job);
+    int copyDatabase(const CommandLineJob &job);
 
     void openList(const std::optional<QString> &filter);
     QString chosenPrinter(const QString &asked) const;

@@ -7,6 +7,7 @@
 #include "app/Icons.h"
 #include "app/RecordBinding.h"
 #include "app/RecordNavigator.h"
+#include "app/ServerSetting.h"
 #include "core/AppError.h"
 #include "core/Messages.h"
 #include "core/Reported.h"
@@ -95,6 +96,16 @@ TFormMain::TFormMain(FormMainContext context, QWidget *parent)
     frReport1.setSymbolRenderer(std::make_shared<EncoderSymbols>(m_context.programFolder)); // barcode objects
     dledCode->installEventFilter(this);
     list.setRunner([this](const std::function<void()> &work) { whileBusy([&] { runInBackground(work); }); });
+    // Others' saves arrive as notifications of the server; the list follows them while the user
+    // only browses. A failure here waits for the user's next action to be reported.
+    m_othersWatch.setInterval(500);
+    connect(&m_othersWatch, &QTimer::timeout, this, [this] {
+        if (m_busySteps > 0 || !store.isConnected() || store.SQLCon.dialect() != SqlDialect::Server)
+            return;
+        try {
+            store.quDataList.followOthers();
+        } catch (const AppError &) {}
+    });
     list.setHooks({
         [this] { m_binding->updateRecord(); },
         [this] { quDataListBeforeInsert(); },
@@ -274,9 +285,26 @@ void TFormMain::FormShow()
     if (cbxprinter->count() > 0)
         selectPrinter(line2);
     MenuPrinter->setText(QStringLiteral("Printer=") + line2);
-    store.connect(LabelStore::databaseFileName());
-    OpenTable();
+    try {
+        connectStore();
+        OpenTable();
+    } catch (const AppError &e) {
+        // The window goes on with an empty list; the next action connects again.
+        dialogs().reportError(e.message());
+    }
     AturLebar_DBGrid();
+}
+
+void TFormMain::connectStore()
+{
+    const DatabasePlace place = ServerSetting::placeIn(m_context.programFolder);
+    setWindowTitle(QStringLiteral("Sigilora"));
+    store.connect(place, [this, place] {
+        return dialogs().inputSecret(this, Msg::serverPasswordTitle(), Msg::serverPasswordPrompt(place.address));
+    });
+    setWindowTitle(QStringLiteral("Sigilora - ") + store.SQLCon.displayName());
+    if (place.isServer())
+        m_othersWatch.start();
 }
 
 void TFormMain::showEvent(QShowEvent *event)
@@ -559,7 +587,7 @@ void TFormMain::dledCodeKeyUp()
 void TFormMain::MenuItem26Click()
 {
     const QString keyword = dialogs().inputText(this, Msg::filterTitle(), Msg::filterPrompt()).value_or(QString());
-    OpenTable(KeywordFilter::condition(), KeywordFilter::params(keyword));
+    OpenTable(KeywordFilter::condition(store.SQLCon.dialect()), KeywordFilter::params(keyword));
     AturLebar_DBGrid();
 }
 

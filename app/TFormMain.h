@@ -14,6 +14,7 @@
 #include "ui/QtDialogs.h"
 
 #include <QMainWindow>
+#include <QTimer>
 #include <functional>
 
 class LabelListModel;
@@ -158,6 +159,8 @@ private:
     // Runs a step that keeps the event loop turning (work off the window's thread); a close
     // asked for meanwhile waits for its end.
     void whileBusy(const std::function<void()> &step);
+    // Opens the label list where the program folder says: the file, or the server of server.txt.
+    void connectStore();
     LabelList &list() { return store.quDataList; }
 
     FormMainContext m_context;
@@ -169,6 +172,7 @@ private:
     TFormWebParam *m_webParam = nullptr;
     bool m_shown = false;
     int m_busySteps = 0; // steps under way that keep the event loop turning
+    QTimer m_othersWatch; // shows what other stations save to the server
     bool m_closePending = false;
     bool m_settingsMissing = false;
 };

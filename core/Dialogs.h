@@ -32,6 +32,8 @@ public:
     virtual void warn(QWidget *parent, const QString &text) = 0;
     // An input box; nullopt when cancelled or closed.
     virtual std::optional<QString> inputText(QWidget *parent, const QString &title, const QString &prompt) = 0;
+    // The same for a secret: what is typed is not shown.
+    virtual std::optional<QString> inputSecret(QWidget *, const QString &, const QString &) { return std::nullopt; }
     // File dialogs; an empty result when cancelled. They never ask about overwriting: the
     // program asks its own question where it wants one.
     virtual QString openFileName(QWidget *parent, const FileDialogOptions &options) = 0;

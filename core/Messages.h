@@ -141,6 +141,81 @@ inline QString databaseBusy()
 {
     return QStringLiteral("Database sedang dipakai program lain; coba lagi.");
 }
+inline QString serverConnectionLost()
+{
+    return QStringLiteral("Sambungan ke server database terputus; perubahan ini tidak tersimpan. Coba lagi setelah "
+                          "server kembali.");
+}
+inline QString serverUnreachable()
+{
+    return QStringLiteral("Server database tidak dapat dihubungi.");
+}
+inline QString serverPasswordRefused()
+{
+    return QStringLiteral("Kata sandi server ditolak.");
+}
+inline QString serverDatabaseUnknown()
+{
+    return QStringLiteral("Database ini tidak ada di server.");
+}
+inline QString serverTlsRefused()
+{
+    return QStringLiteral("Sambungan aman (TLS) ke server ditolak.");
+}
+inline QString serverTablesDoNotFit()
+{
+    return QStringLiteral("Tabel datalist di server tidak sesuai dengan Sigilora (kolom QRCODE, JML, INFO1 sampai "
+                          "INFO5 varchar(255), QRCODE dengan collation \"C\", QRIMAGE bytea).");
+}
+inline QString serverSchemaNewer(int version)
+{
+    return QStringLiteral("Tabel di server dibuat oleh versi Sigilora yang lebih baru (skema %1).").arg(version);
+}
+inline QString serverPasswordTitle()
+{
+    return QStringLiteral("Kata sandi server");
+}
+inline QString serverPasswordPrompt(const QString &server)
+{
+    return QStringLiteral("Kata sandi untuk %1:").arg(server);
+}
+inline QString serverSettingEmpty(const QString &path)
+{
+    return QStringLiteral("Baris pertama %1 tidak menyebut server database.").arg(path);
+}
+inline QString copyTargetNotEmpty(qint64 records)
+{
+    return QStringLiteral("Database tujuan sudah berisi %1 rekaman; tidak ada yang disalin. Tambahkan --replace untuk "
+                          "menggantinya.")
+        .arg(QLocale(QLocale::Indonesian).toString(records));
+}
+inline QString copyCodesNotText(int count, const QString &codes)
+{
+    return QStringLiteral("%1 rekaman berisi teks yang bukan UTF-8 dan tidak dapat disimpan di server; tidak ada yang "
+                          "disalin. Kodenya (byte selain teks ditulis %XX):\n%2")
+        .arg(count)
+        .arg(codes);
+}
+inline QString copyDone(qint64 records, const QString &target)
+{
+    return QStringLiteral("%1 rekaman disalin ke %2.").arg(QLocale(QLocale::Indonesian).toString(records), target);
+}
+inline QString copyingRecords()
+{
+    return QStringLiteral("Menyalin rekaman...");
+}
+inline QString recordChangedElsewhere(const QString &code)
+{
+    return QStringLiteral("Kode \"%1\" telah diubah di tempat lain sejak mulai disunting; perubahan ini tidak "
+                          "disimpan. Batalkan untuk melihat isi yang baru.")
+        .arg(code);
+}
+inline QString recordDeletedElsewhere(const QString &code)
+{
+    return QStringLiteral("Kode \"%1\" telah dihapus di tempat lain sejak mulai disunting; perubahan ini tidak "
+                          "disimpan.")
+        .arg(code);
+}
 inline QString quantityNotInteger(const QString &quantity, const QString &code)
 {
     return QStringLiteral("Jumlah \"%1\" pada kode \"%2\" bukan bilangan bulat.").arg(quantity, code);
@@ -332,6 +407,8 @@ inline QString commandLineHelp()
                           "  --print             cetak label semua data ke printer\n"
                           "  --pdf FILE.pdf      simpan label semua data sebagai PDF\n"
                           "  --sheet             buat halaman web tagsheet.html dengan gambar di colimg/\n"
+                          "  --copy-db DARI KE   salin semua rekaman dengan gambarnya dari satu database ke database lain;\n"
+                          "                      DARI dan KE masing-masing file tagsdb.sdb atau URI postgresql://...\n"
                           "  --help              tampilkan bantuan ini\n"
                           "  --version           tampilkan versi program\n"
                           "\n"
@@ -341,6 +418,10 @@ inline QString commandLineHelp()
                           "  --start N           posisi label pertama di halaman pertama untuk --print dan --pdf (bawaan: 1)\n"
                           "  --filter TEKS       hanya data yang kode, informasi 1 atau informasi 2-nya memuat TEKS\n"
                           "                      (untuk --print, --pdf, --export dan --sheet)\n"
+                          "  --replace           untuk --copy-db: ganti rekaman yang sudah ada di database tujuan\n"
+                          "\n"
+                          "Bila server.txt ada di folder program, baris pertamanya (string koneksi libpq, URI atau nama\n"
+                          "layanan) memilih server PostgreSQL sebagai ganti tagsdb.sdb.\n"
                           "\n"
                           "Kode keluar: 0 selesai, 1 gagal, 2 perintah tidak benar, 3 tidak ada data.\n");
 }

@@ -8,26 +8,33 @@
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <memory>
 #include <type_traits>
 
 #include "core/AppError.h"
+#include "store/DatabaseBackend.h"
+#include "store/DatabasePlace.h"
 
 struct sqlite3;
-struct sqlite3_stmt;
 
-// An error of the database engine with its result code, so that a caller can say in plain words
-// what the engine refused. A lock held by another program is said so before the engine's text.
+// An error of the database engine, with what the engine refused in plain words first where the
+// program knows them.
 class DatabaseError : public AppError
 {
 public:
-    DatabaseError(const QString &engineText, int code);
+    enum class Reason : unsigned char {
+        Other,
+        Duplicate, // a key or unique column already holds the value
+        Busy, // another program holds the lock
+        ConnectionLost, // the server went away; nothing of the transaction stays
+    };
+    DatabaseError(const QString &engineText, Reason reason = Reason::Other);
 
-    int code() const noexcept { return m_code; } // the engine's extended result code
-    // A key or unique column already holds the value.
-    bool isDuplicate() const noexcept;
+    Reason reason() const noexcept { return m_reason; }
+    bool isDuplicate() const noexcept { return m_reason == Reason::Duplicate; }
 
 private:
-    int m_code;
+    Reason m_reason;
 };
 
 // Text given as the bytes stored in the database. A key read from a file that holds text that is
@@ -78,33 +85,42 @@ public:
     qint64 integer(int column) const;
 
 private:
-    Database &m_db;
-    sqlite3_stmt *m_stmt = nullptr;
+    std::unique_ptr<StatementBackend> m_stmt;
 };
 
-// The one connection to the label database. Reads run on their own, each in the short read
-// transaction of its statement, so no lock is held between user actions and a second running
-// copy or another program can write. A change starts a write transaction that takes the write
-// lock at once (waiting up to LockWaitMs for it); a commit ends it and then closes the data sets
-// that read through the connection.
+// The one connection to the label database, the file or the server (see DatabaseBackend). Reads
+// run on their own, so no lock is held between user actions. A change starts a write transaction
+// (beginWrite); a commit ends it and then closes the data sets that read through the connection.
 class Database
 {
 public:
     Database();
+    explicit Database(std::unique_ptr<DatabaseBackend> backend);
     ~Database();
     Database(const Database &) = delete;
     Database &operator=(const Database &) = delete;
 
     static constexpr int LockWaitMs = 5000;
 
-    void open(const QString &fileName);
-    bool isOpen() const { return m_db != nullptr; }
-    // The full path of the open file, empty for none.
+    // Opens the label file (created when missing) or connects to the server. The prompt is asked
+    // for a password when the server wants one that libpq found nowhere.
+    void open(const DatabasePlace &place, const PasswordPrompt &askPassword = {});
+    void open(const QString &fileName) { open(DatabasePlace::file(fileName)); }
+    bool isOpen() const { return m_backend != nullptr; }
+    SqlDialect dialect() const;
+    // The full path of the open file, empty for none or a server.
     QString fileName() const;
+    // The file's full path or "server/database"; empty when closed.
+    QString displayName() const;
+    // A second connection to the same database, for work off the window's thread or a print job;
+    // null where there can be none (a database in memory).
+    std::unique_ptr<Database> openAnother() const;
     void close();
 
     // Starts the write transaction unless one is open.
     void beginWrite();
+    // Starts a read transaction that sees one moment of the database.
+    void beginSnapshot();
     bool inTransaction() const;
     // Commits; only after success are the data sets told that the transaction ended, so a
     // failed commit leaves them as they were.
@@ -139,9 +155,12 @@ public:
     void exec(const QString &sql, const SqlParams &params = {});
     // Runs without starting a transaction (schema work, pragmas).
     void execDirect(const QString &sql);
-    bool tableExists(const QString &name);
-    // Changes whenever another connection has committed to the file.
+    // Creates the label tables on an empty database; refuses tables that do not fit.
+    void ensureLabelTables();
+    // Changes whenever another connection has committed to the label list (exact now).
     qint64 dataVersion();
+    // The same from what has arrived, without asking the database: cheap enough for a timer.
+    qint64 arrivedDataVersion();
     // Rows changed by the last statement.
     int changes() const;
 
@@ -149,11 +168,11 @@ public:
     void addCommitListener(const void *owner, CommitListener listener);
     void removeCommitListener(const void *owner);
 
-    // Throws DatabaseError with the connection's last error.
-    [[noreturn]] void raise() const;
-    sqlite3 *handle() const { return m_db; }
+    // The file's SQLite handle, for tools that speak to the file itself; null for a server.
+    sqlite3 *handle() const;
+    DatabaseBackend &backend() const;
 
 private:
-    sqlite3 *m_db = nullptr;
+    std::unique_ptr<DatabaseBackend> m_backend;
     QList<QPair<const void *, CommitListener>> m_commitListeners;
 };

@@ -45,6 +45,20 @@ void LabelList::reopen()
     showKeys(readKeys());
 }
 
+bool LabelList::followOthers()
+{
+    if (!isOpen() || isEditing() || m_db.inTransaction() || m_db.arrivedDataVersion() == m_dataVersion)
+        return false;
+    const QByteArray current = m_current >= 0 ? m_keys.bytesAt(m_current).toByteArray() : QByteArray();
+    const int row = m_current;
+    reopen();
+    if (!locateKey(current) && row > 0 && !m_keys.isEmpty()) {
+        const int kept = std::min<int>(row, int(m_keys.size()) - 1);
+        setPosition(kept, false, kept == int(m_keys.size()) - 1);
+    }
+    return true;
+}
+
 void LabelList::showKeys(KeyList keys)
 {
     QScopedValueRollback changing(m_changingRows, true);
@@ -79,16 +93,14 @@ KeyList LabelList::readKeys()
 {
     // Taken first: a change made while the codes are read makes the next own write read again.
     m_dataVersion = m_db.dataVersion();
-    const QString file = m_db.fileName();
-    if (!m_runner || file.isEmpty() || m_db.inTransaction())
+    std::unique_ptr<Database> own;
+    if (m_runner && !m_db.inTransaction())
+        own = m_db.openAnother();
+    if (!own)
         return readKeysOf(m_db, m_query);
     KeyList keys;
     const ListQuery query = m_query;
-    m_runner([&keys, file, query] {
-        Database own;
-        own.open(file);
-        keys = readKeysOf(own, query);
-    });
+    m_runner([&keys, &own, query] { keys = readKeysOf(*own, query); });
     return keys;
 }
 
@@ -375,7 +387,8 @@ void LabelList::edit()
     std::optional<LabelRecord> stored = LabelRecordSql::read(m_db, key);
     if (!stored)
         throw AppError(Msg::recordNoLongerStored());
-    m_buffer = std::move(*stored);
+    m_buffer = *stored;
+    m_asRead = std::move(*stored);
     m_originalKey = key.toByteArray();
     m_modified = false;
     setState(ListState::Edit);
@@ -450,10 +463,19 @@ void LabelList::post()
     const QByteArray newKey = !inserting && code == QString::fromUtf8(m_originalKey) ? m_originalKey : code.toUtf8();
     KeyList keys = m_keys;
     // The commit closes this list like every query on the transaction; it is opened again below.
-    LabelRecordSql::writeNamingCode(code, [&] {
-        LabelRecordSql::applyAndCommit(
-            m_db, {inserting ? LabelRecordSql::insert(m_buffer) : LabelRecordSql::update(m_buffer, m_originalKey)});
-    });
+    try {
+        LabelRecordSql::writeNamingCode(code, [&] {
+            LabelRecordSql::applyAndCommit(
+                m_db,
+                {inserting ? LabelRecordSql::insert(m_buffer) : LabelRecordSql::update(m_buffer, m_originalKey, &m_asRead)});
+        });
+    } catch (const LabelRecordSql::NoRowChanged &) {
+        // Another station or program changed or deleted the record since it was read.
+        const QString original = QString::fromUtf8(m_originalKey);
+        if (LabelRecordSql::read(m_db, m_originalKey))
+            throw AppError(Msg::recordChangedElsewhere(original));
+        throw AppError(Msg::recordDeletedElsewhere(original));
+    }
     m_lastWrittenCode = code;
     if (!inserting)
         keys.remove(m_originalKey);

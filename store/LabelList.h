@@ -57,6 +57,11 @@ public:
     void setRunner(WorkRunner runner) { m_runner = std::move(runner); }
 
     void open(const ListQuery &query);
+    // Reads the list again when others have committed changes since it was read, keeping the
+    // filter and the current record (or its row, when the record is gone). Only while browsing:
+    // a record being edited is checked against others' changes when it is saved. True when it
+    // read again.
+    bool followOthers();
     void reopen(); // with the query it had, so a filter stays in force
     void close() override;
     bool isOpen() const override { return m_state != ListState::Closed; }
@@ -149,6 +154,7 @@ private:
     // The record in edit or insert state.
     LabelRecord m_buffer;
     QByteArray m_originalKey; // as stored, which need not be UTF-8
+    LabelRecord m_asRead; // the record being edited as it was read, to see others' changes
     QString m_lastWrittenCode;
     int m_insertRow = -1;
     int m_rowBeforeInsert = -1;

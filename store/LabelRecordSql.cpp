@@ -57,7 +57,7 @@ SqlStatement insert(const LabelRecord &record)
             recordParams(record)};
 }
 
-SqlStatement update(const LabelRecord &record, QByteArrayView originalKey)
+SqlStatement update(const LabelRecord &record, QByteArrayView originalKey, const LabelRecord *asRead)
 {
     QStringList assignments;
     for (int i = 0; i < LabelColumnCount; ++i)
@@ -66,8 +66,19 @@ SqlStatement update(const LabelRecord &record, QByteArrayView originalKey)
     if (record.code() == QString::fromUtf8(originalKey))
         params[0].second = textBytes(originalKey);
     params.append({QStringLiteral(":originalKey"), textBytes(originalKey)});
-    return {QStringLiteral("update datalist set %1 where QRCODE = :originalKey").arg(assignments.join(QStringLiteral(", "))),
-            params};
+    QString condition = QStringLiteral("QRCODE = :originalKey");
+    if (asRead) {
+        for (int i = 1; i < LabelColumnCount; ++i) {
+            condition += QStringLiteral(" and %1 is not distinct from :r%2")
+                             .arg(QString::fromLatin1(labelColumnName(LabelColumn(i))))
+                             .arg(i);
+            const QVariant value = i < LabelTextColumnCount
+                ? (asRead->text[size_t(i)] ? QVariant(*asRead->text[size_t(i)]) : QVariant())
+                : (asRead->picture ? QVariant(*asRead->picture) : QVariant());
+            params.append({QStringLiteral(":r%1").arg(i), value});
+        }
+    }
+    return {QStringLiteral("update datalist set %1 where %2").arg(assignments.join(QStringLiteral(", ")), condition), params};
 }
 
 SqlStatement remove(QByteArrayView key)
@@ -80,7 +91,7 @@ void apply(Database &db, const QList<SqlStatement> &change)
     for (const SqlStatement &statement : change) {
         db.exec(statement.text, statement.params);
         if (db.changes() == 0)
-            throw AppError(Msg::recordNoLongerStored());
+            throw NoRowChanged();
     }
 }
 
@@ -133,7 +144,7 @@ void Prepared::update(const LabelRecord &record, QByteArrayView originalKey)
     m_update.bind(LabelColumnCount + 1, textBytes(originalKey));
     writeNamingCode(record.code(), [&] { run(m_update); });
     if (m_db.changes() == 0)
-        throw AppError(Msg::recordNoLongerStored());
+        throw NoRowChanged();
 }
 
 } // namespace LabelRecordSql

@@ -16,12 +16,21 @@ LabelRecord readText(const Statement &row);
 std::optional<LabelRecord> read(Database &db, QByteArrayView key);
 
 SqlStatement insert(const LabelRecord &record);
-// Keys are the stored bytes of the code. A code left as it was keeps its stored bytes.
-SqlStatement update(const LabelRecord &record, QByteArrayView originalKey);
+// Keys are the stored bytes of the code. A code left as it was keeps its stored bytes. With the
+// record as it was read, the row is changed only while it still holds exactly that: a change
+// made elsewhere meanwhile is never overwritten.
+SqlStatement update(const LabelRecord &record, QByteArrayView originalKey, const LabelRecord *asRead = nullptr);
 SqlStatement remove(QByteArrayView key);
 
+// A statement of a change found no row to change.
+class NoRowChanged : public AppError
+{
+public:
+    NoRowChanged() : AppError(Msg::recordNoLongerStored()) {}
+};
+
 // Runs the statements of one change inside the open transaction; a statement that finds no row
-// to change is refused.
+// to change is refused with NoRowChanged.
 void apply(Database &db, const QList<SqlStatement> &change);
 
 // Runs the statements of one change and commits it. A refused change is rolled back whole, so

@@ -2,33 +2,14 @@
 
 #include "core/AppError.h"
 
-namespace {
+#include <memory>
 
-QString tableDefinition(const QString &name, bool keyed)
+void LabelStore::connect(const DatabasePlace &place, const PasswordPrompt &askPassword)
 {
-    return QStringLiteral("create table %1 ("
-                          "QRCODE varchar(255)%2, JML varchar(255), INFO1 varchar(255), INFO2 varchar(255), "
-                          "INFO3 varchar(255), INFO4 varchar(255), INFO5 varchar(255), QRIMAGE blob)")
-        .arg(name, keyed ? QStringLiteral(" not null primary key") : QString());
-}
-
-} // namespace
-
-void LabelStore::connect(const QString &fileName)
-{
-    m_fileName = fileName;
-    SQLCon.open(fileName);
-    for (const auto &[table, keyed] :
-         {std::pair{QStringLiteral("datalist"), true}, std::pair{QStringLiteral("datalistprn"), false}}) {
-        if (!SQLCon.tableExists(table)) {
-            SQLCon.execDirect(tableDefinition(table, keyed));
-            // The filter reads these columns only: scanning them apart from the pictures costs
-            // less. A file made before keeps its schema; building the index there would hold
-            // the write lock for seconds at start.
-            if (keyed)
-                SQLCon.execDirect(QStringLiteral("create index datalist_filter on datalist (QRCODE, INFO1, INFO2)"));
-        }
-    }
+    m_place = place;
+    m_askPassword = askPassword;
+    SQLCon.open(place, askPassword);
+    SQLCon.ensureLabelTables();
 }
 
 void LabelStore::OpenQuery(LabelList &query, const ListQuery &statement)
@@ -46,7 +27,7 @@ void LabelStore::ExecQuery(DataSet &query, const SqlStatement &statement)
 void LabelStore::OpenTable(const QString &condition, const SqlParams &params)
 {
     if (!SQLCon.isOpen())
-        connect(m_fileName.isEmpty() ? databaseFileName() : m_fileName);
+        connect(m_place.value_or(DatabasePlace::file(databaseFileName())), m_askPassword);
     OpenQuery(quDataList, ListQuery{condition, params});
 }
 
@@ -59,17 +40,15 @@ void LabelStore::clearAll(const WorkRunner &runner)
 {
     const SqlStatement deleteAll{QStringLiteral("delete from datalist "), {}};
     try {
-        const QString file = SQLCon.fileName();
-        if (SQLCon.inTransaction() || file.isEmpty()) {
+        std::shared_ptr<Database> own;
+        if (!SQLCon.inTransaction())
+            own = SQLCon.openAnother();
+        if (!own) {
             // Changes of this connection are pending: they go with the deletion.
             SQLCon.commitOrRollBack([&] { ExecQuery(quDataList, deleteAll); });
         } else {
             quDataList.close();
-            const auto work = [file, deleteAll] {
-                Database own;
-                own.open(file);
-                own.commitOrRollBack([&] { own.exec(deleteAll.text); });
-            };
+            const auto work = [own, deleteAll] { own->commitOrRollBack([&] { own->exec(deleteAll.text); }); };
             runner ? runner(work) : work();
             Commit(); // no change of its own: closes the print list as every commit does
         }

@@ -5,6 +5,7 @@
 #include "store/PrintList.h"
 
 #include <functional>
+#include <optional>
 
 // The database components of the main window: the connection, the label list and the print
 // list, with the routines through which every statement runs.
@@ -17,8 +18,10 @@ public:
 
     static QString databaseFileName() { return QStringLiteral("tagsdb.sdb"); }
 
-    // Opens the file (created when missing) and creates missing tables.
-    void connect(const QString &fileName);
+    // Opens the file (created when missing) or connects to the server, and creates missing
+    // tables. The prompt is asked for a server's password that libpq found nowhere.
+    void connect(const DatabasePlace &place, const PasswordPrompt &askPassword = {});
+    void connect(const QString &fileName) { connect(DatabasePlace::file(fileName)); }
     bool isConnected() const { return SQLCon.isOpen(); }
 
     void OpenQuery(LabelList &query, const ListQuery &statement);
@@ -41,5 +44,6 @@ public:
 
 private:
     PictureRenderer *m_renderer;
-    QString m_fileName;
+    std::optional<DatabasePlace> m_place;
+    PasswordPrompt m_askPassword;
 };

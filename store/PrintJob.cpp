@@ -35,7 +35,6 @@ bool PrintJob::run(Mode mode)
         ? list.query()
         : ListQuery{QStringLiteral("QRCODE = :printKey"), {{QStringLiteral(":printKey"), textBytes(key)}}};
     const qint64 expected = mode == AllRecords ? list.storedCount() : 1;
-    const QString file = m_store.SQLCon.fileName();
     std::unique_ptr<Database> job;
     m_total = 0;
     m_faulty.clear();
@@ -46,7 +45,7 @@ bool PrintJob::run(Mode mode)
         finished = runWithProgress(
             m_hooks.runner,
             [&](const Progress &report) {
-                job = PrintList::newJob(file);
+                job = PrintList::newJob(m_store.SQLCon);
                 return fill(*job, query, expected, report);
             },
             progress);
@@ -81,9 +80,9 @@ bool PrintJob::fill(Database &job, const ListQuery &query, qint64 expected, cons
 {
     PrintList::Filler filler(job);
     // One read transaction: the records and their quantities as they stood at one moment.
-    job.execDirect(QStringLiteral("begin"));
-    Statement records(
-        job, QStringLiteral("select QRCODE, JML from main.datalist") + sqlWhere(query) + QStringLiteral(" order by QRCODE"));
+    job.beginSnapshot();
+    Statement records(job,
+                      QStringLiteral("select QRCODE, JML from datalist") + sqlWhere(query) + QStringLiteral(" order by QRCODE"));
     records.bindAll(query.params);
     qint64 done = 0;
     while (records.step()) {
@@ -100,6 +99,7 @@ bool PrintJob::fill(Database &job, const ListQuery &query, qint64 expected, cons
         if (quantity > 0)
             filler.add(key, quantity);
     }
+    filler.finish();
     job.commit();
     m_total = filler.total();
     return goOn(progress, expected, expected);

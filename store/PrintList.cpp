@@ -16,46 +16,94 @@ PrintList::~PrintList()
     m_db.removeCommitListener(this);
 }
 
-std::unique_ptr<Database> PrintList::newJob(const QString &fileName)
+std::unique_ptr<Database> PrintList::newJob(const Database &store)
 {
-    auto job = std::make_unique<Database>();
-    job->open(fileName);
+    std::unique_ptr<Database> job = store.openAnother();
+    if (!job)
+        throw AppError(Msg::databaseNotConnected());
     // On disk beside the program's memory: a job of a million records stays out of it.
-    job->execDirect(QStringLiteral("pragma temp_store = file"));
+    if (job->dialect() == SqlDialect::File)
+        job->execDirect(QStringLiteral("pragma temp_store = file"));
     job->execDirect(QStringLiteral("create temp table printjob (FIRSTLABEL integer primary key, LABELS integer not null, "
                                    "QRCODE varchar(255) not null, JML varchar(255), INFO1 varchar(255), INFO2 varchar(255), "
                                    "INFO3 varchar(255), INFO4 varchar(255), INFO5 varchar(255))"));
     return job;
 }
 
+namespace {
+
 // A label printed is one label: its JML reads 1, whatever the quantity of its record.
-PrintList::Filler::Filler(Database &job)
-    : m_job(job),
-      m_copy(job,
-             QStringLiteral("insert into temp.printjob (FIRSTLABEL, LABELS, QRCODE, JML, INFO1, INFO2, INFO3, INFO4, INFO5) "
-                            "select :first, :labels, QRCODE, 1, INFO1, INFO2, INFO3, INFO4, INFO5 "
-                            "from main.datalist where QRCODE = :code"))
+QString copyStatement(int records)
+{
+    QStringList rows;
+    for (int i = 0; i < records; ++i)
+        rows << QStringLiteral("(cast(:f%1 as bigint), cast(:l%1 as bigint), :c%1)").arg(i);
+    return QStringLiteral("with v (first, labels, code) as (values %1) "
+                          "insert into printjob (FIRSTLABEL, LABELS, QRCODE, JML, INFO1, INFO2, INFO3, INFO4, INFO5) "
+                          "select v.first, v.labels, d.QRCODE, '1', d.INFO1, d.INFO2, d.INFO3, d.INFO4, d.INFO5 "
+                          "from v join datalist d on d.QRCODE = v.code")
+        .arg(rows.join(QStringLiteral(", ")));
+}
+
+} // namespace
+
+PrintList::Filler::Filler(Database &job) : m_job(job)
 {}
 
 void PrintList::Filler::add(QByteArrayView key, qint32 labels)
 {
     if (m_total + labels > std::numeric_limits<int>::max())
         throw AppError(Msg::tooManyLabels(std::numeric_limits<int>::max()));
-    m_copy.bind(QStringLiteral(":first"), m_total);
-    m_copy.bind(QStringLiteral(":labels"), labels);
-    m_copy.bind(QStringLiteral(":code"), textBytes(key));
-    m_copy.step();
-    m_copy.reset();
-    if (m_job.changes() != 1)
-        throw AppError(Msg::printedRecordGone(QString::fromUtf8(key)));
+    if (m_pending.isEmpty())
+        m_pendingFirst = m_total;
+    m_pending.append({key.toByteArray(), labels});
     m_total += labels;
+    if (m_pending.size() == BatchSize)
+        flush();
+}
+
+void PrintList::Filler::finish()
+{
+    if (!m_pending.isEmpty())
+        flush();
+}
+
+void PrintList::Filler::flush()
+{
+    const int records = int(m_pending.size());
+    std::unique_ptr<Statement> partial;
+    if (records == BatchSize && !m_fullBatch)
+        m_fullBatch = std::make_unique<Statement>(m_job, copyStatement(BatchSize));
+    if (records != BatchSize)
+        partial = std::make_unique<Statement>(m_job, copyStatement(records));
+    Statement &copy = records == BatchSize ? *m_fullBatch : *partial;
+    qint64 first = m_pendingFirst;
+    for (int i = 0; i < records; ++i) {
+        copy.bind(3 * i + 1, first);
+        copy.bind(3 * i + 2, qint64(m_pending[i].second));
+        copy.bind(3 * i + 3, textBytes(m_pending[i].first));
+        first += m_pending[i].second;
+    }
+    copy.step();
+    copy.reset();
+    if (m_job.changes() != records) {
+        // Name the record that went: the job is dropped whole.
+        for (const auto &[key, labels] : std::as_const(m_pending)) {
+            Statement stored(m_job, QStringLiteral("select 1 from datalist where QRCODE = :code"));
+            stored.bind(QStringLiteral(":code"), textBytes(key));
+            if (!stored.step())
+                throw AppError(Msg::printedRecordGone(QString::fromUtf8(key)));
+        }
+        throw AppError(Msg::printListChanged());
+    }
+    m_pending.clear();
 }
 
 void PrintList::open(std::unique_ptr<Database> job)
 {
     close();
     // The last record's run ends the job: one step down the key, not a scan of a million rows.
-    Statement st(*job, QStringLiteral("select FIRSTLABEL + LABELS from temp.printjob order by FIRSTLABEL desc limit 1"));
+    Statement st(*job, QStringLiteral("select FIRSTLABEL + LABELS from printjob order by FIRSTLABEL desc limit 1"));
     m_count = st.step() ? int(st.integer(0)) : 0;
     st.reset();
     m_job = std::move(job);
@@ -77,9 +125,9 @@ QVector<LabelRecord> PrintList::readRows(int first, int count) const
     // The records whose labels touch the range: the one holding the first label, then on.
     Statement st(*m_job,
                  QStringLiteral("select j.QRCODE, j.JML, j.INFO1, j.INFO2, j.INFO3, j.INFO4, j.INFO5, d.QRIMAGE, "
-                                "j.FIRSTLABEL, j.LABELS, d.rowid is not null from temp.printjob j "
-                                "left join main.datalist d on d.QRCODE = j.QRCODE "
-                                "where j.FIRSTLABEL >= (select max(FIRSTLABEL) from temp.printjob where FIRSTLABEL <= :from) "
+                                "j.FIRSTLABEL, j.LABELS, d.QRCODE is not null from printjob j "
+                                "left join datalist d on d.QRCODE = j.QRCODE "
+                                "where j.FIRSTLABEL >= (select max(FIRSTLABEL) from printjob where FIRSTLABEL <= :from) "
                                 "and j.FIRSTLABEL < :to order by j.FIRSTLABEL"));
     st.bind(QStringLiteral(":from"), qint64(first));
     st.bind(QStringLiteral(":to"), qint64(end));

@@ -20,21 +20,30 @@ public:
     explicit PrintList(Database &db);
     ~PrintList() override;
 
-    // A connection to the store's file with an empty job table, for PrintJob to fill.
-    static std::unique_ptr<Database> newJob(const QString &fileName);
-    // Puts a record's labels at the end of the job, copying its text columns in the database.
-    // Throws AppError when the record is no longer stored: a job never prints fewer labels than
-    // it counted.
+    // A second connection to the store's database with an empty job table, for PrintJob to fill.
+    static std::unique_ptr<Database> newJob(const Database &store);
+    // Puts records' labels at the end of the job, copying their text columns in the database, a
+    // batch of records per statement (on a server, one round trip per record would cost more
+    // than the record). Throws AppError when a record is no longer stored: a job never prints
+    // fewer labels than it counted.
     class Filler
     {
     public:
+        static constexpr int BatchSize = 256;
+
         explicit Filler(Database &job);
         void add(QByteArrayView key, qint32 labels);
+        // Copies what is still pending; the job is whole only after it.
+        void finish();
         qint64 total() const { return m_total; }
 
     private:
+        void flush();
+
         Database &m_job;
-        Statement m_copy;
+        std::unique_ptr<Statement> m_fullBatch;
+        QList<QPair<QByteArray, qint32>> m_pending;
+        qint64 m_pendingFirst = 0;
         qint64 m_total = 0;
     };
 

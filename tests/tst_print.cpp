@@ -237,11 +237,11 @@ void TestPrint::codeThatIsNotUtf8PrintsItsLabels()
     QCOMPARE(db.printListCodes(), QStringList({shown, shown, shown}));
 
     // A step that would copy fewer labels than it was asked for is refused, not skipped.
-    const std::unique_ptr<Database> job = PrintList::newJob(LabelStore::databaseFileName());
+    const std::unique_ptr<Database> job = PrintList::newJob(db.store.SQLCon);
     PrintList::Filler filler(*job);
     filler.add("Caf\xe9", 3);
-    QCOMPARE(errorOf([&] { filler.add("Cafe", 2); }), Msg::printedRecordGone(QStringLiteral("Cafe")));
-    QCOMPARE(filler.total(), 3);
+    filler.add("Cafe", 2);
+    QCOMPARE(errorOf([&] { filler.finish(); }), Msg::printedRecordGone(QStringLiteral("Cafe")));
 }
 
 void TestPrint::loadErrors_data()

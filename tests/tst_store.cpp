@@ -1,10 +1,12 @@
 #include "core/AppError.h"
 #include "core/Messages.h"
+#include "store/KeywordFilter.h"
 #include "store/LabelListModel.h"
 #include "store/LabelStore.h"
 #include "store/PrintJob.h"
 #include "store/StoredPicture.h"
 #include "tests/support/Errors.h"
+#include "tests/support/TestDatabase.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestRecords.h"
 
@@ -57,6 +59,7 @@ class TestStore : public QObject
 {
     Q_OBJECT
 private slots:
+    void init() { SIGILORA_FRESH_DATABASE(); }
     void pictureWriteKeepsPngThroughIend();
     void pictureRead_data();
     void pictureRead();
@@ -122,28 +125,37 @@ void TestStore::missingFileAndTablesAreCreated()
     WorkingFolder folder;
     write(folder.file(QStringLiteral("tagsdb.sdb")), QByteArray()); // an empty file: no tables
     LabelStore store;
-    store.connect(LabelStore::databaseFileName());
+    store.connect(TestDatabase::place());
     store.OpenTable();
     QVERIFY(store.quDataList.isOpen());
     QVERIFY(store.quDataList.isEmpty());
 
-    Statement info(store.SQLCon, QStringLiteral("pragma table_info(datalist)"));
+    const bool server = TestDatabase::onServer();
+    Statement info(
+        store.SQLCon,
+        server ? QStringLiteral("select a.attname::text, 0, 0, 0, 0, "
+                                "(select count(*) from pg_index i where i.indrelid = a.attrelid and i.indisprimary "
+                                "and a.attnum = any(i.indkey)) from pg_attribute a where a.attrelid = 'datalist'::regclass "
+                                "and a.attnum > 0 and not a.attisdropped order by a.attnum")
+               : QStringLiteral("pragma table_info(datalist)"));
     QStringList columns;
     bool codeIsKey = false;
     while (info.step()) {
-        columns << info.text(1);
-        codeIsKey |= info.text(1) == QLatin1String("QRCODE") && info.integer(5) == 1;
+        const QString column = info.text(1 - int(server)).toUpper();
+        columns << column;
+        codeIsKey |= column == QLatin1String("QRCODE") && info.integer(5) == 1;
     }
     QCOMPARE(columns.join(QLatin1Char(',')), QStringLiteral("QRCODE,JML,INFO1,INFO2,INFO3,INFO4,INFO5,QRIMAGE"));
     QVERIFY(codeIsKey);
-    QVERIFY(store.SQLCon.tableExists(QStringLiteral("datalistprn")));
+    Statement printTable(store.SQLCon, QStringLiteral("select count(*) from datalistprn"));
+    QVERIFY(printTable.step());
 }
 
 void TestStore::listIsInByteOrderWithAllColumns()
 {
     WorkingFolder folder;
     LabelStore store;
-    store.connect(LabelStore::databaseFileName());
+    store.connect(TestDatabase::place());
     const QByteArray picture = *StoredPicture::fromPngFile(png());
     for (const QString &code : {QStringLiteral("b"), QStringLiteral("A9"), QStringLiteral("B"), QStringLiteral("A10"),
                                 QStringLiteral("a"), QStringLiteral("Ä")})
@@ -178,7 +190,7 @@ void TestStore::pagesAndFilterFetchTheRightRows()
 {
     WorkingFolder folder;
     LabelStore store;
-    store.connect(LabelStore::databaseFileName());
+    store.connect(TestDatabase::place());
     for (int i = 0; i < 300; ++i)
         insertRecord(store.SQLCon, QStringLiteral("C%1").arg(i, 4, 10, QLatin1Char('0')),
                      i % 3 == 0 ? QStringLiteral("three") : QString());
@@ -189,7 +201,7 @@ void TestStore::pagesAndFilterFetchTheRightRows()
     for (int row : {0, 127, 128, 255, 256, 299})
         QCOMPARE(list.rowAt(row).code(), QStringLiteral("C%1").arg(row, 4, 10, QLatin1Char('0')));
 
-    store.OpenTable(QStringLiteral("INFO1 like :keyword"), {{QStringLiteral(":keyword"), QStringLiteral("%THREE%")}});
+    store.OpenTable(KeywordFilter::condition(store.SQLCon.dialect()), KeywordFilter::params(QStringLiteral("THREE")));
     QCOMPARE(list.rowCount(), 100);
     QCOMPARE(list.rowAt(99).code(), QStringLiteral("C0297"));
     QCOMPARE(list.rowAt(50).textOf(LabelColumn::Info1), QStringLiteral("three"));
@@ -216,7 +228,7 @@ void TestStore::movesSetTheBeginAndEndFlags()
 {
     WorkingFolder folder;
     LabelStore store;
-    store.connect(LabelStore::databaseFileName());
+    store.connect(TestDatabase::place());
     LabelList &list = store.quDataList;
     store.OpenTable();
     QVERIFY(list.bof() && list.eof() && list.isEmpty());
@@ -253,7 +265,7 @@ void TestStore::commitClosesBothQueriesAndExecStaysUncommitted()
     WorkingFolder folder;
     {
         LabelStore store;
-        store.connect(LabelStore::databaseFileName());
+        store.connect(TestDatabase::place());
         insertRecord(store.SQLCon, QStringLiteral("KEEP"));
         store.Commit();
         store.OpenTable();
@@ -267,7 +279,7 @@ void TestStore::commitClosesBothQueriesAndExecStaysUncommitted()
         QVERIFY(store.quDataList.isEmpty()); // gone for the program's own queries
     } // ends without a commit: the open transaction is rolled back
     LabelStore store;
-    store.connect(LabelStore::databaseFileName());
+    store.connect(TestDatabase::place());
     store.OpenTable();
     QCOMPARE(codesShown(store.quDataList), QStringList{QStringLiteral("KEEP")});
 }
@@ -278,7 +290,7 @@ void TestStore::twoStoresShareOneFileAndWaitForALock()
     // Two running copies on one file, each idle with its list open between writes.
     LabelStore first, second;
     for (LabelStore *store : {&first, &second}) {
-        store->connect(LabelStore::databaseFileName());
+        store->connect(TestDatabase::place());
         store->OpenTable();
     }
     for (int round = 0; round < 2; ++round) {
@@ -291,6 +303,8 @@ void TestStore::twoStoresShareOneFileAndWaitForALock()
     QCOMPARE(codesShown(first.quDataList), (QStringList{"A-0", "A-1", "B-0"}));
     QCOMPARE(codesShown(second.quDataList), (QStringList{"A-0", "A-1", "B-0", "B-1"}));
 
+    if (TestDatabase::onServer())
+        return; // a server has no lock on the whole list to wait for
     // Another program holds the write lock for 2 s while this copy is idle; its write waits.
     sqlite3 *other = nullptr;
     QCOMPARE(sqlite3_open(folder.file(QStringLiteral("tagsdb.sdb")).toUtf8().constData(), &other), SQLITE_OK);
@@ -315,7 +329,7 @@ void TestStore::anotherWritersRowsNeverShiftAPage()
     WorkingFolder folder;
     LabelStore mine, other;
     for (LabelStore *store : {&mine, &other})
-        store->connect(LabelStore::databaseFileName());
+        store->connect(TestDatabase::place());
     const auto code = [](int i) { return QStringLiteral("R%1").arg(i, 3, 10, QLatin1Char('0')); };
     QList<LabelRecord> records;
     for (int i = 0; i < 300; ++i)
@@ -366,9 +380,11 @@ void TestStore::anotherWritersRowsNeverShiftAPage()
 
 void TestStore::codesThatAreNotUtf8CanBeEditedAndDeleted()
 {
+    if (TestDatabase::onServer())
+        QSKIP("a server keeps only UTF-8 text");
     WorkingFolder folder;
     LabelStore store;
-    store.connect(LabelStore::databaseFileName());
+    store.connect(TestDatabase::place());
     // Written by another program in a legacy encoding.
     store.SQLCon.exec(QStringLiteral("insert into datalist (QRCODE, JML) values (:c, '1'), ('Z', '1')"),
                       {{QStringLiteral(":c"), textBytes("Caf\xe9")}});
@@ -449,10 +465,12 @@ void TestStore::recordStates()
     QFETCH(QString, current);
     QFETCH(QStringList, stored);
     QFETCH(int, renders);
+    if (TestDatabase::onServer() && steps.contains(QStringLiteral("lock")))
+        QSKIP("a server has no lock on the whole list");
     WorkingFolder folder;
     FakeRenderer renderer;
     LabelStore store(&renderer);
-    store.connect(LabelStore::databaseFileName());
+    store.connect(TestDatabase::place());
     insertRecord(store.SQLCon, "A", {}, QByteArray("picture of A"));
     insertRecord(store.SQLCon, "B");
     store.Commit();
@@ -483,7 +501,9 @@ void TestStore::recordStates()
         else
             lastError = errorOf(commands[step]);
     }
-    QCOMPARE(lastError, error);
+    // The server words its own refusal differently; the program's sentence comes first on both.
+    QCOMPARE(TestDatabase::onServer() ? lastError.section('\n', 0, 0) : lastError,
+             TestDatabase::onServer() ? error.section('\n', 0, 0) : error);
     other.reset();
     const QMap<ListState, QString> states{
         {ListState::Browse, "browse"}, {ListState::Edit, "edit"}, {ListState::Insert, "insert"}, {ListState::Closed, "closed"}};

@@ -56,6 +56,13 @@ std::optional<QString> QtDialogs::inputText(QWidget *parent, const QString &titl
     return ok ? std::optional<QString>(text) : std::nullopt;
 }
 
+std::optional<QString> QtDialogs::inputSecret(QWidget *parent, const QString &title, const QString &prompt)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(parent, title, prompt, QLineEdit::Password, QString(), &ok);
+    return ok ? std::optional<QString>(text) : std::nullopt;
+}
+
 QString QtDialogs::openFileName(QWidget *parent, const FileDialogOptions &options)
 {
     return runFileDialog(parent, options, QFileDialog::AcceptOpen);

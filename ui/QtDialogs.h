@@ -10,6 +10,7 @@ public:
     void inform(QWidget *parent, const QString &text) override;
     void warn(QWidget *parent, const QString &text) override;
     std::optional<QString> inputText(QWidget *parent, const QString &title, const QString &prompt) override;
+    std::optional<QString> inputSecret(QWidget *parent, const QString &title, const QString &prompt) override;
     QString openFileName(QWidget *parent, const FileDialogOptions &options) override;
     QString saveFileName(QWidget *parent, const FileDialogOptions &options) override;
     SaveChangesAnswer askSaveChanges(QWidget *parent) override;

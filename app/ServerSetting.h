@@ -1,0 +1,20 @@
+#pragma once
+
+#include "store/DatabasePlace.h"
+
+#include <QString>
+
+// Where the label list lives for a program folder: on the server named by the first line of
+// server.txt when that file is there, else in the label file. The line is a libpq connection
+// string, URI or service name; a password belongs in ~/.pgpass or the service file, not here.
+namespace ServerSetting {
+
+inline QString fileName()
+{
+    return QStringLiteral("server.txt");
+}
+
+// Throws AppError when server.txt is there but cannot be read or names no server.
+DatabasePlace placeIn(const QString &programFolder);
+
+} // namespace ServerSetting
