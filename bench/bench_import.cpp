@@ -16,6 +16,7 @@
 #include <QCoreApplication>
 #include <cstdio>
 #include <map>
+#include <memory>
 
 int main(int argc, char **argv)
 {
@@ -53,11 +54,28 @@ int main(int argc, char **argv)
             QStringLiteral("import, one at a time"),
             [&](int first, int count) { CsvImport(serialStore).run(grid(first, count)); },
             [&](int first, int count) { grid(first, count); });
+        // With SIGILORA_BENCH_SERVER, the same import into a database on that server.
+        const QString server = qEnvironmentVariable("SIGILORA_BENCH_SERVER");
+        std::unique_ptr<LabelStore> serverStore;
+        int onServer = -1;
+        if (!server.isEmpty()) {
+            serverStore = std::make_unique<LabelStore>(&parallel);
+            serverStore->connect(DatabasePlace::server(server));
+            serverStore->SQLCon.commitOrRollBack([&] { serverStore->SQLCon.exec(QStringLiteral("delete from datalist")); });
+            onServer = bench.add(
+                QStringLiteral("import to the server"),
+                [&](int first, int count) { CsvImport(*serverStore).run(grid(first, count)); },
+                [&](int first, int count) { grid(first, count); });
+        }
         const auto [a, b] = baselines.addTo(bench, codes);
         bench.measure();
         baselines.print(bench, imp, {a, b}, "rows", n, parallel.pool().concurrentRuns());
         bench.printRatio(one, a);
         bench.printRatio(b, a);
+        if (onServer >= 0) {
+            bench.printRatio(onServer, b, "  goal <= 1.15");
+            bench.printRatio(onServer, imp);
+        }
         std::fflush(stdout);
     }
     return 0;

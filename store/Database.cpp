@@ -102,6 +102,7 @@ Database::~Database()
 void Database::open(const DatabasePlace &place, const PasswordPrompt &askPassword)
 {
     close();
+    ++m_openings;
     if (place.isServer())
         m_backend = PgBackend::connect(place.address, askPassword);
     else
@@ -111,6 +112,8 @@ void Database::open(const DatabasePlace &place, const PasswordPrompt &askPasswor
 void Database::close()
 {
     // The backend rolls back an open transaction: only committed changes count.
+    if (m_backend)
+        ++m_openings;
     m_backend.reset();
 }
 

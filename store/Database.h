@@ -116,6 +116,9 @@ public:
     // null where there can be none (a database in memory).
     std::unique_ptr<Database> openAnother() const;
     void close();
+    // Counts the openings of this connection: what was made for one opening (a second
+    // connection, say) is not for the next.
+    quint64 openingNumber() const { return m_openings; }
 
     // Starts the write transaction unless one is open.
     void beginWrite();
@@ -174,5 +177,6 @@ public:
 
 private:
     std::unique_ptr<DatabaseBackend> m_backend;
+    quint64 m_openings = 0;
     QList<QPair<const void *, CommitListener>> m_commitListeners;
 };

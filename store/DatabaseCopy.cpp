@@ -109,5 +109,14 @@ qint64 DatabaseCopy::run(bool replace, const Progress &progress)
     });
     if (!done)
         return -1;
+    if (m_to.dialect() == SqlDialect::Server) {
+        // A server plans its reads from statistics: without them, reading the codes in order of a
+        // list just copied sorts them all on disk instead of walking the key.
+        try {
+            m_to.execDirect(QStringLiteral("vacuum (analyze) datalist"));
+        } catch (const AppError &) {
+            // a role that does not own the table leaves it to the server's own autovacuum
+        }
+    }
     return countOf(m_to);
 }

@@ -93,14 +93,25 @@ KeyList LabelList::readKeys()
 {
     // Taken first: a change made while the codes are read makes the next own write read again.
     m_dataVersion = m_db.dataVersion();
-    std::unique_ptr<Database> own;
-    if (m_runner && !m_db.inTransaction())
-        own = m_db.openAnother();
-    if (!own)
+    if (!m_runner || m_db.inTransaction())
+        return readKeysOf(m_db, m_query);
+    if (!m_reader || m_readerFor != m_db.openingNumber()) {
+        m_reader = m_db.openAnother();
+        m_readerFor = m_db.openingNumber();
+    }
+    if (!m_reader)
         return readKeysOf(m_db, m_query);
     KeyList keys;
     const ListQuery query = m_query;
-    m_runner([&keys, &own, query] { keys = readKeysOf(*own, query); });
+    Database &reader = *m_reader;
+    try {
+        m_runner([&keys, &reader, query] { keys = readKeysOf(reader, query); });
+    } catch (const DatabaseError &e) {
+        // A reader the server dropped is made again on the next read.
+        if (e.reason() == DatabaseError::Reason::ConnectionLost)
+            m_reader.reset();
+        throw;
+    }
     return keys;
 }
 

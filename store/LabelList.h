@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "store/DataSet.h"
 #include "store/Database.h"
 #include "store/KeyList.h"
@@ -145,6 +147,10 @@ private:
     ListState m_state = ListState::Closed;
     KeyList m_keys;
     qint64 m_dataVersion = -1; // of the file when the codes were read
+    // The second connection that reads the codes off the window's thread, kept while the store's
+    // connection stays the same one: a server's connection costs more to open than the read.
+    std::unique_ptr<Database> m_reader;
+    quint64 m_readerFor = 0; // the store connection's opening it belongs to
     int m_current = -1;
     bool m_bof = true;
     bool m_eof = true;
