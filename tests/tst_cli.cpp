@@ -2,6 +2,7 @@
 // program folder, with no display, and the per-user folder of an installed program.
 #include "app/WorkFolder.h"
 #include "core/AppError.h"
+#include "core/Messages.h"
 #include "label/DesignFile.h"
 #include "tests/support/PrintFixtures.h"
 #include "tests/support/ProgramFolder.h"
@@ -33,6 +34,7 @@ private slots:
     void initTestCase();
     void jobs_data();
     void jobs();
+    void copyBetweenFiles();
     void userFolderIsMadeOnceAndKept();
     void buildFolderStaysTheProgramFolder();
 
@@ -114,6 +116,8 @@ void TestCommandLine::jobs_data()
     QTest::newRow("two jobs") << args("--sheet --print") << 2 << "Hanya satu pekerjaan sekaligus" << QStringList();
     QTest::newRow("option of another job") << args("--export out.csv --printer x") << 2
                                            << "Pilihan --printer tidak berlaku untuk --export" << QStringList();
+    QTest::newRow("replace without a copy") << args("--replace") << 2 << "Pilihan --replace memerlukan pekerjaan"
+                                            << QStringList();
     QTest::newRow("start not a number") << args("--pdf bad.pdf --start dua") << 2 << "\"dua\" is an invalid integer"
                                         << QStringList();
 }
@@ -163,6 +167,39 @@ void TestCommandLine::jobs()
         const SheetLayout sheet = DesignFile::read(starterDesign).page->sheet;
         QCOMPARE(QrLabels::decodeCells(pdf, cellsOf(sheet)), filledPages(labels, sheet.labelsPerPage()));
     }
+}
+
+void TestCommandLine::copyBetweenFiles()
+{
+    // After the import of jobs(): the program folder's three records.
+    const QString from = program(QStringLiteral("tagsdb.sdb"));
+    const QString to = shell(QStringLiteral("copy.sdb"));
+    QFile::remove(to);
+    struct Step
+    {
+        QStringList arguments;
+        int exitCode;
+        QString message;
+    };
+    const QList<Step> steps{
+        {{"--copy-db", from, "copy.sdb"}, 0, Msg::copyDone(3, to)},
+        {{"--copy-db", from, "copy.sdb"}, 1, Msg::copyTargetNotEmpty(3)},
+        {{"--copy-db", from, "copy.sdb", "--replace"}, 0, Msg::copyDone(3, to)},
+        {{"--copy-db", "nowhere.sdb", "other.sdb"}, 1, Msg::unableToOpenFile(shell(QStringLiteral("nowhere.sdb")))},
+    };
+    for (const Step &step : steps) {
+        const Run result = run(step.arguments);
+        QVERIFY2(result.err.contains(step.message), qPrintable(result.err));
+        QCOMPARE(result.exitCode, step.exitCode);
+    }
+    const auto copied = StoredRows::read(to), stored = StoredRows::read(from);
+    QCOMPARE(copied.keys(), stored.keys());
+    for (const QString &code : stored.keys()) {
+        QCOMPARE(copied[code].text, stored[code].text);
+        QCOMPARE(copied[code].picture, stored[code].picture);
+    }
+    QVERIFY(!QFileInfo::exists(shell(QStringLiteral("nowhere.sdb"))));
+    QVERIFY(!QFileInfo::exists(shell(QStringLiteral("other.sdb"))));
 }
 
 void TestCommandLine::userFolderIsMadeOnceAndKept()
