@@ -299,12 +299,36 @@ void TFormMain::connectStore()
 {
     const DatabasePlace place = ServerSetting::placeIn(m_context.programFolder);
     setWindowTitle(QStringLiteral("Sigilora"));
-    store.connect(place, [this, place] {
-        return dialogs().inputSecret(this, Msg::serverPasswordTitle(), Msg::serverPasswordPrompt(place.address));
-    });
-    setWindowTitle(QStringLiteral("Sigilora - ") + store.SQLCon.displayName());
-    if (place.isServer())
+    if (!place.isServer()) {
+        store.connect(place);
+    } else {
+        // Reaching a server takes longer than the window may stand still, so it connects off the
+        // window's thread. A password libpq found nowhere is asked here, on the window's thread,
+        // and the connection tried once more; it stays in memory for later reconnections.
+        struct Password
+        {
+            bool asked = false;
+            std::optional<QString> typed;
+        };
+        const auto password = std::make_shared<Password>();
+        const PasswordPrompt prompt = [password] {
+            password->asked = true;
+            return password->typed;
+        };
+        const auto attempt = [&] { whileBusy([&] { runInBackground([&] { store.connect(place, prompt); }); }); };
+        try {
+            attempt();
+        } catch (const AppError &) {
+            if (!password->asked || password->typed)
+                throw;
+            password->typed = dialogs().inputSecret(this, Msg::serverPasswordTitle(), Msg::serverPasswordPrompt(place.address));
+            if (!password->typed)
+                throw;
+            attempt();
+        }
         m_othersWatch.start();
+    }
+    setWindowTitle(QStringLiteral("Sigilora - ") + store.SQLCon.displayName());
 }
 
 void TFormMain::showEvent(QShowEvent *event)

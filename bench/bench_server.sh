@@ -5,7 +5,7 @@
 set -euo pipefail
 build=$(cd "${1:?build folder}" && pwd)
 records=${2:-100000}
-exec pg_virtualenv bash -c "
+exec pg_virtualenv -t bash -c "
   createdb -E UTF8 -T template0 --locale=C sigilora_bench
   export SIGILORA_BENCH_SERVER='dbname=sigilora_bench'
   '$build/bench/bench_server' $records

@@ -4,12 +4,15 @@
 // two ticks from the action's start to the first tick after it returned, whatever its length,
 // is how long the window could not answer. "Cetak Semua" also reports its time until the
 // preview has painted its first page. Each action runs several times; the median and the range
-// are printed. Runs offscreen: QT_QPA_PLATFORM=offscreen ./bench_stalls [records|FILE] [repeats]
+// are printed. With SIGILORA_BENCH_SERVER (a connection string) the list lives on that server.
+// Runs offscreen: QT_QPA_PLATFORM=offscreen ./bench_stalls [records|FILE] [repeats]
+#include "app/ServerSetting.h"
 #include "app/TFormMain.h"
 #include "bench/EncoderFolder.h"
 #include "bench/LabelDbGenerator.h"
 #include "preview/PreviewWindow.h"
 #include "render/EncoderRenderer.h"
+#include "store/DatabaseCopy.h"
 #include "store/LabelStore.h"
 #include "ui/QtDialogs.h"
 
@@ -148,9 +151,22 @@ int main(int argc, char **argv)
         records = int(count.integer(0));
     }
     const QString source = given.isEmpty() ? pristine : given;
+    // With SIGILORA_BENCH_SERVER the window opens the list on that server, copied afresh.
+    const QString server = qEnvironmentVariable("SIGILORA_BENCH_SERVER");
+    if (!server.isEmpty()) {
+        QFile setting(folder.filePath(ServerSetting::fileName()));
+        if (setting.open(QIODevice::WriteOnly))
+            setting.write(server.toUtf8() + '\n');
+    }
     const auto freshDatabase = [&] {
         QFile::remove(database);
         QFile::copy(source, database);
+        if (!server.isEmpty()) {
+            Database from, to;
+            from.open(database);
+            to.open(DatabasePlace::server(server));
+            DatabaseCopy(from, to).run(true);
+        }
     };
 
     BlockProbe probe;

@@ -95,23 +95,34 @@ KeyList LabelList::readKeys()
     m_dataVersion = m_db.dataVersion();
     if (!m_runner || m_db.inTransaction())
         return readKeysOf(m_db, m_query);
-    if (!m_reader || m_readerFor != m_db.openingNumber()) {
-        m_reader = m_db.openAnother();
-        m_readerFor = m_db.openingNumber();
-    }
-    if (!m_reader)
-        return readKeysOf(m_db, m_query);
+    if (m_readerFor != m_db.openingNumber())
+        m_reader.reset();
     KeyList keys;
     const ListQuery query = m_query;
-    Database &reader = *m_reader;
+    const Database &db = m_db;
+    std::unique_ptr<Database> reader = std::move(m_reader);
+    bool read = false;
     try {
-        m_runner([&keys, &reader, query] { keys = readKeysOf(reader, query); });
+        // A server's connection takes longer to open than the window may stand still: it is
+        // opened with the read, off the window's thread.
+        m_runner([&] {
+            if (!reader)
+                reader = db.openAnother();
+            if (reader) {
+                keys = readKeysOf(*reader, query);
+                read = true;
+            }
+        });
     } catch (const DatabaseError &e) {
         // A reader the server dropped is made again on the next read.
-        if (e.reason() == DatabaseError::Reason::ConnectionLost)
-            m_reader.reset();
+        if (e.reason() != DatabaseError::Reason::ConnectionLost)
+            m_reader = std::move(reader);
         throw;
     }
+    m_reader = std::move(reader);
+    m_readerFor = m_db.openingNumber();
+    if (!read) // no second connection to this database (one in memory)
+        return readKeysOf(m_db, m_query);
     return keys;
 }
 
