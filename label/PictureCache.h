@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-// Decoded pictures by their stored value, keeping the most recently used. Labels that show the
-// same value while it is kept draw the same QImage, so a PDF embeds the picture once; memory
-// stays bounded however many different pictures a job has.
+// Decoded pictures by their stored value, keeping the most recently used: labels that show the
+// same value while it is kept decode it once and draw the same QImage. Memory stays bounded
+// however many different pictures a job has.
 class PictureCache
 {
 public:
@@ -58,11 +58,11 @@ public:
     std::optional<Part> part(const QByteArray &value);
 
 private:
-    struct Sheet
+    struct PageImage
     {
         QImage image;
         QHash<QByteArray, QRect> areas;
     };
     int m_capacity;
-    std::list<std::shared_ptr<Sheet>> m_sheets; // most recently used first
+    std::list<std::shared_ptr<PageImage>> m_pages; // most recently used first
 };

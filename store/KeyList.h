@@ -21,6 +21,8 @@ public:
     void append(const char *data, qsizetype size)
     {
         if (m_chunks.empty() || m_chunks.back()->size() >= ChunkSize) {
+            if (!m_chunks.empty())
+                own(m_chunks.size() - 1).squeeze();
             m_chunks.push_back(std::make_shared<Chunk>());
             m_starts.push_back(m_starts.back());
         }
@@ -129,6 +131,12 @@ private:
             m_ends.erase(m_ends.begin() + i);
             for (size_t k = size_t(i); k < m_ends.size(); ++k)
                 m_ends[k] -= length;
+        }
+        // Gives back what growing by appends reserved.
+        void squeeze()
+        {
+            m_bytes.squeeze();
+            m_ends.shrink_to_fit();
         }
         // The codes from i on, taken out into a chunk of their own.
         std::shared_ptr<Chunk> takeTail(int i)
