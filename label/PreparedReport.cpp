@@ -5,6 +5,7 @@
 
 #include <QFontMetricsF>
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <algorithm>
 #include <functional>
@@ -171,12 +172,30 @@ void PreparedReport::paintPage(QPainter &painter, int pageIndex, const LabelScal
     const QVector<LabelRecord> &rows = rowsOfPage(pageIndex);
     m_art->prepare(m_page, rows); // nothing to do unless the page was not prepared or was let go
     const int firstCell = pageIndex == 0 ? m_skip : 0;
+    const auto visible = [&](int i) {
+        return !visibleMm.isValid() || visibleMm.intersects(m_page.sheet.labelRect(firstCell + i));
+    };
+    const auto hasPicture = [](const LabelRecord &row) { return row.picture && !row.picture->isEmpty(); };
+    // A PDF gets the page's pictures as one image; the screen draws each on its own.
+    const bool atlas = painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Pdf;
+    if (atlas) {
+        std::vector<std::pair<QByteArray, QImage>> pictures;
+        for (int i = 0; i < rows.size(); ++i)
+            if (visible(i) && hasPicture(rows[i]))
+                pictures.emplace_back(*rows[i].picture, m_pictures->picture(*rows[i].picture));
+        m_atlas->addPage(pictures);
+    }
     for (int i = 0; i < rows.size(); ++i) {
-        const QRectF cell = m_page.sheet.labelRect(firstCell + i);
-        if (visibleMm.isValid() && !visibleMm.intersects(cell))
+        if (!visible(i))
             continue;
+        const QRectF cell = m_page.sheet.labelRect(firstCell + i);
         const LabelRecord &row = rows[i];
-        const QImage picture = row.picture && !row.picture->isEmpty() ? m_pictures->picture(*row.picture) : QImage();
+        if (atlas && hasPicture(row))
+            if (const auto part = m_atlas->part(*row.picture)) {
+                paintLabel(painter, m_page, cell, row, part->image, scale, m_art.get(), part->area);
+                continue;
+            }
+        const QImage picture = hasPicture(row) ? m_pictures->picture(*row.picture) : QImage();
         paintLabel(painter, m_page, cell, row, picture, scale, m_art.get());
     }
 }
@@ -260,8 +279,21 @@ void paintBarcode(QPainter &painter, const DesignObject &o, const QRectF &box, c
     painter.drawImage(bars, symbol.image);
 }
 
+// Part of an image that holds several pictures: the whole image is drawn at the part's scale and
+// cut to the part.
+void paintPicturePart(QPainter &painter, const QRectF &box, const QImage &image, const QRect &area)
+{
+    const QRectF shown = keepAspect(box, area.size());
+    const double sx = shown.width() / area.width(), sy = shown.height() / area.height();
+    painter.save();
+    painter.setClipRect(shown, Qt::IntersectClip);
+    painter.drawImage(QRectF(shown.x() - area.x() * sx, shown.y() - area.y() * sy, image.width() * sx, image.height() * sy),
+                      image);
+    painter.restore();
+}
+
 void paintObject(QPainter &painter, const DesignObject &o, const QRectF &box, const LabelRecord &row, const QImage &picture,
-                 const LabelScale &scale, const LabelArt *art)
+                 const QRect &pictureArea, const LabelScale &scale, const LabelArt *art)
 {
     switch (o.kind) {
     case DesignObjectKind::Text: {
@@ -279,8 +311,12 @@ void paintObject(QPainter &painter, const DesignObject &o, const QRectF &box, co
         break;
     }
     case DesignObjectKind::Picture:
-        if (!picture.isNull() && o.field.compare(LabelFields::pictureFieldName(), Qt::CaseInsensitive) == 0)
+        if (picture.isNull() || o.field.compare(LabelFields::pictureFieldName(), Qt::CaseInsensitive) != 0)
+            break;
+        if (pictureArea.isEmpty())
             painter.drawImage(keepAspect(box, picture.size()), picture);
+        else
+            paintPicturePart(painter, box, picture, pictureArea);
         break;
     case DesignObjectKind::Line:
     case DesignObjectKind::Frame:
@@ -312,7 +348,7 @@ void paintObject(QPainter &painter, const DesignObject &o, const QRectF &box, co
 } // namespace
 
 void paintLabel(QPainter &painter, const LabelPage &page, const QRectF &labelMm, const LabelRecord &row, const QImage &picture,
-                const LabelScale &scale, const LabelArt *art)
+                const LabelScale &scale, const LabelArt *art, const QRect &pictureArea)
 {
     const double k = scale.pxPerMm;
     painter.save();
@@ -323,7 +359,7 @@ void paintLabel(QPainter &painter, const LabelPage &page, const QRectF &labelMm,
         const QRectF box((labelMm.x() + o.rect.x()) * k, (labelMm.y() + o.rect.y()) * k, o.rect.width() * k, o.rect.height() * k);
         const int turn = ((o.rotation % 360) + 360) % 360;
         if (turn == 0) {
-            paintObject(painter, o, box, row, picture, scale, art);
+            paintObject(painter, o, box, row, picture, pictureArea, scale, art);
             continue;
         }
         // The content is laid out upright in a box of the turned size, then turned into place.
@@ -331,7 +367,8 @@ void paintLabel(QPainter &painter, const LabelPage &page, const QRectF &labelMm,
         painter.save();
         painter.translate(box.center());
         painter.rotate(turn);
-        paintObject(painter, o, QRectF(QPointF(-upright.width() / 2, -upright.height() / 2), upright), row, picture, scale, art);
+        paintObject(painter, o, QRectF(QPointF(-upright.width() / 2, -upright.height() / 2), upright), row, picture, pictureArea,
+                    scale, art);
         painter.restore();
     }
     painter.restore();

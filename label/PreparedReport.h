@@ -76,6 +76,7 @@ private:
     int m_skip = 0;
     PrintMarks m_marks;
     std::shared_ptr<PictureCache> m_pictures = std::make_shared<PictureCache>();
+    std::shared_ptr<PictureAtlas> m_atlas = std::make_shared<PictureAtlas>();
     std::shared_ptr<LabelArt> m_art = std::make_shared<LabelArt>();
     // The rows of the page painted last.
     mutable int m_cachedPage = -1;
@@ -97,8 +98,9 @@ struct LabelScale
 bool textOverflows(const QPainter &painter, const QRectF &box, int flags, const QString &text);
 
 // Barcodes are drawn from art (placeholders when it holds no symbol for them, or without art).
+// With a picture area the picture is that part of the image given.
 void paintLabel(QPainter &painter, const LabelPage &page, const QRectF &labelMm, const LabelRecord &row, const QImage &picture,
-                const LabelScale &scale, const LabelArt *art = nullptr);
+                const LabelScale &scale, const LabelArt *art = nullptr, const QRect &pictureArea = {});
 
 // Draws the crop marks of a sheet: in the margins around its labels, a short line where each
 // edge of a label column or row runs.

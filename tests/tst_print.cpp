@@ -58,6 +58,7 @@ private slots:
 
     void pdfHoldsEveryLabelInGridOrder_data();
     void pdfHoldsEveryLabelInGridOrder();
+    void pageImagesHoldEachPictureOnce();
     void showReportNeedsPagesAndReportsBrokenPictures();
     void printingRefusesUnknownPrinters();
     void printsThroughCupsQueuesAndSwitchesBetweenThem();
@@ -442,11 +443,45 @@ void TestPrint::pdfHoldsEveryLabelInGridOrder()
 
     const QString pdf = db.folder.file(QStringLiteral("labels.pdf"));
     ReportOutput::savePdf(prepared, pdf, QStringLiteral("labels"));
-    // Each distinct picture decoded once for the job and embedded once in the PDF.
+    // Each distinct picture decoded once for the job; the PDF holds one image per page.
     const int distinct = designPath == rollDesign ? 5 : 9;
     QCOMPARE(prepared.distinctPictureCount(), distinct);
-    QCOMPARE(TestFiles::read(pdf).count("/Subtype /Image"), distinct);
+    QCOMPARE(TestFiles::read(pdf).count("/Subtype /Image"), prepared.pageCount());
     QCOMPARE(QrLabels::decodeCells(pdf, cellsOf(report.design().page->sheet)), filledPages(repeated(expected), perPage));
+}
+
+// A picture already in a recent page's image is drawn from there; one that is not 1-bit is
+// drawn on its own; every part shows its picture's pixels.
+void TestPrint::pageImagesHoldEachPictureOnce()
+{
+    const auto mono = [](int size, int seed) {
+        QImage image(size, size + 3, QImage::Format_RGB32);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                image.setPixel(x, y, (x * seed + y * 7 + x * y) % 5 < 2 ? 0xff000000 : 0xffffffff);
+        return printablePicture(image);
+    };
+    QImage grey(8, 8, QImage::Format_RGB32);
+    grey.fill(QColor(128, 128, 128));
+    const QImage a = mono(21, 3), b = mono(29, 5), c = mono(13, 11);
+    PictureAtlas atlas(2);
+    atlas.addPage({{"a", a}, {"b", b}, {"a", a}, {"grey", grey}});
+    const auto first = atlas.part("a");
+    QVERIFY(first);
+    atlas.addPage({{"b", b}, {"c", c}});
+    QCOMPARE(atlas.part("b")->image.cacheKey(), first->image.cacheKey());
+    QVERIFY(atlas.part("c")->image.cacheKey() != first->image.cacheKey());
+    QVERIFY(!atlas.part("grey"));
+    for (const auto &[value, picture] : {std::pair{"a", a}, {"b", b}, {"c", c}}) {
+        const auto part = atlas.part(value);
+        QCOMPARE(part->area.size(), picture.size());
+        QCOMPARE(part->image.copy(part->area).convertToFormat(QImage::Format_RGB32),
+                 picture.convertToFormat(QImage::Format_RGB32));
+    }
+    // Beyond its capacity the least recently used page image is let go.
+    atlas.addPage({{"d", mono(9, 2)}});
+    atlas.addPage({{"e", mono(9, 4)}});
+    QVERIFY(!atlas.part("a"));
 }
 
 void TestPrint::showReportNeedsPagesAndReportsBrokenPictures()

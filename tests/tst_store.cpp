@@ -1,5 +1,6 @@
 #include "core/AppError.h"
 #include "core/Messages.h"
+#include "store/KeyList.h"
 #include "store/KeywordFilter.h"
 #include "store/LabelListModel.h"
 #include "store/LabelStore.h"
@@ -13,7 +14,9 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QtEndian>
+#include <algorithm>
 #include <memory>
+#include <random>
 #include <sqlite3.h>
 #include <thread>
 
@@ -74,6 +77,7 @@ private slots:
     void codesThatAreNotUtf8CanBeEditedAndDeleted();
     void recordStates_data();
     void recordStates();
+    void keyListEditsKeepOrderAndLeaveCopiesAlone();
 };
 
 void TestStore::pictureWriteKeepsPngThroughIend()
@@ -521,6 +525,60 @@ void TestStore::recordStates()
             codes << row.section(':', 0, 0);
         QCOMPARE(codesShown(list), codes);
     }
+}
+
+// Enough codes that chunks split, and empty at the end; every state is checked against a sorted vector,
+// and a copy taken midway must not see the edits made after it.
+void TestStore::keyListEditsKeepOrderAndLeaveCopiesAlone()
+{
+    std::mt19937 random(19);
+    const auto code = [&] { return QByteArray::number(random() % 30000).rightJustified(int(random() % 3) + 5, '0'); };
+    const auto check = [](const KeyList &keys, const std::vector<QByteArray> &expected) {
+        QCOMPARE(keys.size(), int(expected.size()));
+        for (int i = 0; i < keys.size(); ++i)
+            QCOMPARE(keys.bytesAt(i).toByteArray(), expected[size_t(i)]);
+        for (size_t i = 0; i < expected.size(); i += 97)
+            QCOMPARE(keys.indexOf(QByteArrayView(expected[i])), int(i));
+        QCOMPARE(keys.indexOf(QByteArrayView("x")), -1);
+    };
+    std::vector<QByteArray> expected;
+    for (int i = 0; i < 9000; ++i)
+        expected.push_back(QByteArray::number(i * 3).rightJustified(6, '0'));
+    KeyList keys;
+    for (const QByteArray &k : expected)
+        keys.append(k.constData(), k.size());
+    KeyList copy;
+    std::vector<QByteArray> copyExpected;
+    for (int step = 0; step < 30000; ++step) {
+        if (step == 15000) {
+            copy = keys;
+            copyExpected = expected;
+        }
+        // Every third step removes a code held, every seventh one that may be absent.
+        const bool removing = step % 3 == 0 || step % 7 == 0;
+        const QByteArray k = step % 3 == 0 && !expected.empty() ? expected[random() % expected.size()] : code();
+        const auto at = std::lower_bound(expected.begin(), expected.end(), k);
+        const bool held = at != expected.end() && *at == k;
+        if (removing) {
+            if (held)
+                expected.erase(at);
+            keys.remove(k);
+        } else if (!held) {
+            expected.insert(at, k);
+            keys.insertInOrder(k);
+        }
+        if (step % 5000 == 0)
+            check(keys, expected);
+    }
+    check(keys, expected);
+    check(copy, copyExpected);
+    while (!expected.empty()) {
+        keys.remove(expected.back());
+        expected.pop_back();
+    }
+    check(keys, expected);
+    keys.insertInOrder("a");
+    check(keys, {"a"});
 }
 
 QTEST_GUILESS_MAIN(TestStore)
