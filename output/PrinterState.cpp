@@ -3,6 +3,7 @@
 #include "core/Messages.h"
 #include "output/PrinterPaper.h"
 
+#include <QPrinter>
 #include <QPrinterInfo>
 
 namespace PrinterState {
@@ -34,6 +35,14 @@ QString problemFor(const SheetLayout &sheet, const QString &printer)
     if (QString stateProblem = problem(Platform::queueState(printer), printer); !stateProblem.isEmpty())
         return stateProblem;
     return matchPaper(sheet, PrinterPapers::of(QPrinterInfo::printerInfo(printer)), printer).problem;
+}
+
+int resolution(const QString &printer)
+{
+    const QPrinterInfo info = QPrinterInfo::printerInfo(printer);
+    if (info.isNull())
+        return 0;
+    return QPrinter(info, QPrinter::HighResolution).resolution();
 }
 
 } // namespace PrinterState
