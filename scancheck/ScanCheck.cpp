@@ -3,7 +3,6 @@
 #include "core/AppError.h"
 #include "core/Messages.h"
 #include "label/LabelFields.h"
-#include "label/PictureCache.h"
 #include "label/PreparedReport.h"
 #include "scancheck/QrReader.h"
 #include "store/StoredPicture.h"
@@ -151,7 +150,7 @@ std::optional<ScanFinding> ScanCheck::check(const LabelRecord &record) const
     QImage picture;
     if (record.picture && !record.picture->isEmpty()) {
         try {
-            picture = printablePicture(StoredPicture::read(*record.picture));
+            picture = StoredPicture::read(*record.picture);
         } catch (const AppError &) {
             // Printing stops at such a picture too; here it is one more record to name.
         }
@@ -179,7 +178,7 @@ std::optional<ScanFinding> ScanCheck::check(const LabelRecord &record) const
         for (const DesignObject &other : m_page.objects)
             if (other.rect.intersects(areaMm) || other.kind == DesignObjectKind::Line)
                 near.objects << other;
-        QImage area((areaMm.size() * pxPerMm).toSize().expandedTo(QSize(1, 1)), QImage::Format_Grayscale8);
+        QImage area((areaMm.size() * pxPerMm).toSize().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
         area.fill(Qt::white);
         {
             QPainter painter(&area);
