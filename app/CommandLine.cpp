@@ -69,6 +69,14 @@ CommandLineJob CommandLine::parse(const QStringList &arguments, const QString &c
                 throw AppError(Msg::optionNeedsValue(name));
             return text;
         };
+        const auto integerValue = [&] {
+            const QString text = value();
+            bool ok = false;
+            const int n = text.toInt(&ok);
+            if (!ok)
+                throw AppError(Msg::invalidInteger(text));
+            return n;
+        };
         const auto setJob = [&](CommandLineJob::Kind kind) {
             if (job.kind != CommandLineJob::Window)
                 throw AppError(Msg::oneJobOnly(jobName, name));
@@ -105,20 +113,12 @@ CommandLineJob CommandLine::parse(const QStringList &arguments, const QString &c
             job.printer = value();
             options << name;
         } else if (name == QLatin1String("--start")) {
-            const QString text = value();
-            bool ok = false;
-            job.start = text.toInt(&ok);
-            if (!ok)
-                throw AppError(Msg::invalidInteger(text));
+            job.start = integerValue();
             options << name;
         } else if (name == QLatin1String("--dpi")) {
-            const QString text = value();
-            bool ok = false;
-            job.dpi = text.toInt(&ok);
-            if (!ok)
-                throw AppError(Msg::invalidInteger(text));
-            if (job.dpi < 72 || job.dpi > 2400)
-                throw AppError(Msg::dpiOutOfRange(72, 2400));
+            job.dpi = integerValue();
+            if (job.dpi < ScanCheck::MinDpi || job.dpi > ScanCheck::MaxDpi)
+                throw AppError(Msg::dpiOutOfRange(ScanCheck::MinDpi, ScanCheck::MaxDpi));
             options << name;
         } else if (name == QLatin1String("--filter")) {
             job.filter = value();

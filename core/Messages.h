@@ -249,6 +249,7 @@ inline QString printingStopped()
 {
     return QStringLiteral("Pencetakan dibatalkan; tidak ada yang dikirim.");
 }
+
 // ---- QR check before printing ----
 
 inline QString checkingQr()

@@ -39,6 +39,9 @@ QString problemFor(const SheetLayout &sheet, const QString &printer)
 
 int resolution(const QString &printer)
 {
+    // Qt's printer on CUPS says the highest resolution it could ask for, not what the queue prints at.
+    if (const std::optional<int> dpi = Platform::printerResolution(printer))
+        return *dpi;
     const QPrinterInfo info = QPrinterInfo::printerInfo(printer);
     if (info.isNull())
         return 0;

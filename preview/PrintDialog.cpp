@@ -6,6 +6,7 @@
 #include "core/AppError.h"
 #include "core/Messages.h"
 #include "output/PrinterState.h"
+#include "scancheck/ScanCheck.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -93,7 +94,7 @@ PrintDialog::PrintDialog(PrintSetup setup, TestPrint testPrint, QWidget *parent)
         m_checkQr->setChecked(m_setup.checkQr);
         form->addRow(m_checkQr);
         m_dpi = addRow(form, QStringLiteral("Resolusi printer (dpi)"), new QSpinBox, "dpi");
-        m_dpi->setRange(72, 2400);
+        m_dpi->setRange(ScanCheck::MinDpi, ScanCheck::MaxDpi);
         m_dpi->setEnabled(m_setup.checkQr);
         connect(m_checkQr, &QCheckBox::toggled, m_dpi, &QWidget::setEnabled);
     }

@@ -54,6 +54,7 @@ class ScanCheck
 public:
     static constexpr int RollDpi = 203; // the common thermal roll printer
     static constexpr int SheetDpi = 300;
+    static constexpr int MinDpi = 72, MaxDpi = 2400; // what the user may choose
     static constexpr double MinDots = 3;
     static constexpr double MinModuleMm = 0.25;
     // Jobs of up to this many distinct records are checked unless the user says otherwise.

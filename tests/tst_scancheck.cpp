@@ -1,6 +1,8 @@
 #include "core/AppError.h"
+#include "output/PrinterState.h"
 #include "preview/PreviewWindow.h"
 #include "scancheck/ScanCheck.h"
+#include "tests/support/PrintFixtures.h"
 #include "tests/support/QrLabels.h"
 
 #include <QApplication>
@@ -124,6 +126,10 @@ void TestScanCheck::defaultResolution()
     QCOMPARE(ScanCheck::defaultDpi(rollLabel(20).sheet), 203);
     QCOMPARE(ScanCheck::defaultDpi(SheetLayout()), 300); // A4
     QCOMPARE(ScanCheck::defaultDpi(rollLabel(20).sheet, 600), 600); // what the printer says
+    // The queue's own default (the PDF queues' driver says 300 dpi), not the highest resolution
+    // Qt's printer could ask for.
+    if (const std::optional<PdfQueues> queues = PdfQueues::fromEnvironment())
+        QCOMPARE(PrinterState::resolution(queues->names.first()), 300);
 }
 
 // Nothing goes to the printer before the user answers; the failing label is outlined in red on
