@@ -273,12 +273,15 @@ inline QString qrModulesSmall(double moduleMm)
     return QStringLiteral("terbaca, tetapi modulnya kecil (%1 mm)")
         .arg(QLocale(QLocale::Indonesian, QLocale::Indonesia).toString(moduleMm, 'f', 2));
 }
-// One record of the check's list: its code, printer dots per module and why it is named.
-inline QString qrFinding(const QString &code, double dotsPerModule, const QString &why)
+// Printer dots across one module, "1,6"; "?" when the picture is no plain QR symbol.
+inline QString dotsPerModule(double dots)
 {
-    const QString dots = dotsPerModule > 0 ? QLocale(QLocale::Indonesian, QLocale::Indonesia).toString(dotsPerModule, 'f', 1)
-                                           : QStringLiteral("?");
-    return QStringLiteral("%1: %2 titik per modul, %3").arg(code, dots, why);
+    return dots > 0 ? QLocale(QLocale::Indonesian, QLocale::Indonesia).toString(dots, 'f', 1) : QStringLiteral("?");
+}
+// One record of the check's list: its code, printer dots per module and why it is named.
+inline QString qrFinding(const QString &code, double dots, const QString &why)
+{
+    return QStringLiteral("%1: %2 titik per modul, %3").arg(code, dotsPerModule(dots), why);
 }
 inline QString qrCheckSummary(qint64 checked, int dpi, int failures, int warnings)
 {

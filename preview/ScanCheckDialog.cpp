@@ -3,9 +3,10 @@
 #include "core/Messages.h"
 
 #include <QDialogButtonBox>
+#include <QHeaderView>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 ScanCheckDialog::ScanCheckDialog(const ScanResult &result, QWidget *parent) : QDialog(parent)
@@ -17,15 +18,26 @@ ScanCheckDialog::ScanCheckDialog(const ScanResult &result, QWidget *parent) : QD
     auto *summary = new QLabel(result.summary());
     summary->setObjectName(QStringLiteral("summary"));
     summary->setWordWrap(true);
-    m_list = new QPlainTextEdit;
+    m_list = new QTreeWidget;
     m_list->setObjectName(QStringLiteral("findings"));
     m_list->setAccessibleName(QStringLiteral("Kode yang bermasalah"));
-    m_list->setReadOnly(true);
-    m_list->setLineWrapMode(QPlainTextEdit::NoWrap);
-    QStringList lines;
-    for (const ScanFinding &f : result.findings)
-        lines << f.text();
-    m_list->setPlainText(lines.join(QLatin1Char('\n')));
+    m_list->setRootIsDecorated(false);
+    m_list->setUniformRowHeights(true);
+    m_list->setHeaderLabels({QStringLiteral("Kode"), QStringLiteral("Titik per modul"), QStringLiteral("Keterangan")});
+    // A code of 255 characters keeps its start and end in view; the whole of it is its tip.
+    m_list->setTextElideMode(Qt::ElideMiddle);
+    m_list->header()->resizeSection(0, 200);
+    m_list->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    QList<QTreeWidgetItem *> items;
+    for (const ScanFinding &f : result.findings) {
+        auto *item = new QTreeWidgetItem({f.code, Msg::dotsPerModule(f.dotsPerModule), f.reason()});
+        item->setToolTip(0, f.code);
+        item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+        if (f.fails())
+            item->setForeground(2, QColor(176, 0, 0));
+        items << item;
+    }
+    m_list->addTopLevelItems(items);
 
     auto *buttons = new QDialogButtonBox;
     m_print = buttons->addButton(Msg::printAnyway(), QDialogButtonBox::AcceptRole);

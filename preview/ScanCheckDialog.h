@@ -4,7 +4,7 @@
 
 #include <QDialog>
 
-class QPlainTextEdit;
+class QTreeWidget;
 class QPushButton;
 
 // What the QR check found, before anything is printed: the records that fail or warn, each
@@ -15,12 +15,12 @@ class ScanCheckDialog : public QDialog
 public:
     explicit ScanCheckDialog(const ScanResult &result, QWidget *parent = nullptr);
 
-    QPlainTextEdit *list() const { return m_list; }
+    QTreeWidget *list() const { return m_list; }
     QPushButton *printButton() const { return m_print; }
     QPushButton *cancelButton() const { return m_cancel; }
 
 private:
-    QPlainTextEdit *m_list = nullptr;
+    QTreeWidget *m_list = nullptr;
     QPushButton *m_print = nullptr, *m_cancel = nullptr;
 };
 

@@ -80,24 +80,24 @@ QByteArray digestOf(const LabelRecord &record)
 
 } // namespace
 
-QString ScanFinding::text() const
+QString ScanFinding::reason() const
 {
-    QString why;
     switch (problem) {
     case Unreadable:
-        why = Msg::qrUnreadable();
-        break;
+        return Msg::qrUnreadable();
     case WrongCode:
-        why = Msg::qrReadAs(read);
-        break;
+        return Msg::qrReadAs(read);
     case NoPicture:
-        why = Msg::qrNoPicture();
-        break;
+        return Msg::qrNoPicture();
     case SmallModules:
-        why = Msg::qrModulesSmall(moduleMm);
         break;
     }
-    return Msg::qrFinding(code, dotsPerModule, why);
+    return Msg::qrModulesSmall(moduleMm);
+}
+
+QString ScanFinding::text() const
+{
+    return Msg::qrFinding(code, dotsPerModule, reason());
 }
 
 int ScanResult::failures() const

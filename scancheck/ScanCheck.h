@@ -27,7 +27,9 @@ struct ScanFinding
 
     // A warning prints labels that probably scan; the other problems print labels that do not.
     bool fails() const { return problem != SmallModules; }
-    // "KODE: 1,6 titik per modul, tidak terbaca", for lists and the command line.
+    // Why the record is named: "tidak terbaca".
+    QString reason() const;
+    // "KODE: 1,6 titik per modul, tidak terbaca", for the command line.
     QString text() const;
 };
 
