@@ -5,7 +5,7 @@
 #define ZX_USE_UTF8 1
 #include <ZXing/ReadBarcode.h>
 
-std::optional<QrReader::Read> QrReader::read(const QImage &image)
+std::optional<QrReader::Read> QrReader::read(const QImage &image, bool pure)
 {
     // Pixels as Qt paints them fastest (0xffRRGGBB, stored blue first on little-endian machines)
     // are read where they are; other formats become grey first.
@@ -24,6 +24,7 @@ std::optional<QrReader::Read> QrReader::read(const QImage &image)
     hints.setTryDownscale(false);
     // A label printer's head prints a dot or none: half grey is the line between them.
     hints.setBinarizer(ZXing::Binarizer::FixedThreshold);
+    hints.setIsPure(pure);
     const ZXing::Result result = ZXing::ReadBarcode(view, hints);
     if (!result.isValid())
         return std::nullopt;

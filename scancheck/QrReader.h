@@ -14,6 +14,8 @@ struct Read
     QByteArray text;
     QByteArray bytes;
 };
-std::optional<Read> read(const QImage &image);
+// pure: the picture holds the symbol alone, upright, with its quiet zone around it; reading it
+// then skips finding the symbol, and fails on anything else.
+std::optional<Read> read(const QImage &image, bool pure = false);
 
 } // namespace QrReader

@@ -143,6 +143,31 @@ ScanCheck::ScanCheck(const LabelPage &page, int dpi) : m_page(page), m_dpi(std::
     }
 }
 
+QImage ScanCheck::draw(const QRectF &areaMm, const LabelRecord &record, const QImage &picture) const
+{
+    const QRectF labelMm(QPointF(), m_page.sheet.labelSize);
+    const QRectF clipped = areaMm.intersected(labelMm);
+    const double pxPerMm = m_dpi / 25.4;
+    LabelPage near{m_page.sheet, {}};
+    for (const DesignObject &other : m_page.objects)
+        if (other.rect.intersects(clipped) || other.kind == DesignObjectKind::Line)
+            near.objects << other;
+    // One surface per thread, reused: a new one per record costs more in page faults than the
+    // drawing itself. The image returned shares it, valid until the next call on this thread.
+    thread_local QImage surface;
+    const QSize size = (clipped.size() * pxPerMm).toSize().expandedTo(QSize(1, 1));
+    if (surface.width() < size.width() || surface.height() < size.height())
+        surface = QImage(size.expandedTo(surface.size()), QImage::Format_RGB32);
+    QImage area(surface.bits(), size.width(), size.height(), surface.bytesPerLine(), QImage::Format_RGB32);
+    area.fill(Qt::white);
+    {
+        QPainter painter(&area);
+        painter.translate(-clipped.topLeft() * pxPerMm);
+        paintLabel(painter, near, labelMm, record, picture, {pxPerMm, m_dpi / 72.0});
+    }
+    return area;
+}
+
 std::optional<ScanFinding> ScanCheck::check(const LabelRecord &record) const
 {
     ScanFinding finding;
@@ -160,8 +185,10 @@ std::optional<ScanFinding> ScanCheck::check(const LabelRecord &record) const
         return finding;
     }
     const std::optional<Modules> modules = modulesOf(picture);
+    // Qt scales this format straight onto the label; a one-bit picture would be converted pixel by
+    // pixel across the whole drawn area, for every area.
+    const QImage drawn = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     const double pxPerMm = m_dpi / 25.4;
-    const QRectF labelMm(QPointF(), m_page.sheet.labelSize);
     std::optional<ScanFinding> worst;
     for (int index : m_pictures) {
         const DesignObject &o = m_page.objects[index];
@@ -170,26 +197,22 @@ std::optional<ScanFinding> ScanCheck::check(const LabelRecord &record) const
             f.moduleMm = mmPerPixel(o, picture.size()) * modules->modulePx;
             f.dotsPerModule = f.moduleMm * pxPerMm;
         }
-        // The picture with room for its quiet zone around it, and whatever else the label draws
-        // there, as the printer draws it.
-        const double quietMm = std::max(4 * f.moduleMm, 1.0);
-        const QRectF areaMm = o.rect.adjusted(-quietMm, -quietMm, quietMm, quietMm).intersected(labelMm);
-        LabelPage near{m_page.sheet, {}};
-        for (const DesignObject &other : m_page.objects)
-            if (other.rect.intersects(areaMm) || other.kind == DesignObjectKind::Line)
-                near.objects << other;
-        QImage area((areaMm.size() * pxPerMm).toSize().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-        area.fill(Qt::white);
-        {
-            QPainter painter(&area);
-            painter.translate(-areaMm.topLeft() * pxPerMm);
-            paintLabel(painter, near, labelMm, record, picture, {pxPerMm, m_dpi / 72.0});
-        }
-        const std::optional<QrReader::Read> read = QrReader::read(area);
         const QByteArray code = f.code.toUtf8();
+        const auto matches = [&](const std::optional<QrReader::Read> &r) { return r && (r->text == code || r->bytes == code); };
+        // First the picture with a module's margin and whatever the label draws over it, read
+        // without searching for the symbol, which fails on anything but the symbol alone.
+        const double marginMm = modules ? f.moduleMm : 1.0;
+        std::optional<QrReader::Read> read =
+            QrReader::read(draw(o.rect.adjusted(-marginMm, -marginMm, marginMm, marginMm), record, drawn), true);
+        // Anything else is decided as before: the picture with room for its quiet zone and
+        // whatever else the label draws there, searched for the symbol at the printer's dots.
+        if (!matches(read)) {
+            const double quietMm = std::max(4 * f.moduleMm, 1.0);
+            read = QrReader::read(draw(o.rect.adjusted(-quietMm, -quietMm, quietMm, quietMm), record, drawn));
+        }
         if (!read) {
             f.problem = ScanFinding::Unreadable;
-        } else if (read->text != code && read->bytes != code) {
+        } else if (!matches(read)) {
             f.problem = ScanFinding::WrongCode;
             f.read = QString::fromUtf8(read->text);
         } else if (modules && (f.dotsPerModule < MinDots || f.moduleMm < MinModuleMm)) {

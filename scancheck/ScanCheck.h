@@ -80,6 +80,9 @@ public:
     std::optional<ScanFinding> check(const LabelRecord &record) const;
 
 private:
+    // The part of the label in areaMm (clipped to the label) as the printer draws it.
+    QImage draw(const QRectF &areaMm, const LabelRecord &record, const QImage &picture) const;
+
     LabelPage m_page;
     int m_dpi;
     QVector<int> m_pictures; // the objects that show the record's QR picture

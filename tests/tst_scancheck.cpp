@@ -48,6 +48,7 @@ private slots:
     }
     void records_data();
     void records();
+    void frameCloseAroundStillReads();
     void copiesAreCheckedOnceInJobOrder();
     void defaultResolution();
     void previewAsksBeforePrinting();
@@ -99,6 +100,16 @@ void TestScanCheck::records()
     // short code, 57 for 255 bytes.
     const int modules = code.size() < 20 ? 21 : 57;
     QCOMPARE(qRound(finding->dotsPerModule * 100), qRound(pictureMm / modules * dpi / 25.4 * 100));
+}
+
+// A frame less than a module from the symbol leaves it not alone; read where it is drawn,
+// it still scans.
+void TestScanCheck::frameCloseAroundStillReads()
+{
+    LabelPage page = rollLabel(20);
+    page.objects << DesignObject::makeFrame(QRectF(0.9, 0.9, 21.2, 21.2));
+    const std::optional<ScanFinding> finding = ScanCheck(page, 203).check(record(QStringLiteral("BRG-001")));
+    QVERIFY2(!finding, finding ? qPrintable(finding->text()) : "");
 }
 
 void TestScanCheck::copiesAreCheckedOnceInJobOrder()
