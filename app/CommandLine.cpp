@@ -12,6 +12,7 @@
 #include "output/PrinterCalibration.h"
 #include "output/ReportOutput.h"
 #include "render/EncoderRenderer.h"
+#include "scancheck/ScanCheck.h"
 #include "sheet/FontList.h"
 #include "sheet/SheetExport.h"
 #include "store/CsvImport.h"
@@ -38,11 +39,15 @@ bool takesOption(CommandLineJob::Kind kind, const QString &option)
 {
     if (option == QLatin1String("--filter"))
         return kind == CommandLineJob::Print || kind == CommandLineJob::Pdf || kind == CommandLineJob::Export
-            || kind == CommandLineJob::Sheet;
-    if (option == QLatin1String("--design") || option == QLatin1String("--start"))
+            || kind == CommandLineJob::Sheet || kind == CommandLineJob::Check;
+    if (option == QLatin1String("--design"))
+        return kind == CommandLineJob::Print || kind == CommandLineJob::Pdf || kind == CommandLineJob::Check;
+    if (option == QLatin1String("--start"))
         return kind == CommandLineJob::Print || kind == CommandLineJob::Pdf;
     if (option == QLatin1String("--replace"))
         return kind == CommandLineJob::CopyDb;
+    if (option == QLatin1String("--dpi"))
+        return kind == CommandLineJob::Check;
     return option == QLatin1String("--printer") && kind == CommandLineJob::Print;
 }
 
@@ -75,6 +80,14 @@ CommandLineJob CommandLine::parse(const QStringList &arguments, const QString &c
                 throw AppError(Msg::optionNeedsValue(name));
             return text;
         };
+        const auto integerValue = [&] {
+            const QString text = value();
+            bool ok = false;
+            const int n = text.toInt(&ok);
+            if (!ok)
+                throw AppError(Msg::invalidInteger(text));
+            return n;
+        };
         const auto setJob = [&](CommandLineJob::Kind kind) {
             if (job.kind != CommandLineJob::Window)
                 throw AppError(Msg::oneJobOnly(jobName, name));
@@ -103,12 +116,14 @@ CommandLineJob CommandLine::parse(const QStringList &arguments, const QString &c
             options << name;
         } else if (attached
                    && (name == QLatin1String("--print") || name == QLatin1String("--sheet") || name == QLatin1String("--help")
-                       || name == QLatin1String("--version"))) {
+                       || name == QLatin1String("--version") || name == QLatin1String("--check"))) {
             throw AppError(Msg::unknownOption(arguments[i]));
         } else if (name == QLatin1String("--print")) {
             setJob(CommandLineJob::Print);
         } else if (name == QLatin1String("--sheet")) {
             setJob(CommandLineJob::Sheet);
+        } else if (name == QLatin1String("--check")) {
+            setJob(CommandLineJob::Check);
         } else if (name == QLatin1String("--help") || name == QLatin1String("-h")) {
             setJob(CommandLineJob::Help);
         } else if (name == QLatin1String("--version")) {
@@ -120,11 +135,12 @@ CommandLineJob CommandLine::parse(const QStringList &arguments, const QString &c
             job.printer = value();
             options << name;
         } else if (name == QLatin1String("--start")) {
-            const QString text = value();
-            bool ok = false;
-            job.start = text.toInt(&ok);
-            if (!ok)
-                throw AppError(Msg::invalidInteger(text));
+            job.start = integerValue();
+            options << name;
+        } else if (name == QLatin1String("--dpi")) {
+            job.dpi = integerValue();
+            if (job.dpi < ScanCheck::MinDpi || job.dpi > ScanCheck::MaxDpi)
+                throw AppError(Msg::dpiOutOfRange(ScanCheck::MinDpi, ScanCheck::MaxDpi));
             options << name;
         } else if (name == QLatin1String("--filter")) {
             job.filter = value();
@@ -184,7 +200,8 @@ int CommandLine::main(int argc, char **argv)
     EncoderRenderer renderer(folder.path());
     LabelStore store(&renderer);
     const SystemPrinter printers = job.kind == CommandLineJob::Print ? SystemPrinter::fromSystem() : SystemPrinter();
-    return CommandLine({folder.path(), &store, &renderer, printers, &messages, Platform::standardErrorIsTerminal()}).run(job);
+    return CommandLine({folder.path(), &store, &renderer, printers, &messages, Platform::standardErrorIsTerminal(), &out})
+        .run(job);
 }
 
 CommandLine::CommandLine(Context context)
@@ -206,6 +223,8 @@ int CommandLine::run(const CommandLineJob &job)
             return writeSheet(job);
         case CommandLineJob::CopyDb:
             return copyDatabase(job);
+        case CommandLineJob::Check:
+            return checkLabels(job);
         default:
             return BadUsage;
         }
@@ -297,18 +316,11 @@ int CommandLine::printLabels(const CommandLineJob &job)
     PrintListDataSet labels(m_store.quDataListPrn);
     LabelReport report(labels);
     report.setSymbolRenderer(std::make_shared<EncoderSymbols>(m_context.programFolder)); // barcode objects, as in the window
-    const QString design = job.design.isEmpty() ? QDir(m_context.programFolder).filePath(defaultDesign) : job.design;
+    const QString design = designOf(job);
     // Loaded before the print list is rebuilt: a missing design costs nothing.
     report.LoadFromFile(design);
-
-    openList(job.filter);
-    // The command line asked for every label already; there is nobody to ask about a large job.
-    if (!PrintJob(m_store, {[](qint64) { return true; }, [this] { return m_progress.make(Msg::preparingLabels()); }, {}})
-             .run(PrintJob::AllRecords)
-        || labels.labelCount() == 0) {
-        say(Msg::noLabelsToPrint());
+    if (!makePrintList(job, labels))
         return NothingToDo;
-    }
     std::optional<PreparedReport> prepared = report.PrepareReport(m_progress.make(Msg::preparingLabels()));
     const int perPage = std::max(prepared->sheet().labelsPerPage(), 1);
     if (job.start < 1 || job.start > perPage)
@@ -326,6 +338,49 @@ int CommandLine::printLabels(const CommandLineJob &job)
         *prepared, {printer, title, 1, {}, calibration.offsets().offset(printer)}, m_progress.make(Msg::sendingToPrinter()));
     say(Msg::sentToPrinter(result->pages, result->labels, result->printer, result->copies));
     return Done;
+}
+
+QString CommandLine::designOf(const CommandLineJob &job) const
+{
+    return job.design.isEmpty() ? QDir(m_context.programFolder).filePath(defaultDesign) : job.design;
+}
+
+bool CommandLine::makePrintList(const CommandLineJob &job, const PrintListDataSet &labels)
+{
+    openList(job.filter);
+    // The command line asked for every label already; there is nobody to ask about a large job.
+    if (!PrintJob(m_store, {[](qint64) { return true; }, [this] { return m_progress.make(Msg::preparingLabels()); }, {}})
+             .run(PrintJob::AllRecords)
+        || labels.labelCount() == 0) {
+        say(Msg::noLabelsToPrint());
+        return false;
+    }
+    return true;
+}
+
+int CommandLine::checkLabels(const CommandLineJob &job)
+{
+    PrintListDataSet labels(m_store.quDataListPrn);
+    LabelReport report(labels);
+    report.LoadFromFile(designOf(job));
+    const LabelPage page = report.design().page.value_or(LabelPage());
+    const ScanCheck check(page, ScanCheck::defaultDpi(page.sheet, job.dpi));
+    if (!check.hasPicture()) {
+        say(Msg::designHasNoQrPicture());
+        return NothingToDo;
+    }
+    if (!makePrintList(job, labels))
+        return NothingToDo;
+    const std::optional<ScanResult> result = check.run(labels, m_progress.make(Msg::checkingQr()));
+    if (!result)
+        return Failed; // nobody stops a job started by a script; a progress that did is a failure
+    if (m_context.results) {
+        for (const ScanFinding &f : result->findings)
+            *m_context.results << f.text() << '\n';
+        m_context.results->flush();
+    }
+    say(result->summary());
+    return result->failures() > 0 ? QrUnreadable : Done;
 }
 
 int CommandLine::writeSheet(const CommandLineJob &job)

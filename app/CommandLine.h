@@ -9,18 +9,20 @@
 #include <optional>
 
 class EncoderRenderer;
+class PrintListDataSet;
 class LabelStore;
 
 // One job asked for on the command line. Files are absolute: the job runs in the program
 // folder, not where it was started.
 struct CommandLineJob
 {
-    enum Kind { Window, Help, Version, Import, Export, Print, Pdf, Sheet, CopyDb };
+    enum Kind { Window, Help, Version, Import, Export, Print, Pdf, Sheet, CopyDb, Check };
     Kind kind = Window;
     QString file; // the CSV file of Import and Export, the PDF of Pdf
     QString design; // empty: the program folder's starter design
     QString printer; // empty: the printer the window would choose
     int start = 1;
+    int dpi = 0; // the QR check's resolution; 0: what suits the design's stock
     std::optional<QString> filter;
     QString target; // where CopyDb copies to; file is where from (a path or a server's URI)
     bool replace = false; // CopyDb may replace the target's records
@@ -31,7 +33,7 @@ struct CommandLineJob
 class CommandLine
 {
 public:
-    enum ExitCode { Done = 0, Failed = 1, BadUsage = 2, NothingToDo = 3 };
+    enum ExitCode { Done = 0, Failed = 1, BadUsage = 2, NothingToDo = 3, QrUnreadable = 4 };
 
     struct Context
     {
@@ -41,6 +43,7 @@ public:
         SystemPrinter printers;
         QTextStream *messages = nullptr; // not owned
         bool terminal = false; // the messages go to a terminal: show progress
+        QTextStream *results = nullptr; // not owned; standard output: what the QR check found
     };
 
     // The arguments after the program name; relative paths are taken from the folder given.
@@ -60,6 +63,11 @@ private:
     int printLabels(const CommandLineJob &job);
     int writeSheet(const CommandLineJob &job);
     int copyDatabase(const CommandLineJob &job);
+    int checkLabels(const CommandLineJob &job);
+
+    QString designOf(const CommandLineJob &job) const;
+    // Makes the print list of every record (or the filtered ones); false when it has no labels.
+    bool makePrintList(const CommandLineJob &job, const PrintListDataSet &labels);
 
     void openList(const std::optional<QString> &filter);
     QString chosenPrinter(const QString &asked) const;

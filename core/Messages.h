@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <QString>
+#include <QStringList>
 
 // The program's message texts, in one place. Users and scripts know many of them word for word,
 // so each is written once and every caller takes it from here. Captions of menus, buttons and
@@ -323,6 +324,74 @@ inline QString printingStopped()
 {
     return QStringLiteral("Pencetakan dibatalkan; tidak ada yang dikirim.");
 }
+
+// ---- QR check before printing ----
+
+inline QString checkingQr()
+{
+    return QStringLiteral("Memeriksa QR...");
+}
+inline QString qrUnreadable()
+{
+    return QStringLiteral("tidak terbaca");
+}
+inline QString qrReadAs(const QString &read)
+{
+    return QStringLiteral("terbaca sebagai \"%1\"").arg(read);
+}
+inline QString qrNoPicture()
+{
+    return QStringLiteral("tidak ada gambar QR");
+}
+inline QString qrModulesSmall(double moduleMm)
+{
+    return QStringLiteral("terbaca, tetapi modulnya kecil (%1 mm)")
+        .arg(QLocale(QLocale::Indonesian, QLocale::Indonesia).toString(moduleMm, 'f', 2));
+}
+// Printer dots across one module, "1,6"; "?" when the picture is no plain QR symbol.
+inline QString dotsPerModule(double dots)
+{
+    return dots > 0 ? QLocale(QLocale::Indonesian, QLocale::Indonesia).toString(dots, 'f', 1) : QStringLiteral("?");
+}
+// One record of the check's list: its code, printer dots per module and why it is named.
+inline QString qrFinding(const QString &code, double dots, const QString &why)
+{
+    return QStringLiteral("%1: %2 titik per modul, %3").arg(code, dotsPerModule(dots), why);
+}
+inline QString qrCheckSummary(qint64 checked, int dpi, int failures, int warnings)
+{
+    if (failures == 0 && warnings == 0)
+        return QStringLiteral("%1 kode diperiksa: semua terbaca pada %2 dpi.").arg(number(checked)).arg(dpi);
+    QStringList parts;
+    if (failures > 0)
+        parts << QStringLiteral("%1 tidak terbaca").arg(number(failures));
+    if (warnings > 0)
+        parts << QStringLiteral("%1 dengan modul terlalu kecil").arg(number(warnings));
+    return QStringLiteral("%1 kode diperiksa pada %2 dpi: %3.")
+        .arg(number(checked))
+        .arg(dpi)
+        .arg(parts.join(QStringLiteral(", ")));
+}
+inline QString qrCheckTitle()
+{
+    return QStringLiteral("Periksa QR");
+}
+inline QString qrCheckOption()
+{
+    return QStringLiteral("Periksa QR sebelum cetak");
+}
+inline QString printAnyway()
+{
+    return QStringLiteral("Cetak tetap");
+}
+inline QString dpiOutOfRange(int min, int max)
+{
+    return QStringLiteral("Resolusi harus antara %1 dan %2 dpi").arg(min).arg(max);
+}
+inline QString designHasNoQrPicture()
+{
+    return QStringLiteral("Desain ini tidak memuat gambar QR; tidak ada yang diperiksa.");
+}
 inline QString testPrintSent(const QString &printer)
 {
     return QStringLiteral("Cetak uji dikirim ke printer %1.").arg(printer);
@@ -409,21 +478,24 @@ inline QString commandLineHelp()
                           "  --sheet             buat halaman web tagsheet.html dengan gambar di colimg/\n"
                           "  --copy-db DARI KE   salin semua rekaman dengan gambarnya dari satu database ke database lain;\n"
                           "                      DARI dan KE masing-masing file tagsdb.sdb atau URI postgresql://...\n"
+                          "  --check             periksa apakah QR setiap label terbaca pada resolusi printer\n"
                           "  --help              tampilkan bantuan ini\n"
                           "  --version           tampilkan versi program\n"
                           "\n"
                           "Pilihan:\n"
-                          "  --design FILE.lrf   desain label untuk --print dan --pdf (bawaan: pre2print.lrf)\n"
+                          "  --design FILE.lrf   desain label untuk --print, --pdf dan --check (bawaan: pre2print.lrf)\n"
+                          "  --dpi N             resolusi printer untuk --check (bawaan: 203 untuk rol, 300 untuk lembar)\n"
                           "  --printer NAMA      printer untuk --print (bawaan: baris 2 param.txt, lalu printer bawaan)\n"
                           "  --start N           posisi label pertama di halaman pertama untuk --print dan --pdf (bawaan: 1)\n"
                           "  --filter TEKS       hanya data yang kode, informasi 1 atau informasi 2-nya memuat TEKS\n"
-                          "                      (untuk --print, --pdf, --export dan --sheet)\n"
+                          "                      (untuk --print, --pdf, --check, --export dan --sheet)\n"
                           "  --replace           untuk --copy-db: ganti rekaman yang sudah ada di database tujuan\n"
                           "\n"
                           "Bila server.txt ada di folder program, baris pertamanya (string koneksi libpq, URI atau nama\n"
                           "layanan) memilih server PostgreSQL sebagai ganti tagsdb.sdb.\n"
                           "\n"
-                          "Kode keluar: 0 selesai, 1 gagal, 2 perintah tidak benar, 3 tidak ada data.\n");
+                          "Kode keluar: 0 selesai, 1 gagal, 2 perintah tidak benar, 3 tidak ada data,\n"
+                          "4 ada QR yang tidak terbaca (--check).\n");
 }
 inline QString seeHelp()
 {

@@ -157,6 +157,34 @@ QueueState queueState(const QString &printer)
 #endif
 }
 
+std::optional<int> printerResolution(const QString &printer)
+{
+#ifdef SIGILORA_HAVE_CUPS
+    http_t *http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 5000, nullptr);
+    if (!http)
+        return 0;
+    int dpi = 0;
+    const QByteArray name = printer.toUtf8();
+    if (cups_dest_t *dest = cupsGetNamedDest(http, name.constData(), nullptr)) {
+        if (cups_dinfo_t *info = cupsCopyDestInfo(http, dest)) {
+            if (ipp_attribute_t *value = cupsFindDestDefault(http, dest, info, "printer-resolution")) {
+                ipp_res_t units{};
+                int down = 0;
+                const int across = ippGetResolution(value, 0, &down, &units);
+                dpi = units == IPP_RES_PER_CM ? qRound(across * 2.54) : across;
+            }
+            cupsFreeDestInfo(info);
+        }
+        cupsFreeDests(1, dest);
+    }
+    httpClose(http);
+    return dpi;
+#else
+    Q_UNUSED(printer);
+    return std::nullopt;
+#endif
+}
+
 #ifdef Q_OS_WIN
 
 struct ChildProcess::Handle

@@ -5,6 +5,7 @@
 #include <QPair>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 #include <memory>
 
@@ -50,6 +51,9 @@ enum class QueueState {
 };
 // Asks the printing system, waiting a few seconds at most.
 QueueState queueState(const QString &printer);
+// The resolution the printing system prints at on this printer by default, in dots per inch: 0
+// when it does not say, nullopt where it cannot be asked (Qt's printer then knows the device's).
+std::optional<int> printerResolution(const QString &printer);
 
 // A program started in a process group of its own, with this process's standard channels.
 // Where there is posix_spawn it starts without copying this process's memory map, which

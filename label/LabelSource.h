@@ -10,6 +10,8 @@ class LabelSource
 public:
     virtual ~LabelSource() = default;
     virtual int labelCount() const = 0;
+    // How many records the labels are copies of, at most; no more than labelCount().
+    virtual int recordCountAtMost() const { return labelCount(); }
     // Labels first .. first + count - 1 (fewer at the end).
     virtual QVector<LabelRecord> labels(int first, int count) const = 0;
 };

@@ -37,6 +37,19 @@ void paintOverflowMark(QPainter &painter, const QRectF &box)
     painter.restore();
 }
 
+// A label that will not scan: a thick red outline in the stock's shape.
+void paintFlag(QPainter &painter, const SheetLayout &sheet, const QRectF &labelMm, double pxPerMm)
+{
+    const QRectF box(labelMm.topLeft() * pxPerMm, labelMm.size() * pxPerMm);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    const double width = std::max(0.6 * pxPerMm, 2.0);
+    painter.setPen(QPen(QColor(220, 0, 0), width));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(labelOutlinePath(sheet.outline, box.adjusted(width / 2, width / 2, -width / 2, -width / 2), pxPerMm));
+    painter.restore();
+}
+
 } // namespace
 
 bool textOverflows(const QPainter &painter, const QRectF &box, int flags, const QString &text)
@@ -197,6 +210,8 @@ void PreparedReport::paintPage(QPainter &painter, int pageIndex, const LabelScal
             }
         const QImage picture = hasPicture(row) ? m_pictures->picture(*row.picture) : QImage();
         paintLabel(painter, m_page, cell, row, picture, scale, m_art.get());
+        if (scale.markOverflow && !m_flagged.isEmpty() && m_flagged.contains(row.code()))
+            paintFlag(painter, m_page.sheet, cell, scale.pxPerMm);
     }
 }
 

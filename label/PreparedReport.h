@@ -9,6 +9,7 @@
 #include "store/LabelRecord.h"
 
 #include <QImage>
+#include <QSet>
 #include <QVector>
 #include <memory>
 
@@ -58,6 +59,14 @@ public:
     void setStartLabel(int label);
 
     const PrintMarks &printMarks() const { return m_marks; }
+
+    const LabelPage &labelPage() const { return m_page; }
+    // The labels in print order; none for a report without labels.
+    const LabelSource *labelSource() const { return m_labels.get(); }
+    // Labels of these codes are outlined in red on screen (a check found they do not scan);
+    // paper never shows it.
+    void setFlaggedCodes(QSet<QString> codes) { m_flagged = std::move(codes); }
+    const QSet<QString> &flaggedCodes() const { return m_flagged; }
     void setPrintMarks(const PrintMarks &marks) { m_marks = marks; }
 
     // Paints a page onto a painter whose device is one sheet of paper, origin at its top-left.
@@ -75,6 +84,7 @@ private:
     std::shared_ptr<const LabelSource> m_labels;
     int m_skip = 0;
     PrintMarks m_marks;
+    QSet<QString> m_flagged;
     std::shared_ptr<PictureCache> m_pictures = std::make_shared<PictureCache>();
     std::shared_ptr<PictureAtlas> m_atlas = std::make_shared<PictureAtlas>();
     std::shared_ptr<LabelArt> m_art = std::make_shared<LabelArt>();

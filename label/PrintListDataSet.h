@@ -13,6 +13,7 @@ public:
     // A closed query has no rows.
     int labelCount() const override { return m_query.isOpen() ? m_query.rowCount() : 0; }
     QVector<LabelRecord> labels(int first, int count) const override { return m_query.readRows(first, count); }
+    int recordCountAtMost() const override { return m_query.isOpen() ? m_query.recordCount() : 0; }
 
 private:
     const PrintList &m_query;

@@ -3,6 +3,7 @@
 #include "core/Messages.h"
 #include "output/PrinterPaper.h"
 
+#include <QPrinter>
 #include <QPrinterInfo>
 
 namespace PrinterState {
@@ -34,6 +35,17 @@ QString problemFor(const SheetLayout &sheet, const QString &printer)
     if (QString stateProblem = problem(Platform::queueState(printer), printer); !stateProblem.isEmpty())
         return stateProblem;
     return matchPaper(sheet, PrinterPapers::of(QPrinterInfo::printerInfo(printer)), printer).problem;
+}
+
+int resolution(const QString &printer)
+{
+    // Qt's printer on CUPS says the highest resolution it could ask for, not what the queue prints at.
+    if (const std::optional<int> dpi = Platform::printerResolution(printer))
+        return *dpi;
+    const QPrinterInfo info = QPrinterInfo::printerInfo(printer);
+    if (info.isNull())
+        return 0;
+    return QPrinter(info, QPrinter::HighResolution).resolution();
 }
 
 } // namespace PrinterState

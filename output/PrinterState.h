@@ -19,4 +19,7 @@ QString note(Platform::QueueState state, const QString &printer);
 // then its paper. Empty when it can.
 QString problemFor(const SheetLayout &sheet, const QString &printer);
 
+// The resolution the printer prints at by default, in dots per inch; 0 when it does not say.
+int resolution(const QString &printer);
+
 } // namespace PrinterState

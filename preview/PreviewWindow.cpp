@@ -4,6 +4,7 @@
 #include "core/Messages.h"
 #include "core/Reported.h"
 #include "output/PrinterCalibration.h"
+#include "output/PrinterState.h"
 #include "output/ReportOutput.h"
 #include "ui/FormKit.h"
 
@@ -263,6 +264,12 @@ void PreviewWindow::printReport()
     setup.offsets = calibration.offsets();
     setup.calibrationProblem = calibration.problem();
     setup.paperProblem = paperProblemOf(m_report.sheet());
+    if (const LabelSource *labels = m_report.labelSource(); labels && ScanCheck(m_report.labelPage(), 0).hasPicture()) {
+        setup.checkQr = labels->recordCountAtMost() <= ScanCheck::CheckedByDefault;
+        setup.checkDpi = [sheet = m_report.sheet()](const QString &printer) {
+            return ScanCheck::defaultDpi(sheet, PrinterState::resolution(printer));
+        };
+    }
     // The test print runs from a button of the dialog: its errors are shown there.
     const std::optional<PrintChoice> choice = m_services.askPrint(this, setup, [&](const PrintChoice &c) {
         run([&] {
@@ -275,6 +282,9 @@ void PreviewWindow::printReport()
         return;
     m_status->clear(); // what an earlier job did is no news about this one
     setStartLabel(choice->startLabel);
+    if (choice->checkQr && !checkQr(choice->dpi))
+        return;
+    const QString checked = m_status->text();
     const std::optional<ReportOutput::PrintResult> result = ReportOutput::print(
         m_report, {choice->printer, m_title, choice->copies, choice->pages, choice->offsetMm}, progress(Msg::sendingToPrinter()));
     if (!result) {
@@ -284,6 +294,8 @@ void PreviewWindow::printReport()
     QString text = Msg::sentToPrinter(result->pages, result->labels, result->printer, result->copies);
     if (!result->note.isEmpty())
         text += QLatin1Char(' ') + result->note;
+    if (!checked.isEmpty())
+        text = checked + QLatin1Char(' ') + text;
     // The offset printed with is the printer's calibration from now on.
     sent(calibration, choice->printer, choice->offsetMm, text);
 }
@@ -292,6 +304,36 @@ void PreviewWindow::sent(PrinterCalibration &calibration, const QString &printer
 {
     m_status->setText(text);
     calibration.keep(printer, offsetMm, text);
+}
+
+bool PreviewWindow::checkQr(int dpi)
+{
+    const ScanCheck check(m_report.labelPage(), dpi);
+    const LabelSource *labels = m_report.labelSource();
+    if (!labels || !check.hasPicture())
+        return true;
+    const std::optional<ScanResult> result = check.run(*labels, progress(Msg::checkingQr()));
+    if (!result) {
+        m_status->setText(Msg::printingStopped());
+        return false;
+    }
+    m_report.setFlaggedCodes(result->failingCodes());
+    m_view->update();
+    if (result->findings.isEmpty()) {
+        m_status->setText(result->summary());
+        return true;
+    }
+    // The first label that fails, or warns, is shown while the question is asked.
+    const auto first =
+        std::find_if(result->findings.begin(), result->findings.end(), [](const ScanFinding &f) { return f.fails(); });
+    const int label = (first != result->findings.end() ? *first : result->findings.front()).label;
+    showPage((label + m_report.startLabel() - 1) / std::max(m_report.sheet().labelsPerPage(), 1));
+    if (!m_services.askPrintAnyway(this, *result)) {
+        m_status->setText(result->summary() + QLatin1Char(' ') + Msg::printingStopped());
+        return false;
+    }
+    m_status->setText(result->summary());
+    return true;
 }
 
 QString PreviewWindow::savePdf()

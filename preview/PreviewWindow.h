@@ -3,6 +3,7 @@
 #include "core/Dialogs.h"
 #include "label/PreparedReport.h"
 #include "preview/PrintDialog.h"
+#include "preview/ScanCheckDialog.h"
 
 #include <QDialog>
 
@@ -39,6 +40,8 @@ public:
         Dialogs *dialogs = nullptr;
         AskPrint askPrint = askPrintWithDialog;
         ProgressHook progress;
+        // Asked when the QR check before printing found labels that fail or warn.
+        AskPrintAnyway askPrintAnyway = askPrintAnywayWithDialog;
     };
 
     static constexpr double MinZoom = 0.25;
@@ -68,6 +71,9 @@ public:
 
     // Asks through the print dialog and prints; the status line then says what went where.
     void printReport();
+    // Checks that every label's QR scans at the resolution; the labels that do not are outlined
+    // in red and the user asked whether to print them anyway. False when printing should not go on.
+    bool checkQr(int dpi);
     // Returns the path written, or an empty text when the user cancelled.
     QString savePdf();
 

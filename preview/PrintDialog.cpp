@@ -6,7 +6,9 @@
 #include "core/AppError.h"
 #include "core/Messages.h"
 #include "output/PrinterState.h"
+#include "scancheck/ScanCheck.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
@@ -84,6 +86,18 @@ PrintDialog::PrintDialog(PrintSetup setup, TestPrint testPrint, QWidget *parent)
     m_start = addRow(form, QStringLiteral("Mulai dari label ke-"), new QSpinBox, "startLabel");
     m_start->setRange(1, std::max(m_setup.labelsPerPage, 1));
     m_start->setValue(m_setup.startLabel);
+
+    if (m_setup.checkDpi) {
+        m_checkQr = new QCheckBox(Msg::qrCheckOption());
+        m_checkQr->setObjectName(QStringLiteral("checkQr"));
+        m_checkQr->setAccessibleName(Msg::qrCheckOption());
+        m_checkQr->setChecked(m_setup.checkQr);
+        form->addRow(m_checkQr);
+        m_dpi = addRow(form, QStringLiteral("Resolusi printer (dpi)"), new QSpinBox, "dpi");
+        m_dpi->setRange(ScanCheck::MinDpi, ScanCheck::MaxDpi);
+        m_dpi->setEnabled(m_setup.checkQr);
+        connect(m_checkQr, &QCheckBox::toggled, m_dpi, &QWidget::setEnabled);
+    }
 
     auto *calibration = new QGroupBox(QStringLiteral("Kalibrasi printer"));
     auto *offsets = new QFormLayout(calibration);
@@ -170,6 +184,8 @@ void PrintDialog::printerChanged()
     const QPointF offset = m_setup.offsets.offset(m_printer->currentText());
     m_across->setValue(offset.x());
     m_down->setValue(offset.y());
+    if (m_dpi)
+        m_dpi->setValue(m_setup.checkDpi(m_printer->currentText()));
     const QString problem = paperProblem();
     showProblem(problem);
     m_print->setEnabled(problem.isEmpty() && m_printer->count() > 0);
@@ -207,6 +223,8 @@ PrintChoice PrintDialog::choice() const
     c.pages = {m_from->value(), m_to->value() == m_to->maximum() ? 0 : m_to->value()};
     c.startLabel = m_start->value();
     c.offsetMm = QPointF(m_across->value(), m_down->value());
+    c.checkQr = m_checkQr && m_checkQr->isChecked();
+    c.dpi = m_dpi ? m_dpi->value() : 0;
     return c;
 }
 

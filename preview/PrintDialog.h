@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 
+class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
 class QLabel;
@@ -27,6 +28,10 @@ struct PrintSetup
     QString calibrationProblem; // why the calibration file could not be read; printing goes on
     // Why the printer cannot print the design now (gone, unreachable, no such paper); empty when it can.
     std::function<QString(const QString &printer)> paperProblem;
+    // The QR check before printing: whether it starts ticked, and the resolution it starts from
+    // for a printer. Without the latter the dialog offers no check.
+    bool checkQr = false;
+    std::function<int(const QString &printer)> checkDpi;
 };
 
 // What the user chose.
@@ -37,6 +42,8 @@ struct PrintChoice
     ReportOutput::PageRange pages;
     int startLabel = 1;
     QPointF offsetMm;
+    bool checkQr = false;
+    int dpi = 0; // the resolution the QR check draws the labels at
 };
 
 // The print dialog: printer, copies, page range, the first label on a partly used sheet, and
@@ -61,6 +68,8 @@ public:
     QSpinBox *startBox() const { return m_start; }
     QDoubleSpinBox *acrossBox() const { return m_across; }
     QDoubleSpinBox *downBox() const { return m_down; }
+    QCheckBox *checkBox() const { return m_checkQr; }
+    QSpinBox *dpiBox() const { return m_dpi; }
     QPushButton *testButton() const { return m_test; }
     QPushButton *printButton() const { return m_print; }
     // What keeps the dialog from printing: the printer's problem, or a page range it refused.
@@ -79,6 +88,8 @@ private:
     QComboBox *m_printer = nullptr;
     QLabel *m_paper = nullptr;
     QSpinBox *m_copies = nullptr, *m_from = nullptr, *m_to = nullptr, *m_start = nullptr;
+    QCheckBox *m_checkQr = nullptr;
+    QSpinBox *m_dpi = nullptr;
     QDoubleSpinBox *m_across = nullptr, *m_down = nullptr;
     QPushButton *m_test = nullptr, *m_print = nullptr, *m_cancel = nullptr;
 };

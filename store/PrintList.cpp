@@ -115,6 +115,16 @@ void PrintList::close()
     m_count = 0;
 }
 
+int PrintList::recordCount() const
+{
+    if (!m_job)
+        return 0;
+    Statement st(*m_job, QStringLiteral("select count(*) from printjob"));
+    const int count = st.step() ? int(st.integer(0)) : 0;
+    st.reset();
+    return count;
+}
+
 QVector<LabelRecord> PrintList::readRows(int first, int count) const
 {
     QVector<LabelRecord> rows;

@@ -52,6 +52,8 @@ public:
     void close() override;
     bool isOpen() const override { return m_job != nullptr; }
     int rowCount() const { return m_count; }
+    // The records the job prints labels of.
+    int recordCount() const;
     // Labels first .. first + count - 1 in print order (fewer at the end), the eight columns each.
     // Throws AppError when a record of the job has been deleted since: nothing wrong is printed.
     QVector<LabelRecord> readRows(int first, int count) const;

@@ -61,6 +61,13 @@ void TestCommandLine::initTestCase()
                      "1,BRG-001,2,\"Gula, 1 kg\",Rak A,,\r\n"
                      "2,BRG-002,1,Kopi,Rak A,,\r\n"
                      "3,LAIN-9,3,Teh,Rak B,,\r\n");
+    // A roll label whose QR picture is far too small for a 203-dpi printer.
+    TestFiles::write(shell(QStringLiteral("tiny.lrf")),
+                     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<label-design version=\"1\">\n"
+                     "<page size=\"custom\" width=\"50\" height=\"25\" orientation=\"portrait\">\n"
+                     "<margins left=\"0\" top=\"0\" right=\"0\" bottom=\"0\"/>\n"
+                     "<labels width=\"50\" height=\"25\" columns=\"1\" rows=\"1\" gap-across=\"0\" gap-down=\"0\"/>\n"
+                     "<picture x=\"2\" y=\"2\" width=\"2\" height=\"2\" field=\"QRIMAGE\"/>\n</page>\n</label-design>\n");
 }
 
 Run TestCommandLine::run(const QStringList &arguments)
@@ -104,6 +111,11 @@ void TestCommandLine::jobs_data()
     QTest::newRow("print") << QStringList{QStringLiteral("--print"), QStringLiteral("--filter"), QStringLiteral("LAIN"),
                                           QStringLiteral("--printer")}
                            << 0 << "3 label) dikirim ke printer" << QStringList{"LAIN-9", "LAIN-9", "LAIN-9"};
+    QTest::newRow("check") << args("--check") << 0 << "3 kode diperiksa: semua terbaca pada 300 dpi." << QStringList();
+    QTest::newRow("check tiny") << args("--check --design tiny.lrf") << 4 << "3 kode diperiksa pada 203 dpi: 3 tidak terbaca."
+                                << QStringList();
+    QTest::newRow("check tiny at 1200 dpi") << args("--check --design tiny.lrf --dpi 1200") << 0
+                                            << "3 kode diperiksa pada 1200 dpi: 3 dengan modul terlalu kecil." << QStringList();
     QTest::newRow("missing csv") << args("--import nowhere.csv") << 1 << "Unable to open file" << QStringList();
     QTest::newRow("missing design") << args("--pdf bad.pdf --design nowhere.lrf") << 1
                                     << "Error while loading report: File not found" << QStringList();
@@ -118,6 +130,8 @@ void TestCommandLine::jobs_data()
                                            << "Pilihan --printer tidak berlaku untuk --export" << QStringList();
     QTest::newRow("replace without a copy") << args("--replace") << 2 << "Pilihan --replace memerlukan pekerjaan"
                                             << QStringList();
+    QTest::newRow("dpi of another job") << args("--pdf bad.pdf --dpi 300") << 2 << "Pilihan --dpi tidak berlaku untuk --pdf"
+                                        << QStringList();
     QTest::newRow("start not a number") << args("--pdf bad.pdf --start dua") << 2 << "\"dua\" is an invalid integer"
                                         << QStringList();
 }
@@ -151,6 +165,12 @@ void TestCommandLine::jobs()
         QCOMPARE(stored[QStringLiteral("BRG-001")].text.mid(1, 3), (QStringList{"2", "Gula, 1 kg", "Rak A"}));
         for (auto it = stored.cbegin(); it != stored.cend(); ++it)
             QCOMPARE(QrDecode::stored(it->picture), it.key());
+    } else if (tag == QLatin1String("check tiny")) {
+        // The failing records on standard output, one a line: code, dots per module, why.
+        QCOMPARE(result.out,
+                 QStringLiteral("BRG-001: 0,8 titik per modul, tidak terbaca\n"
+                                "BRG-002: 0,8 titik per modul, tidak terbaca\n"
+                                "LAIN-9: 0,8 titik per modul, tidak terbaca\n"));
     } else if (tag.startsWith(QLatin1String("export"))) {
         const QStringList lines =
             QString::fromUtf8(TestFiles::read(shell(QStringLiteral("out.csv")))).split(QStringLiteral("\r\n"));

@@ -1,0 +1,64 @@
+#include "preview/ScanCheckDialog.h"
+
+#include "core/Messages.h"
+
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+ScanCheckDialog::ScanCheckDialog(const ScanResult &result, QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("ScanCheckDialog"));
+    setWindowTitle(Msg::qrCheckTitle());
+    resize(620, 380);
+
+    auto *summary = new QLabel(result.summary());
+    summary->setObjectName(QStringLiteral("summary"));
+    summary->setWordWrap(true);
+    m_list = new QTreeWidget;
+    m_list->setObjectName(QStringLiteral("findings"));
+    m_list->setAccessibleName(QStringLiteral("Kode yang bermasalah"));
+    m_list->setRootIsDecorated(false);
+    m_list->setUniformRowHeights(true);
+    m_list->setHeaderLabels({QStringLiteral("Kode"), QStringLiteral("Titik per modul"), QStringLiteral("Keterangan")});
+    // A code of 255 characters keeps its start and end in view; the whole of it is its tip.
+    m_list->setTextElideMode(Qt::ElideMiddle);
+    m_list->header()->resizeSection(0, 200);
+    m_list->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    QList<QTreeWidgetItem *> items;
+    for (const ScanFinding &f : result.findings) {
+        auto *item = new QTreeWidgetItem({f.code, Msg::dotsPerModule(f.dotsPerModule), f.reason()});
+        item->setToolTip(0, f.code);
+        item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+        if (f.fails())
+            item->setForeground(2, QColor(176, 0, 0));
+        items << item;
+    }
+    m_list->addTopLevelItems(items);
+
+    auto *buttons = new QDialogButtonBox;
+    m_print = buttons->addButton(Msg::printAnyway(), QDialogButtonBox::AcceptRole);
+    m_print->setObjectName(QStringLiteral("printAnyway"));
+    m_print->setAccessibleName(Msg::printAnyway());
+    m_cancel = buttons->addButton(Msg::cancel(), QDialogButtonBox::RejectRole);
+    m_cancel->setObjectName(QStringLiteral("cancel"));
+    m_cancel->setAccessibleName(Msg::cancel());
+    // A label that will not scan is not printed by a stray Enter.
+    m_cancel->setDefault(true);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(summary);
+    layout->addWidget(m_list);
+    layout->addWidget(buttons);
+}
+
+bool askPrintAnywayWithDialog(QWidget *parent, const ScanResult &result)
+{
+    ScanCheckDialog dialog(result, parent);
+    return dialog.exec() == QDialog::Accepted;
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "scancheck/ScanCheck.h"
+
+#include <QDialog>
+
+class QTreeWidget;
+class QPushButton;
+
+// What the QR check found, before anything is printed: the records that fail or warn, each
+// with its code, printer dots per module and why, and the choice to print anyway or not.
+class ScanCheckDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit ScanCheckDialog(const ScanResult &result, QWidget *parent = nullptr);
+
+    QTreeWidget *list() const { return m_list; }
+    QPushButton *printButton() const { return m_print; }
+    QPushButton *cancelButton() const { return m_cancel; }
+
+private:
+    QTreeWidget *m_list = nullptr;
+    QPushButton *m_print = nullptr, *m_cancel = nullptr;
+};
+
+// Asks whether to print although the check found problems; true for "Cetak tetap". Tests answer
+// instead.
+using AskPrintAnyway = std::function<bool(QWidget *parent, const ScanResult &result)>;
+bool askPrintAnywayWithDialog(QWidget *parent, const ScanResult &result);

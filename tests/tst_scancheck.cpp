@@ -1,0 +1,191 @@
+#include "core/AppError.h"
+#include "output/PrinterState.h"
+#include "preview/PreviewWindow.h"
+#include "scancheck/ScanCheck.h"
+#include "tests/support/PrintFixtures.h"
+#include "tests/support/QrLabels.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QTest>
+
+namespace {
+
+// A 50 x 25 mm roll label with the record's QR picture of the given size and its code beside it.
+LabelPage rollLabel(double pictureMm)
+{
+    LabelPage page;
+    page.sheet.pageSize = customPageSize(QSizeF(50, 25));
+    page.sheet.labelSize = QSizeF(50, 25);
+    page.objects << DesignObject::makePicture(QRectF(1.5, 1.5, pictureMm, pictureMm))
+                 << DesignObject::makeText(QRectF(1.5 + pictureMm + 1, 2, 47 - pictureMm - 2, 5), QStringLiteral("[QRCODE]"));
+    return page;
+}
+
+LabelRecord record(const QString &code, const QString &pictureOf = {})
+{
+    LabelRecord r;
+    r.setValue(LabelColumn::Code, code);
+    r.setValue(LabelColumn::Quantity, QStringLiteral("1"));
+    r.picture = QrLabels::storedPicture(pictureOf.isEmpty() ? code : pictureOf);
+    return r;
+}
+
+// 255 bytes, the longest code a record holds; lower case keeps it in byte mode (version 10).
+const QString longCode = QStringLiteral("PO-2026/").leftJustified(255, QLatin1Char('x'));
+
+} // namespace
+
+class TestScanCheck : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        if (!QrLabels::haveTool(QStringLiteral("zint")))
+            QSKIP("needs the zint encoder");
+    }
+    void records_data();
+    void records();
+    void frameCloseAroundStillReads();
+    void copiesAreCheckedOnceInJobOrder();
+    void defaultResolution();
+    void previewAsksBeforePrinting();
+};
+
+void TestScanCheck::records_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("pictureOf"); // another code's picture; empty: its own
+    QTest::addColumn<double>("pictureMm");
+    QTest::addColumn<int>("dpi");
+    QTest::addColumn<int>("problem"); // -1: scans well
+
+    const QString own;
+    const int fine = -1;
+    QTest::newRow("short code, 203 dpi") << "BRG-001" << own << 20.0 << 203 << fine;
+    QTest::newRow("short code, 300 dpi") << "BRG-001" << own << 20.0 << 300 << fine;
+    // About 2.3 dots per module: it reads, but a worn head or a little smear loses it.
+    QTest::newRow("short code, small picture") << "BRG-001" << own << 6.0 << 203 << int(ScanFinding::SmallModules);
+    QTest::newRow("255 bytes, large picture, 203 dpi") << longCode << own << 23.0 << 203 << fine;
+    QTest::newRow("255 bytes, 203 dpi") << longCode << own << 6.0 << 203 << int(ScanFinding::Unreadable);
+    // At 600 dpi the same picture reads, though its modules stay under a quarter millimetre.
+    QTest::newRow("255 bytes, 600 dpi") << longCode << own << 6.0 << 600 << int(ScanFinding::SmallModules);
+    QTest::newRow("another code's picture, 203 dpi") << "BRG-001"
+                                                     << "BRG-002" << 20.0 << 203 << int(ScanFinding::WrongCode);
+    QTest::newRow("another code's picture, 300 dpi") << "BRG-001"
+                                                     << "BRG-002" << 20.0 << 300 << int(ScanFinding::WrongCode);
+}
+
+void TestScanCheck::records()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, pictureOf);
+    QFETCH(double, pictureMm);
+    QFETCH(int, dpi);
+    QFETCH(int, problem);
+
+    const std::optional<ScanFinding> finding = ScanCheck(rollLabel(pictureMm), dpi).check(record(code, pictureOf));
+    if (problem < 0) {
+        QVERIFY2(!finding, finding ? qPrintable(finding->text()) : "");
+        return;
+    }
+    QVERIFY(finding);
+    QCOMPARE(int(finding->problem), problem);
+    QCOMPARE(finding->code, code);
+    if (problem == ScanFinding::WrongCode)
+        QCOMPARE(finding->read, pictureOf);
+    // Dots per module from the symbol's version and the picture's size: 21 modules for a
+    // short code, 57 for 255 bytes.
+    const int modules = code.size() < 20 ? 21 : 57;
+    QCOMPARE(qRound(finding->dotsPerModule * 100), qRound(pictureMm / modules * dpi / 25.4 * 100));
+}
+
+// A frame less than a module from the symbol leaves it not alone; read where it is drawn,
+// it still scans.
+void TestScanCheck::frameCloseAroundStillReads()
+{
+    LabelPage page = rollLabel(20);
+    page.objects << DesignObject::makeFrame(QRectF(0.9, 0.9, 21.2, 21.2));
+    const std::optional<ScanFinding> finding = ScanCheck(page, 203).check(record(QStringLiteral("BRG-001")));
+    QVERIFY2(!finding, finding ? qPrintable(finding->text()) : "");
+}
+
+void TestScanCheck::copiesAreCheckedOnceInJobOrder()
+{
+    const LabelRecord good = record(QStringLiteral("BRG-001"));
+    const LabelRecord swapped = record(QStringLiteral("BRG-003"), QStringLiteral("BRG-002"));
+    // Copies apart from each other too: the second run of "good" is not checked again.
+    const LabelRows labels({good, good, swapped, swapped, good, record(QStringLiteral("BRG-004"))});
+    const ScanCheck check(rollLabel(20), 203);
+    const std::optional<ScanResult> result = check.run(labels, {}, 2);
+    QVERIFY(result);
+    QCOMPARE(result->checked, 3);
+    QCOMPARE(result->findings.size(), 1);
+    QCOMPARE(result->findings[0].label, 2);
+    QCOMPARE(result->failingCodes(), QSet<QString>{QStringLiteral("BRG-003")});
+    QCOMPARE(result->summary(), QStringLiteral("3 kode diperiksa pada 203 dpi: 1 tidak terbaca."));
+    QCOMPARE((ScanResult{203, 1234, {}}.summary()), QStringLiteral("1.234 kode diperiksa: semua terbaca pada 203 dpi."));
+    // "Batal" stops it.
+    QVERIFY(!check.run(
+        labels, [](qint64, qint64) { return false; }, 2));
+}
+
+void TestScanCheck::defaultResolution()
+{
+    QCOMPARE(ScanCheck::defaultDpi(rollLabel(20).sheet), 203);
+    QCOMPARE(ScanCheck::defaultDpi(SheetLayout()), 300); // A4
+    QCOMPARE(ScanCheck::defaultDpi(rollLabel(20).sheet, 600), 600); // what the printer says
+    // The queue's own default (the PDF queues' driver says 300 dpi), not the highest resolution
+    // Qt's printer could ask for.
+    if (const std::optional<PdfQueues> queues = PdfQueues::fromEnvironment())
+        QCOMPARE(PrinterState::resolution(queues->names.first()), 300);
+}
+
+// Nothing goes to the printer before the user answers; the failing label is outlined in red on
+// screen only.
+void TestScanCheck::previewAsksBeforePrinting()
+{
+    const LabelPage page = rollLabel(20);
+    PreparedReport report(page, QVector<LabelRecord>{record(QStringLiteral("BRG-001"), QStringLiteral("BRG-002"))});
+    PreviewWindow::Services services;
+    services.printing.printers = [] { return QStringList{QStringLiteral("no-such-printer")}; };
+    services.askPrint = [](QWidget *, const PrintSetup &setup, const PrintDialog::TestPrint &) {
+        [&] { QVERIFY(setup.checkQr && setup.checkDpi); }();
+        PrintChoice c;
+        c.printer = setup.printers.first();
+        c.checkQr = true;
+        c.dpi = setup.checkDpi(c.printer);
+        return std::optional<PrintChoice>(c);
+    };
+    bool printAnyway = false;
+    int asked = 0;
+    services.askPrintAnyway = [&](QWidget *, const ScanResult &result) {
+        ++asked;
+        return result.failures() == 1 && printAnyway;
+    };
+    PreviewWindow window(report, QStringLiteral("roll"), services);
+
+    window.printReport(); // "Batal": the unknown printer is never reached
+    QCOMPARE(asked, 1);
+    QVERIFY2(window.statusText().contains(QStringLiteral("1 tidak terbaca")), qPrintable(window.statusText()));
+    const QImage shown = window.renderPage(0, 1.0);
+    const QColor edge = shown.pixelColor(shown.width() / 2, 1);
+    QVERIFY2(edge.red() > 180 && edge.green() < 80, qPrintable(edge.name()));
+    PreparedReport paper = window.report();
+    QImage printed(shown.size(), QImage::Format_RGB32);
+    printed.fill(Qt::white);
+    {
+        QPainter painter(&printed);
+        paper.paintPage(painter, 0, {1.0 * PageView::ScreenDpi / 25.4, PageView::ScreenDpi / 72.0, false});
+    }
+    QCOMPARE(printed.pixelColor(printed.width() / 2, 1), QColor(Qt::white));
+
+    printAnyway = true; // "Cetak tetap": on to the printer, which refuses
+    QVERIFY_THROWS_EXCEPTION(AppError, window.printReport());
+    QCOMPARE(asked, 2);
+}
+
+QTEST_MAIN(TestScanCheck)
+#include "tst_scancheck.moc"
