@@ -35,6 +35,19 @@ inline double medianMs(int runs, const std::function<void()> &work)
     return times[times.size() / 2];
 }
 
+// The median and the range of figures taken in alternating runs.
+struct Summary
+{
+    double median, min, max;
+};
+
+inline Summary summarize(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return {n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2, values.front(), values.back()};
+}
+
 // Resident memory of this process in MiB.
 inline double residentMiB()
 {

@@ -55,18 +55,6 @@ void waitForPaint(const PaintCounter &counter, int before)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
 }
 
-struct Summary
-{
-    double median, min, max;
-};
-
-Summary summarize(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return {n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2, values.front(), values.back()};
-}
-
 double secondsOf(const std::function<void()> &work)
 {
     QElapsedTimer timer;
@@ -161,8 +149,8 @@ int main(int argc, char **argv)
         if (!dialogs.errors.isEmpty())
             std::fprintf(stderr, "errors: %s\n", qPrintable(dialogs.errors.join(QStringLiteral("; "))));
 
-        const Summary key = summarize(keyRatios);
-        const Summary write = summarize(writeAbove);
+        const Bench::Summary key = Bench::summarize(keyRatios);
+        const Bench::Summary write = Bench::summarize(writeAbove);
         std::printf("%6d records, %d pairs of %d steps\n", n, pairs, stepsPerBlock);
         std::printf("  keystroke preview / bare run        median %.3f  (min %.3f, max %.3f)\n", key.median, key.min, key.max);
         std::printf("  record write above one bare run     median %.1f ms  (min %.1f, max %.1f)  goal <= 50 ms\n", write.median,

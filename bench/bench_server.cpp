@@ -19,18 +19,6 @@
 
 namespace {
 
-struct Spread
-{
-    double median, min, max;
-};
-
-Spread spread(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return {n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2, values.front(), values.back()};
-}
-
 double msOf(const std::function<void()> &work)
 {
     QElapsedTimer timer;
@@ -110,7 +98,8 @@ int main(int argc, char **argv)
         serverReopen.push_back(s);
         reopenRatios.push_back(s / f);
     }
-    const Spread r = spread(reopenRatios), rf = spread(fileReopen), rs = spread(serverReopen);
+    const Bench::Summary r = Bench::summarize(reopenRatios), rf = Bench::summarize(fileReopen),
+                         rs = Bench::summarize(serverReopen);
     std::printf("reopen of %d records, %d pairs\n", records, pairs);
     std::printf("  file %.1f ms, server %.1f ms (medians)\n", rf.median, rs.median);
     std::printf("  server / file  median %.2f  (min %.2f, max %.2f)  goal <= 2\n", r.median, r.min, r.max);
@@ -126,7 +115,7 @@ int main(int argc, char **argv)
         aboveFile.push_back(f - b);
         aboveServer.push_back(s - b);
     }
-    const Spread af = spread(aboveFile), as = spread(aboveServer);
+    const Bench::Summary af = Bench::summarize(aboveFile), as = Bench::summarize(aboveServer);
     std::printf("a saved record above one bare encoder run, %d rounds\n", pairs * 3);
     std::printf("  file    median %+.1f ms  (min %+.1f, max %+.1f)\n", af.median, af.min, af.max);
     std::printf("  server  median %+.1f ms  (min %+.1f, max %+.1f)  goal <= 50\n", as.median, as.min, as.max);
