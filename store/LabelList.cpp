@@ -406,11 +406,10 @@ void LabelList::edit()
     // The stored row as it is now, not the page read earlier: the fields written back must be
     // ones that were read.
     const QByteArrayView key = m_keys.bytesAt(m_current);
-    std::optional<LabelRecord> stored = LabelRecordSql::read(m_db, key);
+    std::optional<LabelRecord> stored = LabelRecordSql::read(m_db, key, &m_asStored);
     if (!stored)
         throw AppError(Msg::recordNoLongerStored());
-    m_buffer = *stored;
-    m_asRead = std::move(*stored);
+    m_buffer = std::move(*stored);
     m_originalKey = key.toByteArray();
     m_modified = false;
     setState(ListState::Edit);
@@ -489,7 +488,7 @@ void LabelList::post()
         LabelRecordSql::writeNamingCode(code, [&] {
             LabelRecordSql::applyAndCommit(
                 m_db,
-                {inserting ? LabelRecordSql::insert(m_buffer) : LabelRecordSql::update(m_buffer, m_originalKey, &m_asRead)});
+                {inserting ? LabelRecordSql::insert(m_buffer) : LabelRecordSql::update(m_buffer, m_originalKey, &m_asStored)});
         });
     } catch (const LabelRecordSql::NoRowChanged &) {
         // Another station or program changed or deleted the record since it was read.

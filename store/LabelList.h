@@ -6,6 +6,7 @@
 #include "store/Database.h"
 #include "store/KeyList.h"
 #include "store/LabelRecord.h"
+#include "store/LabelRecordSql.h"
 #include "store/PictureRenderer.h"
 
 #include <QHash>
@@ -160,7 +161,7 @@ private:
     // The record in edit or insert state.
     LabelRecord m_buffer;
     QByteArray m_originalKey; // as stored, which need not be UTF-8
-    LabelRecord m_asRead; // the record being edited as it was read, to see others' changes
+    LabelRecordSql::StoredValues m_asStored; // of the record being edited, to see others' changes
     QString m_lastWrittenCode;
     int m_insertRow = -1;
     int m_rowBeforeInsert = -1;

@@ -39,7 +39,7 @@ LabelRecord readText(const Statement &row)
     return record;
 }
 
-std::optional<LabelRecord> read(Database &db, QByteArrayView key)
+std::optional<LabelRecord> read(Database &db, QByteArrayView key, StoredValues *asStored)
 {
     Statement st(db, QStringLiteral("select %1 from datalist where QRCODE = :code").arg(labelColumnList()));
     st.bind(QStringLiteral(":code"), textBytes(key));
@@ -48,6 +48,12 @@ std::optional<LabelRecord> read(Database &db, QByteArrayView key)
     LabelRecord record = readText(st);
     if (!st.isNull(LabelTextColumnCount))
         record.picture = st.blob(LabelTextColumnCount);
+    if (asStored) {
+        asStored->clear();
+        for (int i = 1; i < LabelTextColumnCount; ++i)
+            asStored->append(st.isNull(i) ? QVariant() : ::textBytes(st.textBytes(i)));
+        asStored->append(record.picture ? QVariant(*record.picture) : QVariant());
+    }
     return record;
 }
 
@@ -57,7 +63,7 @@ SqlStatement insert(const LabelRecord &record)
             recordParams(record)};
 }
 
-SqlStatement update(const LabelRecord &record, QByteArrayView originalKey, const LabelRecord *asRead)
+SqlStatement update(const LabelRecord &record, QByteArrayView originalKey, const StoredValues *asStored)
 {
     QStringList assignments;
     for (int i = 0; i < LabelColumnCount; ++i)
@@ -67,15 +73,12 @@ SqlStatement update(const LabelRecord &record, QByteArrayView originalKey, const
         params[0].second = textBytes(originalKey);
     params.append({QStringLiteral(":originalKey"), textBytes(originalKey)});
     QString condition = QStringLiteral("QRCODE = :originalKey");
-    if (asRead) {
+    if (asStored) {
         for (int i = 1; i < LabelColumnCount; ++i) {
             condition += QStringLiteral(" and %1 is not distinct from :r%2")
                              .arg(QString::fromLatin1(labelColumnName(LabelColumn(i))))
                              .arg(i);
-            const QVariant value = i < LabelTextColumnCount
-                ? (asRead->text[size_t(i)] ? QVariant(*asRead->text[size_t(i)]) : QVariant())
-                : (asRead->picture ? QVariant(*asRead->picture) : QVariant());
-            params.append({QStringLiteral(":r%1").arg(i), value});
+            params.append({QStringLiteral(":r%1").arg(i), asStored->value(i - 1)});
         }
     }
     return {QStringLiteral("update datalist set %1 where %2").arg(assignments.join(QStringLiteral(", ")), condition), params};

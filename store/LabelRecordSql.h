@@ -12,14 +12,19 @@ namespace LabelRecordSql {
 // The seven text columns of a row whose first columns are QRCODE to INFO5, in table order.
 LabelRecord readText(const Statement &row);
 
-// All eight columns of the row stored under the key, if there is one.
-std::optional<LabelRecord> read(Database &db, QByteArrayView key);
+// JML to QRIMAGE as the database holds them, byte for byte (text that is not UTF-8 included), to
+// bind again; NULL is an invalid QVariant.
+using StoredValues = QList<QVariant>;
+
+// All eight columns of the row stored under the key, if there is one; with asStored, also the
+// columns after the key as stored.
+std::optional<LabelRecord> read(Database &db, QByteArrayView key, StoredValues *asStored = nullptr);
 
 SqlStatement insert(const LabelRecord &record);
 // Keys are the stored bytes of the code. A code left as it was keeps its stored bytes. With the
-// record as it was read, the row is changed only while it still holds exactly that: a change
+// values as they were read, the row is changed only while it still holds exactly those: a change
 // made elsewhere meanwhile is never overwritten.
-SqlStatement update(const LabelRecord &record, QByteArrayView originalKey, const LabelRecord *asRead = nullptr);
+SqlStatement update(const LabelRecord &record, QByteArrayView originalKey, const StoredValues *asStored = nullptr);
 SqlStatement remove(QByteArrayView key);
 
 // A statement of a change found no row to change.

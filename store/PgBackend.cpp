@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QtEndian>
 #include <libpq-fe.h>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -32,7 +33,9 @@ QByteArray libpqDbname(const QByteArray &connection)
     return "service=" + connection;
 }
 
-PGconn *openConnection(const QByteArray &connection, const QByteArray &password)
+using Connection = std::unique_ptr<PGconn, decltype(&PQfinish)>;
+
+Connection openConnection(const QByteArray &connection, const QByteArray &password)
 {
     const QByteArray dbname = libpqDbname(connection);
     // Later keywords win over the same ones in the connection string.
@@ -44,7 +47,12 @@ PGconn *openConnection(const QByteArray &connection, const QByteArray &password)
     }
     keys.push_back(nullptr);
     values.push_back(nullptr);
-    return PQconnectdbParams(keys.data(), values.data(), 1);
+    return Connection(PQconnectdbParams(keys.data(), values.data(), 1), PQfinish);
+}
+
+bool refused(const Connection &conn)
+{
+    return PQstatus(conn.get()) == CONNECTION_BAD;
 }
 
 QString engineText(const char *text)
@@ -229,22 +237,18 @@ create trigger datalist_changed after insert or update or delete or truncate on 
 std::unique_ptr<PgBackend> PgBackend::connect(const QString &connection, const PasswordPrompt &askPassword)
 {
     const QByteArray address = connection.trimmed().toUtf8();
-    PGconn *conn = openConnection(address, {});
+    Connection conn = openConnection(address, {});
     QByteArray password;
-    if (PQstatus(conn) == CONNECTION_BAD && PQconnectionNeedsPassword(conn) && askPassword) {
+    if (refused(conn) && PQconnectionNeedsPassword(conn.get()) && askPassword) {
         const std::optional<QString> typed = askPassword();
         if (typed && !typed->isEmpty()) {
             password = typed->toUtf8();
-            PQfinish(conn);
             conn = openConnection(address, password);
         }
     }
-    if (PQstatus(conn) == CONNECTION_BAD) {
-        const DatabaseError error = connectionRefused(conn);
-        PQfinish(conn);
-        throw error;
-    }
-    std::unique_ptr<PgBackend> backend(new PgBackend(conn, address, password));
+    if (refused(conn))
+        throw connectionRefused(conn.get());
+    std::unique_ptr<PgBackend> backend(new PgBackend(conn.release(), address, password));
     backend->listen();
     return backend;
 }
@@ -272,13 +276,10 @@ QString PgBackend::displayName() const
 
 std::unique_ptr<DatabaseBackend> PgBackend::openAnother() const
 {
-    PGconn *conn = openConnection(m_connection, m_password);
-    if (PQstatus(conn) == CONNECTION_BAD) {
-        const DatabaseError error = connectionRefused(conn);
-        PQfinish(conn);
-        throw error;
-    }
-    return std::unique_ptr<PgBackend>(new PgBackend(conn, m_connection, m_password));
+    Connection conn = openConnection(m_connection, m_password);
+    if (refused(conn))
+        throw connectionRefused(conn.get());
+    return std::unique_ptr<PgBackend>(new PgBackend(conn.release(), m_connection, m_password));
 }
 
 int PgBackend::serverProcess() const

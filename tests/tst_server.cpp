@@ -92,6 +92,7 @@ private slots:
     void aDroppedConnectionLosesNothingAndComesBack();
     void refusalsAreSaidInPlainWords_data();
     void refusalsAreSaidInPlainWords();
+    void tablesMadeByOthersAreRefused();
     void aPasswordIsAskedOnceAndKeptInMemory();
     void copyThereAndBackByteForByte();
 };
@@ -247,14 +248,15 @@ void TestServer::refusalsAreSaidInPlainWords()
     LabelStore station;
     QCOMPARE(firstLine(errorOf([&] { station.connect(DatabasePlace::server(connection)); })), sentence);
     QVERIFY(!station.isConnected());
+}
 
-    // Tables made by something else are refused, not used.
-    if (QTest::currentDataTag() == QLatin1String("unknown database")) {
-        Database other;
-        other.open(TestDatabase::place());
-        other.execDirect(QStringLiteral("create table datalist (QRCODE text primary key, JML integer)"));
-        QCOMPARE(errorOf([&] { station.connect(TestDatabase::place()); }), Msg::serverTablesDoNotFit());
-    }
+void TestServer::tablesMadeByOthersAreRefused()
+{
+    Database other;
+    other.open(TestDatabase::place());
+    other.execDirect(QStringLiteral("create table datalist (QRCODE text primary key, JML integer)"));
+    LabelStore station;
+    QCOMPARE(errorOf([&] { station.connect(TestDatabase::place()); }), Msg::serverTablesDoNotFit());
 }
 
 void TestServer::aPasswordIsAskedOnceAndKeptInMemory()

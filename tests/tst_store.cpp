@@ -390,8 +390,10 @@ void TestStore::codesThatAreNotUtf8CanBeEditedAndDeleted()
     LabelStore store;
     store.connect(TestDatabase::place());
     // Written by another program in a legacy encoding.
-    store.SQLCon.exec(QStringLiteral("insert into datalist (QRCODE, JML) values (:c, '1'), ('Z', '1')"),
-                      {{QStringLiteral(":c"), textBytes("Caf\xe9")}});
+    // Its other text is not UTF-8 either: the check that nobody changed the record meanwhile
+    // compares what is stored, byte for byte.
+    store.SQLCon.exec(QStringLiteral("insert into datalist (QRCODE, JML, INFO2) values (:c, '1', :i), ('Z', '1', null)"),
+                      {{QStringLiteral(":c"), textBytes("Caf\xe9")}, {QStringLiteral(":i"), textBytes("Gr\xfcn")}});
     store.Commit();
     store.OpenTable();
     LabelList &list = store.quDataList;
