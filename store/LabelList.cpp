@@ -49,7 +49,7 @@ bool LabelList::followOthers()
 {
     if (!isOpen() || isEditing() || m_db.inTransaction() || m_db.arrivedDataVersion() == m_dataVersion)
         return false;
-    const QByteArray current = m_current >= 0 ? m_keys.bytesAt(m_current).toByteArray() : QByteArray();
+    const QByteArray current = m_current >= 0 ? m_keys.bytesAt(m_current) : QByteArray();
     const int row = m_current;
     reopen();
     if (!locateKey(current) && row > 0 && !m_keys.isEmpty()) {
@@ -182,14 +182,15 @@ const LabelRecord &LabelList::fetchRow(int keyIndex) const
         st.bind(QStringLiteral(":pageLast"), textBytes(m_keys.bytesAt(end - 1)));
         // Both sides are in byte order. Rows another writer inserted meanwhile are skipped; a key
         // whose row is gone shows only its code and is never written from (edit() reads afresh).
+        const std::vector<QByteArray> keys = m_keys.range(begin, end - begin);
         for (int k = begin; k < end; ++k)
-            rows[k - begin].setValue(LabelColumn::Code, m_keys.at(k));
+            rows[k - begin].setValue(LabelColumn::Code, QString::fromUtf8(keys[size_t(k - begin)]));
         int k = begin;
         while (k < end && st.step()) {
             const QByteArrayView code = st.textBytes(0);
-            while (k < end && m_keys.bytesAt(k).compare(code) < 0)
+            while (k < end && QByteArrayView(keys[size_t(k - begin)]).compare(code) < 0)
                 ++k;
-            if (k < end && m_keys.bytesAt(k) == code)
+            if (k < end && keys[size_t(k - begin)] == code)
                 rows[k++ - begin] = LabelRecordSql::readText(st);
         }
         if (m_pages.size() >= 64)
@@ -227,10 +228,10 @@ std::optional<QByteArray> LabelList::currentPicture() const
         return m_buffer.picture;
     if (m_current < 0 || m_current >= m_keys.size())
         return std::nullopt;
-    const QByteArrayView key = m_keys.bytesAt(m_current);
+    const QByteArray key = m_keys.bytesAt(m_current);
     if (!m_pictureFetched || m_pictureKey != key) {
         m_picture = fetchPicture(key);
-        m_pictureKey = key.toByteArray();
+        m_pictureKey = key;
         m_pictureFetched = true;
     }
     return m_picture;
@@ -334,18 +335,23 @@ bool LabelList::locateKey(QByteArrayView key)
     return row >= 0;
 }
 
-QByteArrayView LabelList::keyOfRow(int row) const
+QByteArray LabelList::keyOfRow(int row) const
 {
     const int k = keyIndexOfRow(row);
-    return k >= 0 && k < m_keys.size() ? m_keys.bytesAt(k) : QByteArrayView();
+    return k >= 0 && k < m_keys.size() ? m_keys.bytesAt(k) : QByteArray();
 }
 
 bool LabelList::locateIgnoringCase(const QString &code)
 {
-    for (int i = 0; i < m_keys.size(); ++i) {
-        if (QString::compare(m_keys.at(i), code, Qt::CaseInsensitive) == 0) {
-            setPosition(i, i == 0 && m_bof, false);
-            return true;
+    constexpr int Stretch = 4096;
+    for (int first = 0; first < m_keys.size(); first += Stretch) {
+        const std::vector<QByteArray> keys = m_keys.range(first, Stretch);
+        for (size_t k = 0; k < keys.size(); ++k) {
+            if (QString::compare(QString::fromUtf8(keys[k]), code, Qt::CaseInsensitive) == 0) {
+                const int i = first + int(k);
+                setPosition(i, i == 0 && m_bof, false);
+                return true;
+            }
         }
     }
     return false;
@@ -405,12 +411,12 @@ void LabelList::edit()
     }
     // The stored row as it is now, not the page read earlier: the fields written back must be
     // ones that were read.
-    const QByteArrayView key = m_keys.bytesAt(m_current);
+    const QByteArray key = m_keys.bytesAt(m_current);
     std::optional<LabelRecord> stored = LabelRecordSql::read(m_db, key, &m_asStored);
     if (!stored)
         throw AppError(Msg::recordNoLongerStored());
     m_buffer = std::move(*stored);
-    m_originalKey = key.toByteArray();
+    m_originalKey = key;
     m_modified = false;
     setState(ListState::Edit);
 }
@@ -517,7 +523,7 @@ void LabelList::deleteCurrent()
     }
     if (m_keys.isEmpty())
         throw AppError(Msg::cannotDeleteFromEmptyList());
-    const QByteArray key = m_keys.bytesAt(m_current).toByteArray();
+    const QByteArray key = m_keys.bytesAt(m_current);
     if (m_state == ListState::Edit)
         cancel();
     KeyList keys = m_keys;

@@ -96,7 +96,7 @@ public:
     // By the stored bytes of a code, which need not be UTF-8.
     bool locateKey(QByteArrayView key);
     // The stored bytes of a row's code (empty for a new record); valid until the list changes.
-    QByteArrayView keyOfRow(int row) const;
+    QByteArray keyOfRow(int row) const;
 
     LabelRecord rowAt(int row) const; // text columns only (the record being edited as edited)
     LabelRecord currentRecord() const; // with its picture

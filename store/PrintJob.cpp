@@ -24,13 +24,13 @@ bool PrintJob::run(Mode mode)
         return false;
     if (m_store.SQLCon.inTransaction()) {
         // The job reads what is stored: changes this connection holds go first.
-        const QByteArray current = list.keyOfRow(list.currentRow()).toByteArray();
+        const QByteArray current = list.keyOfRow(list.currentRow());
         m_store.Commit();
         list.reopen();
         list.locateKey(current);
     }
 
-    const QByteArray key = list.keyOfRow(list.currentRow()).toByteArray();
+    const QByteArray key = list.keyOfRow(list.currentRow());
     const ListQuery query = mode == AllRecords
         ? list.query()
         : ListQuery{QStringLiteral("QRCODE = :printKey"), {{QStringLiteral(":printKey"), textBytes(key)}}};

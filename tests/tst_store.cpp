@@ -538,7 +538,7 @@ void TestStore::keyListEditsKeepOrderAndLeaveCopiesAlone()
     const auto check = [](const KeyList &keys, const std::vector<QByteArray> &expected) {
         QCOMPARE(keys.size(), int(expected.size()));
         for (int i = 0; i < keys.size(); ++i)
-            QCOMPARE(keys.bytesAt(i).toByteArray(), expected[size_t(i)]);
+            QCOMPARE(keys.bytesAt(i), expected[size_t(i)]);
         for (size_t i = 0; i < expected.size(); i += 97)
             QCOMPARE(keys.indexOf(QByteArrayView(expected[i])), int(i));
         QCOMPARE(keys.indexOf(QByteArrayView("x")), -1);
