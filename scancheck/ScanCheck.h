@@ -9,6 +9,8 @@
 #include <QVector>
 #include <optional>
 
+class GreyPicture;
+
 // What the check found about one record's QR picture.
 struct ScanFinding
 {
@@ -80,10 +82,11 @@ public:
     std::optional<ScanFinding> check(const LabelRecord &record) const;
 
 private:
-    // The part of the label in areaMm (clipped to the label) as the printer draws it.
-    QImage draw(const QRectF &areaMm, const LabelRecord &record, const QImage &picture) const;
+    // The part of the label in areaMm (clipped to the label) as the printer draws it, in grey.
+    QImage draw(const QRectF &areaMm, const LabelRecord &record, const GreyPicture &grey, const QImage &picture) const;
 
     LabelPage m_page;
     int m_dpi;
     QVector<int> m_pictures; // the objects that show the record's QR picture
+    bool m_turnedPicture = false; // one of them turned: drawn by a painter
 };

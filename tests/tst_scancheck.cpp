@@ -1,6 +1,10 @@
 #include "core/AppError.h"
+#include "label/PreparedReport.h"
 #include "output/PrinterState.h"
 #include "preview/PreviewWindow.h"
+#include "scancheck/GreyPicture.h"
+#include "scancheck/GreySurface.h"
+#include "scancheck/QrReader.h"
 #include "scancheck/ScanCheck.h"
 #include "tests/support/PrintFixtures.h"
 #include "tests/support/QrLabels.h"
@@ -49,6 +53,9 @@ private slots:
     void records_data();
     void records();
     void frameCloseAroundStillReads();
+    void objectsOverThePictureStayOnTop();
+    void directDrawingMatchesThePainter_data();
+    void directDrawingMatchesThePainter();
     void copiesAreCheckedOnceInJobOrder();
     void defaultResolution();
     void previewAsksBeforePrinting();
@@ -110,6 +117,85 @@ void TestScanCheck::frameCloseAroundStillReads()
     page.objects << DesignObject::makeFrame(QRectF(0.9, 0.9, 21.2, 21.2));
     const std::optional<ScanFinding> finding = ScanCheck(page, 203).check(record(QStringLiteral("BRG-001")));
     QVERIFY2(!finding, finding ? qPrintable(finding->text()) : "");
+}
+
+// The picture is scaled onto the dots apart from the painter that draws the rest: a white box
+// listed after it covers it, one listed before it does not.
+void TestScanCheck::objectsOverThePictureStayOnTop()
+{
+    DesignObject box = DesignObject::makeFrame(QRectF(1.5, 1.5, 10, 20));
+    box.fill = Qt::white;
+    box.lineWidth = 0;
+    LabelPage covered = rollLabel(20);
+    covered.objects << box;
+    const std::optional<ScanFinding> finding = ScanCheck(covered, 203).check(record(QStringLiteral("BRG-001")));
+    QVERIFY(finding);
+    QCOMPARE(int(finding->problem), int(ScanFinding::Unreadable));
+    LabelPage beneath = rollLabel(20);
+    beneath.objects.prepend(box);
+    QVERIFY(!ScanCheck(beneath, 203).check(record(QStringLiteral("BRG-001"))));
+}
+
+void TestScanCheck::directDrawingMatchesThePainter_data()
+{
+    QTest::addColumn<int>("codeBytes");
+    QTest::addColumn<double>("pictureMm");
+    QTest::addColumn<int>("dpi");
+    for (int bytes : {5, 60, 140, 255})
+        for (int dpi : {203, 300, 600})
+            for (double mm : {7.3, 19.9})
+                QTest::addRow("%d bytes, %.1f mm, %d dpi", bytes, mm, dpi) << bytes << mm << dpi;
+}
+
+// The check scales the record's picture onto the dots itself; printing has a painter do it. Both
+// show the picture pixel under a dot's centre: they may differ only at the picture's edges and
+// where a centre falls on the edge between two pixels, and read alike.
+void TestScanCheck::directDrawingMatchesThePainter()
+{
+    QFETCH(int, codeBytes);
+    QFETCH(double, pictureMm);
+    QFETCH(int, dpi);
+    const QByteArray stored = QrLabels::storedPicture(QStringLiteral("SKU-").leftJustified(codeBytes, QLatin1Char('q')));
+    const QImage picture = StoredPicture::read(stored);
+    const std::optional<GreyPicture> grey = GreyPicture::read(stored);
+    QVERIFY(grey);
+    QCOMPARE(grey->size(), picture.size());
+
+    // Off the dot grid, in a box taller than wide, with a quiet zone around.
+    LabelPage page;
+    page.sheet.labelSize = QSizeF(50, 25);
+    page.objects << DesignObject::makePicture(QRectF(1.37, 2.91, pictureMm, pictureMm + 0.6));
+    const double pxPerMm = dpi / 25.4;
+    const QRectF boxPx(page.objects[0].rect.topLeft() * pxPerMm, page.objects[0].rect.size() * pxPerMm);
+    const QRect area = boxPx.adjusted(-20, -20, 20, 20).toAlignedRect();
+
+    QImage painted(area.size(), QImage::Format_RGB32);
+    painted.fill(Qt::white);
+    {
+        QPainter painter(&painted);
+        painter.translate(-area.topLeft());
+        paintLabel(painter, page, QRectF(QPointF(), page.sheet.labelSize), LabelRecord(),
+                   picture.convertToFormat(QImage::Format_ARGB32_Premultiplied), {pxPerMm, dpi / 72.0});
+    }
+    painted = painted.convertToFormat(QImage::Format_Grayscale8);
+    GreySurface surface;
+    surface.reset(area.size());
+    grey->drawOnto(surface, keepAspect(boxPx, grey->size()).translated(-area.topLeft()));
+    const QImage direct = surface.image().copy(QRect(QPoint(), area.size()));
+
+    int differing = 0;
+    for (int y = 0; y < area.height(); ++y)
+        for (int x = 0; x < area.width(); ++x)
+            differing += (painted.constScanLine(y)[x] < 128) != (direct.constScanLine(y)[x] < 128);
+    // At most a line of dots along two edges; sampling half a dot off differs in thousands.
+    const int shown = qRound(keepAspect(boxPx, grey->size()).width());
+    QVERIFY2(differing <= 2 * shown, qPrintable(QStringLiteral("%1 dots differ").arg(differing)));
+    for (bool pure : {true, false}) {
+        const std::optional<QrReader::Read> a = QrReader::read(painted, pure), b = QrReader::read(direct, pure);
+        QCOMPARE(bool(b), bool(a));
+        if (a)
+            QCOMPARE(b->bytes, a->bytes);
+    }
 }
 
 void TestScanCheck::copiesAreCheckedOnceInJobOrder()
