@@ -2,14 +2,12 @@
 
 #include "core/AppError.h"
 #include "scancheck/GreySurface.h"
+#include "scancheck/IndexedPng.h"
 #include "store/StoredPicture.h"
-
-#include <QtEndian>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <png.h>
 
 namespace {
 
@@ -24,32 +22,6 @@ int sourceOf(int dot, double start, double length, int count)
 {
     const int pixel = int(std::floor((dot + 0.5 - start) * count / length));
     return std::clamp(pixel, 0, count - 1);
-}
-
-// The dots whose centres lie in [start, end).
-std::pair<int, int> dotsIn(double start, double end)
-{
-    return {int(std::ceil(start - 0.5)), int(std::ceil(end - 0.5))};
-}
-
-// A PNG file whose pixels libpng's simplified reader hands over as they are, as Qt's reader
-// does: at most eight bits a channel, and nothing that would have libpng correct its colours.
-bool plainPng(const QByteArray &file)
-{
-    static const QByteArray signature("\x89PNG\r\n\x1a\n", 8);
-    // Chunks follow the signature: length (4, big-endian), type (4), data, CRC (4); the header first.
-    if (!file.startsWith(signature) || file.size() < 33 || file.mid(12, 4) != "IHDR" || uchar(file[24]) > 8)
-        return false;
-    qsizetype pos = signature.size();
-    while (pos + 8 <= file.size()) {
-        const QByteArray type = file.mid(pos + 4, 4);
-        if (type == "IDAT")
-            return true;
-        if (type == "gAMA" || type == "cHRM" || type == "sRGB" || type == "iCCP")
-            return false;
-        pos += 12 + qsizetype(qFromBigEndian<quint32>(file.constData() + pos));
-    }
-    return false;
 }
 
 } // namespace
@@ -71,13 +43,21 @@ GreyPicture::GreyPicture(const QImage &picture) : m_size(picture.size())
     }
 }
 
-GreyPicture::GreyPicture(const QSize &size, const uchar *rgba) : m_size(size)
+GreyPicture::GreyPicture(const IndexedPng &png) : m_size(png.size)
 {
-    const size_t count = size_t(m_size.width()) * size_t(m_size.height());
-    m_grey.resize(count);
-    m_alpha.resize(count);
-    for (size_t at = 0; at < count; ++at, rgba += 4)
-        store(at, qRgba(rgba[0], rgba[1], rgba[2], rgba[3]));
+    // Each colour made grey once, not each pixel.
+    std::vector<uchar> greys, alphas;
+    for (const QRgb colour : png.colours) {
+        greys.push_back(uchar(qGray(colour)));
+        alphas.push_back(uchar(qAlpha(colour)));
+    }
+    m_grey.resize(png.indices.size());
+    m_alpha.resize(png.indices.size());
+    for (size_t at = 0; at < png.indices.size(); ++at) {
+        m_grey[at] = greys[png.indices[at]];
+        m_alpha[at] = alphas[png.indices[at]];
+    }
+    m_opaque = std::all_of(m_alpha.begin(), m_alpha.end(), [](uchar alpha) { return alpha == 255; });
 }
 
 void GreyPicture::store(size_t at, QRgb pixel)
@@ -92,9 +72,11 @@ std::optional<GreyPicture> GreyPicture::read(const QByteArray &stored)
 {
     if (stored.isEmpty())
         return std::nullopt;
-    if (const std::optional<QByteArray> png = StoredPicture::pngBytes(stored))
-        if (std::optional<GreyPicture> picture = fromPng(*png))
-            return picture;
+    // The encoder's pictures are small PNG files of two colours: read straight from their chunks,
+    // as a general image reader costs more per picture than drawing it.
+    if (const std::optional<QByteArray> file = StoredPicture::pngBytes(stored))
+        if (const std::optional<IndexedPng> png = IndexedPng::read(*file))
+            return GreyPicture(*png);
     try {
         const QImage image = StoredPicture::read(stored);
         if (!image.isNull())
@@ -103,24 +85,6 @@ std::optional<GreyPicture> GreyPicture::read(const QByteArray &stored)
         // Printing stops at such a picture too; here it is one more record to name.
     }
     return std::nullopt;
-}
-
-std::optional<GreyPicture> GreyPicture::fromPng(const QByteArray &file)
-{
-    if (!plainPng(file))
-        return std::nullopt;
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, file.constData(), size_t(file.size())))
-        return std::nullopt;
-    // Eight bits a channel, alpha not premultiplied: the values the file holds.
-    image.format = PNG_FORMAT_RGBA;
-    std::vector<uchar> rgba(PNG_IMAGE_SIZE(image));
-    const bool read = png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr);
-    png_image_free(&image);
-    if (!read || image.width == 0 || image.height == 0)
-        return std::nullopt;
-    return GreyPicture(QSize(int(image.width), int(image.height)), rgba.data());
 }
 
 uchar GreyPicture::onWhite(int x, int y) const
@@ -158,24 +122,35 @@ std::optional<QrModules> GreyPicture::modules() const
     return std::nullopt;
 }
 
+QRect GreyPicture::dotsUnder(const QRectF &target)
+{
+    // A dot's centre lies in [start, end) from the dot ceil(start - 0.5) on.
+    const auto first = [](double start) { return int(std::ceil(start - 0.5)); };
+    return QRect(QPoint(first(target.left()), first(target.top())),
+                 QPoint(first(target.right()) - 1, first(target.bottom()) - 1));
+}
+
 void GreyPicture::drawOnto(GreySurface &surface, const QRectF &target) const
 {
-    if (m_size.isEmpty() || target.isEmpty())
+    const QRect dots = dotsUnder(target).intersected(QRect(QPoint(), surface.size()));
+    if (m_size.isEmpty() || dots.isEmpty())
         return;
-    auto [left, right] = dotsIn(target.left(), target.right());
-    auto [top, bottom] = dotsIn(target.top(), target.bottom());
-    left = std::max(left, 0);
-    top = std::max(top, 0);
-    right = std::min(right, surface.size().width());
-    bottom = std::min(bottom, surface.size().height());
-    if (left >= right || top >= bottom)
-        return;
-    // Scaling is separable: the picture column under each dot is found once, and a row of dots
-    // over the same picture row as the one before is a copy of it.
-    const int width = right - left;
-    std::vector<int> columns(size_t(width), 0);
-    for (int x = left; x < right; ++x)
-        columns[size_t(x - left)] = sourceOf(x, target.left(), target.width(), m_size.width());
+    const int left = dots.left(), right = dots.right() + 1, top = dots.top(), bottom = dots.bottom() + 1;
+    // Scaling is separable: the picture column under each dot is found once, as runs of dots
+    // over the same pixel, and a row of dots over the same picture row as the one before is a
+    // copy of it.
+    struct Run
+    {
+        int column, dots;
+    };
+    std::vector<Run> runs;
+    for (int x = left; x < right; ++x) {
+        const int column = sourceOf(x, target.left(), target.width(), m_size.width());
+        if (!runs.empty() && runs.back().column == column)
+            ++runs.back().dots;
+        else
+            runs.push_back({column, 1});
+    }
     int shownRow = -1;
     const uchar *shown = nullptr;
     for (int y = top; y < bottom; ++y) {
@@ -183,18 +158,21 @@ void GreyPicture::drawOnto(GreySurface &surface, const QRectF &target) const
         const int row = sourceOf(y, target.top(), target.height(), m_size.height());
         // What a transparent pixel shows depends on the dot beneath, which may differ per row.
         if (row == shownRow && m_opaque) {
-            std::memcpy(dots, shown, size_t(width));
+            std::memcpy(dots, shown, size_t(right - left));
             continue;
         }
         const size_t first = size_t(row) * size_t(m_size.width());
         const uchar *grey = m_grey.data() + first;
         const uchar *alpha = m_alpha.data() + first;
-        if (m_opaque)
-            for (int i = 0; i < width; ++i)
-                dots[i] = grey[columns[size_t(i)]];
-        else
-            for (int i = 0; i < width; ++i)
-                dots[i] = over(grey[columns[size_t(i)]], alpha[columns[size_t(i)]], dots[i]);
+        uchar *dot = dots;
+        for (const Run &run : runs) {
+            if (m_opaque)
+                std::memset(dot, grey[run.column], size_t(run.dots));
+            else
+                for (int i = 0; i < run.dots; ++i)
+                    dot[i] = over(grey[run.column], alpha[run.column], dot[i]);
+            dot += run.dots;
+        }
         shownRow = row;
         shown = dots;
     }

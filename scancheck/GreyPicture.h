@@ -7,6 +7,7 @@
 #include <vector>
 
 class GreySurface;
+struct IndexedPng;
 
 // The modules a QR picture holds across.
 struct QrModules
@@ -24,19 +25,19 @@ public:
     // The picture of a stored QRIMAGE value; none when there is none or it does not decode.
     static std::optional<GreyPicture> read(const QByteArray &stored);
     QSize size() const { return m_size; }
+    bool operator==(const GreyPicture &) const = default;
     // From its finder pattern (seven modules wide) and its dark extent (21 + 4 per version);
     // none for a picture that is no plain QR symbol.
     std::optional<QrModules> modules() const;
+    // The dots whose centres lie in target: those a picture drawn there covers.
+    static QRect dotsUnder(const QRectF &target);
     // Draws the picture over what the surface holds into target (in the surface's dots), each
     // dot whose centre lies in target showing the picture pixel under that centre: the nearest
     // neighbour, as the labels are painted for printing.
     void drawOnto(GreySurface &surface, const QRectF &target) const;
 
 private:
-    GreyPicture(const QSize &size, const uchar *rgba);
-    // Through libpng straight to the pixels: the encoder's pictures are PNG files, and going
-    // through Qt's image reader costs more than drawing them. None for what Qt might read otherwise.
-    static std::optional<GreyPicture> fromPng(const QByteArray &file);
+    explicit GreyPicture(const IndexedPng &png);
     void store(size_t at, QRgb pixel);
     // The shade printed on white paper.
     uchar onWhite(int x, int y) const;

@@ -56,6 +56,22 @@ bool othersReach(const QVector<DesignObject> &objects, int index, const QRectF &
     return false;
 }
 
+// Whether any dot of the image outside the rectangle prints dark.
+bool darkOutside(const QImage &image, const QRect &inside)
+{
+    const QRect within = inside.intersected(image.rect());
+    for (int y = 0; y < image.height(); ++y) {
+        const uchar *row = image.constScanLine(y);
+        const bool crosses = y >= within.top() && y <= within.bottom() && !within.isEmpty();
+        const auto dark = [&](int from, int to) {
+            return std::any_of(row + from, row + to, [](uchar dot) { return dot < 128; });
+        };
+        if (crosses ? dark(0, within.left()) || dark(within.right() + 1, image.width()) : dark(0, image.width()))
+            return true;
+    }
+    return false;
+}
+
 // The share of the object's box that a picture of this size covers, drawn keeping its aspect
 // (turned with the object), as millimetres per picture pixel.
 double mmPerPixel(const DesignObject &o, const QSize &picture)
@@ -154,18 +170,25 @@ ScanCheck::ScanCheck(const LabelPage &page, int dpi) : m_page(page), m_dpi(std::
         }
 }
 
-QImage ScanCheck::draw(const QRectF &areaMm, const LabelRecord &record, const GreyPicture &grey, const QImage &picture) const
+QRect ScanCheck::dotsOf(const QRectF &areaMm) const
+{
+    const QRectF clipped = areaMm.intersected(QRectF(QPointF(), m_page.sheet.labelSize));
+    const double pxPerMm = m_dpi / 25.4;
+    const QPoint first(int(std::floor(clipped.left() * pxPerMm)), int(std::floor(clipped.top() * pxPerMm)));
+    const QPoint end(int(std::ceil(clipped.right() * pxPerMm)), int(std::ceil(clipped.bottom() * pxPerMm)));
+    return QRect(first, QSize(end.x() - first.x(), end.y() - first.y()).expandedTo(QSize(1, 1)));
+}
+
+QImage ScanCheck::draw(const QRect &dots, const LabelRecord &record, const GreyPicture &grey, const QImage &picture) const
 {
     const QRectF labelMm(QPointF(), m_page.sheet.labelSize);
-    const QRectF clipped = areaMm.intersected(labelMm);
     const double pxPerMm = m_dpi / 25.4;
-    // Whole dots of the label, so that every area shows a dot where the label has it.
-    const QPoint origin(int(std::floor(clipped.left() * pxPerMm)), int(std::floor(clipped.top() * pxPerMm)));
-    const QPoint end(int(std::ceil(clipped.right() * pxPerMm)), int(std::ceil(clipped.bottom() * pxPerMm)));
+    const QPoint origin = dots.topLeft();
+    const QRectF areaMm(QPointF(dots.topLeft()) / pxPerMm, QSizeF(dots.size()) / pxPerMm);
     // One surface per thread, reused; the image returned shares it, valid until the next call on
     // this thread.
     thread_local GreySurface surface;
-    surface.reset(QSize(end.x() - origin.x(), end.y() - origin.y()));
+    surface.reset(dots.size());
     // The record's upright pictures are scaled onto the dots directly; whatever else reaches the
     // area is painted as for printing, in the design's order, so that what lies on top stays on top.
     LabelPage painted{m_page.sheet, {}};
@@ -180,7 +203,7 @@ QImage ScanCheck::draw(const QRectF &areaMm, const LabelRecord &record, const Gr
         painted.objects.clear();
     };
     for (const DesignObject &o : m_page.objects) {
-        if (!reaches(o, clipped, 1 / pxPerMm))
+        if (!reaches(o, areaMm, 1 / pxPerMm))
             continue;
         if (!isRecordPicture(o) || turnOf(o) != 0) {
             painted.objects << o;
@@ -192,6 +215,28 @@ QImage ScanCheck::draw(const QRectF &areaMm, const LabelRecord &record, const Gr
     }
     paint();
     return surface.image();
+}
+
+std::optional<QrReader::Read> ScanCheck::readAlone(int index, const LabelRecord &record, const GreyPicture &grey,
+                                                   const QImage &picture, double marginMm) const
+{
+    // The symbol alone is the picture with a margin of a module that nothing else darkens. When
+    // nothing else reaches that margin it is white, and a dot of it reads the same: the decoder
+    // goes over every dot it is given, and most of the check's time is spent there.
+    const DesignObject &o = m_page.objects[index];
+    const double pxPerMm = m_dpi / 25.4;
+    const QRectF margined = o.rect.adjusted(-marginMm, -marginMm, marginMm, marginMm);
+    const QRectF shownMm = keepAspect(o.rect, grey.size());
+    if (!othersReach(m_page.objects, index, margined, 1 / pxPerMm)) {
+        const double dotMm = 1 / pxPerMm;
+        return QrReader::read(draw(dotsOf(shownMm.adjusted(-dotMm, -dotMm, dotMm, dotMm)), record, grey, picture), true);
+    }
+    const QRect area = dotsOf(margined);
+    const QImage drawn = draw(area, record, grey, picture);
+    const QRect shown = GreyPicture::dotsUnder(QRectF(shownMm.topLeft() * pxPerMm, shownMm.size() * pxPerMm));
+    if (darkOutside(drawn, shown.translated(-area.topLeft())))
+        return std::nullopt;
+    return QrReader::read(drawn, true);
 }
 
 std::optional<ScanFinding> ScanCheck::check(const LabelRecord &record) const
@@ -216,22 +261,12 @@ std::optional<ScanFinding> ScanCheck::check(const LabelRecord &record) const
         }
         const QByteArray code = f.code.toUtf8();
         const auto matches = [&](const std::optional<QrReader::Read> &r) { return r && (r->text == code || r->bytes == code); };
-        // First the picture with a module's margin and whatever the label draws over it, read
-        // without searching for the symbol, which fails on anything but the symbol alone. When
-        // nothing else reaches that margin it is white, and a dot of it reads the same: the
-        // decoder goes over every dot it is given, and most of the check's time is spent there.
-        const double marginMm = modules ? f.moduleMm : 1.0;
-        const double dotMm = 1 / pxPerMm;
-        const QRectF margined = o.rect.adjusted(-marginMm, -marginMm, marginMm, marginMm);
-        const QRectF pure = othersReach(m_page.objects, index, margined, dotMm)
-            ? margined
-            : keepAspect(o.rect, grey->size()).adjusted(-dotMm, -dotMm, dotMm, dotMm);
-        std::optional<QrReader::Read> read = QrReader::read(draw(pure, record, *grey, painted), true);
+        std::optional<QrReader::Read> read = readAlone(index, record, *grey, painted, modules ? f.moduleMm : 1.0);
         // Anything else is decided as before: the picture with room for its quiet zone and
         // whatever else the label draws there, searched for the symbol at the printer's dots.
         if (!matches(read)) {
             const double quietMm = std::max(4 * f.moduleMm, 1.0);
-            read = QrReader::read(draw(o.rect.adjusted(-quietMm, -quietMm, quietMm, quietMm), record, *grey, painted));
+            read = QrReader::read(draw(dotsOf(o.rect.adjusted(-quietMm, -quietMm, quietMm, quietMm)), record, *grey, painted));
         }
         if (!read) {
             f.problem = ScanFinding::Unreadable;

@@ -3,6 +3,7 @@
 #include "core/Progress.h"
 #include "label/LabelDesign.h"
 #include "label/LabelSource.h"
+#include "scancheck/QrReader.h"
 
 #include <QSet>
 #include <QString>
@@ -82,8 +83,14 @@ public:
     std::optional<ScanFinding> check(const LabelRecord &record) const;
 
 private:
-    // The part of the label in areaMm (clipped to the label) as the printer draws it, in grey.
-    QImage draw(const QRectF &areaMm, const LabelRecord &record, const GreyPicture &grey, const QImage &picture) const;
+    // The label's dots (counted from its corner) that cover an area, clipped to the label.
+    QRect dotsOf(const QRectF &areaMm) const;
+    // Those dots of the label as the printer draws them, in grey.
+    QImage draw(const QRect &dots, const LabelRecord &record, const GreyPicture &grey, const QImage &picture) const;
+    // The symbol of the picture object at index read without searching for it, which fails on
+    // anything but the symbol alone; none when anything dark lies within the margin around it.
+    std::optional<QrReader::Read> readAlone(int index, const LabelRecord &record, const GreyPicture &grey, const QImage &picture,
+                                            double marginMm) const;
 
     LabelPage m_page;
     int m_dpi;

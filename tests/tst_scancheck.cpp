@@ -4,14 +4,18 @@
 #include "preview/PreviewWindow.h"
 #include "scancheck/GreyPicture.h"
 #include "scancheck/GreySurface.h"
+#include "scancheck/IndexedPng.h"
 #include "scancheck/QrReader.h"
 #include "scancheck/ScanCheck.h"
 #include "tests/support/PrintFixtures.h"
 #include "tests/support/QrLabels.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QPainter>
 #include <QTest>
+#include <QtEndian>
+#include <zlib.h>
 
 namespace {
 
@@ -54,6 +58,8 @@ private slots:
     void records();
     void frameCloseAroundStillReads();
     void objectsOverThePictureStayOnTop();
+    void picturesReadAsQtReadsThem_data();
+    void picturesReadAsQtReadsThem();
     void directDrawingMatchesThePainter_data();
     void directDrawingMatchesThePainter();
     void copiesAreCheckedOnceInJobOrder();
@@ -134,6 +140,86 @@ void TestScanCheck::objectsOverThePictureStayOnTop()
     LabelPage beneath = rollLabel(20);
     beneath.objects.prepend(box);
     QVERIFY(!ScanCheck(beneath, 203).check(record(QStringLiteral("BRG-001"))));
+}
+
+// A stored value of an image written by Qt as PNG.
+QByteArray storedPng(const QImage &image)
+{
+    QByteArray file;
+    QBuffer buffer(&file);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return *StoredPicture::fromPngFile(file);
+}
+
+// A grey PNG whose rows take each filter in turn, over arbitrary bytes: what they show is what
+// Qt's reader makes of them.
+QByteArray filteredRows()
+{
+    const int width = 13, height = 10;
+    QByteArray rows;
+    for (int y = 0; y < height; ++y) {
+        rows += char(y % 5);
+        for (int x = 0; x < width; ++x)
+            rows += char((x * 37 + y * 91) & 0xff);
+    }
+    const auto chunk = [](const QByteArray &type, const QByteArray &data) {
+        QByteArray bytes(4, '\0');
+        qToBigEndian<quint32>(quint32(data.size()), bytes.data());
+        bytes += type + data;
+        const uLong crc = crc32(0, reinterpret_cast<const Bytef *>(bytes.constData() + 4), uInt(bytes.size() - 4));
+        QByteArray end(4, '\0');
+        qToBigEndian<quint32>(quint32(crc), end.data());
+        return bytes + end;
+    };
+    QByteArray header(13, '\0');
+    qToBigEndian<quint32>(width, header.data());
+    qToBigEndian<quint32>(height, header.data() + 4);
+    header[8] = 8; // bits, of grey levels
+    const QByteArray file =
+        QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", qCompress(rows).mid(4)) + chunk("IEND", {});
+    return *StoredPicture::fromPngFile(file);
+}
+
+void TestScanCheck::picturesReadAsQtReadsThem_data()
+{
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<bool>("direct"); // read straight from the chunks
+    QTest::newRow("encoder, short code") << QrLabels::storedPicture(QStringLiteral("BRG-001")) << true;
+    QTest::newRow("encoder, 255 bytes") << QrLabels::storedPicture(longCode) << true;
+    QImage two(29, 23, QImage::Format_Mono); // rows that end within a byte
+    two.setColorTable({qRgb(250, 250, 240), qRgb(10, 0, 40)});
+    for (int y = 0; y < two.height(); ++y)
+        for (int x = 0; x < two.width(); ++x)
+            two.setPixel(x, y, (x * 7 + y * y) % 3 == 0);
+    QTest::newRow("two colours") << storedPng(two) << true;
+    QImage see = two.convertToFormat(QImage::Format_Indexed8);
+    see.setColorTable({qRgba(255, 255, 255, 0), qRgba(0, 0, 0, 160)});
+    QTest::newRow("see-through palette") << storedPng(see) << true;
+    QTest::newRow("grey levels") << storedPng(two.convertToFormat(QImage::Format_Grayscale8)) << true;
+    QTest::newRow("every filter") << filteredRows() << true;
+    QTest::newRow("colour") << storedPng(two.convertToFormat(QImage::Format_RGB32)) << false;
+    QByteArray damaged = QrLabels::storedPicture(QStringLiteral("BRG-001"));
+    damaged[damaged.indexOf("IDAT") + 6] = char(damaged[damaged.indexOf("IDAT") + 6] ^ 0x10);
+    QTest::newRow("damaged") << damaged << false;
+    QTest::newRow("no picture") << QByteArray() << false;
+}
+
+// The encoder's pictures are read straight from their chunks, anything else by Qt's reader; both
+// give the pixels, or no picture, as Qt's reader does for printing.
+void TestScanCheck::picturesReadAsQtReadsThem()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(bool, direct);
+    QCOMPARE(IndexedPng::read(StoredPicture::pngBytes(stored).value_or(QByteArray())).has_value(), direct);
+    QImage image;
+    try {
+        image = StoredPicture::read(stored);
+    } catch (const AppError &) {}
+    const std::optional<GreyPicture> read = GreyPicture::read(stored);
+    QCOMPARE(read.has_value(), !image.isNull());
+    if (read)
+        QVERIFY(*read == GreyPicture(image));
 }
 
 void TestScanCheck::directDrawingMatchesThePainter_data()
