@@ -56,6 +56,12 @@ bool othersReach(const QVector<DesignObject> &objects, int index, const QRectF &
     return false;
 }
 
+// Whether what was read is the code, byte for byte.
+bool reads(const std::optional<QrReader::Read> &read, const QByteArray &code)
+{
+    return read && (read->text == code || read->bytes == code);
+}
+
 // Whether any dot of the image outside the rectangle prints dark.
 bool darkOutside(const QImage &image, const QRect &inside)
 {
@@ -217,26 +223,32 @@ QImage ScanCheck::draw(const QRect &dots, const LabelRecord &record, const GreyP
     return surface.image();
 }
 
-std::optional<QrReader::Read> ScanCheck::readAlone(int index, const LabelRecord &record, const GreyPicture &grey,
-                                                   const QImage &picture, double marginMm) const
+std::optional<QrReader::Read> ScanCheck::read(int index, const LabelRecord &record, const GreyPicture &grey,
+                                              const QImage &picture, const Margins &margins, const QByteArray &code) const
 {
-    // The symbol alone is the picture with a margin of a module that nothing else darkens. When
-    // nothing else reaches that margin it is white, and a dot of it reads the same: the decoder
-    // goes over every dot it is given, and most of the check's time is spent there.
     const DesignObject &o = m_page.objects[index];
-    const double pxPerMm = m_dpi / 25.4;
-    const QRectF margined = o.rect.adjusted(-marginMm, -marginMm, marginMm, marginMm);
+    const double pxPerMm = m_dpi / 25.4, dotMm = 1 / pxPerMm;
+    const QRectF margined = o.rect.adjusted(-margins.marginMm, -margins.marginMm, margins.marginMm, margins.marginMm);
+    const QRectF quietArea = o.rect.adjusted(-margins.quietMm, -margins.quietMm, margins.quietMm, margins.quietMm);
     const QRectF shownMm = keepAspect(o.rect, grey.size());
-    if (!othersReach(m_page.objects, index, margined, 1 / pxPerMm)) {
-        const double dotMm = 1 / pxPerMm;
-        return QrReader::read(draw(dotsOf(shownMm.adjusted(-dotMm, -dotMm, dotMm, dotMm)), record, grey, picture), true);
+    // When nothing else reaches the margin it is white, and a dot of it reads the same: the
+    // decoder goes over every dot it is given, and most of the check's time is spent there.
+    if (!othersReach(m_page.objects, index, margined, dotMm)) {
+        std::optional<QrReader::Read> alone =
+            QrReader::read(draw(dotsOf(shownMm.adjusted(-dotMm, -dotMm, dotMm, dotMm)), record, grey, picture), true);
+        return reads(alone, code) ? alone : QrReader::read(draw(dotsOf(quietArea), record, grey, picture));
     }
-    const QRect area = dotsOf(margined);
-    const QImage drawn = draw(area, record, grey, picture);
+    // Else the quiet zone is drawn once, and the margin read in it when nothing dark lies there.
+    const QRect quiet = dotsOf(quietArea);
+    const QImage drawn = draw(quiet, record, grey, picture);
+    const QRect margin = dotsOf(margined).intersected(quiet).translated(-quiet.topLeft());
+    const QImage alone(drawn.constBits() + margin.top() * drawn.bytesPerLine() + margin.left(), margin.width(), margin.height(),
+                       drawn.bytesPerLine(), QImage::Format_Grayscale8);
     const QRect shown = GreyPicture::dotsUnder(QRectF(shownMm.topLeft() * pxPerMm, shownMm.size() * pxPerMm));
-    if (darkOutside(drawn, shown.translated(-area.topLeft())))
-        return std::nullopt;
-    return QrReader::read(drawn, true);
+    if (!darkOutside(alone, shown.translated(-quiet.topLeft() - margin.topLeft())))
+        if (std::optional<QrReader::Read> read = QrReader::read(alone, true); reads(read, code))
+            return read;
+    return QrReader::read(drawn);
 }
 
 std::optional<ScanFinding> ScanCheck::check(const LabelRecord &record) const
@@ -260,17 +272,12 @@ std::optional<ScanFinding> ScanCheck::check(const LabelRecord &record) const
             f.dotsPerModule = f.moduleMm * pxPerMm;
         }
         const QByteArray code = f.code.toUtf8();
-        const auto matches = [&](const std::optional<QrReader::Read> &r) { return r && (r->text == code || r->bytes == code); };
-        std::optional<QrReader::Read> read = readAlone(index, record, *grey, painted, modules ? f.moduleMm : 1.0);
-        // Anything else is decided as before: the picture with room for its quiet zone and
-        // whatever else the label draws there, searched for the symbol at the printer's dots.
-        if (!matches(read)) {
-            const double quietMm = std::max(4 * f.moduleMm, 1.0);
-            read = QrReader::read(draw(dotsOf(o.rect.adjusted(-quietMm, -quietMm, quietMm, quietMm)), record, *grey, painted));
-        }
+        // A module's margin, and room for the quiet zone of four.
+        const Margins around{modules ? f.moduleMm : 1.0, std::max(4 * f.moduleMm, 1.0)};
+        const std::optional<QrReader::Read> read = this->read(index, record, *grey, painted, around, code);
         if (!read) {
             f.problem = ScanFinding::Unreadable;
-        } else if (!matches(read)) {
+        } else if (!reads(read, code)) {
             f.problem = ScanFinding::WrongCode;
             f.read = QString::fromUtf8(read->text);
         } else if (modules && (f.dotsPerModule < MinDots || f.moduleMm < MinModuleMm)) {

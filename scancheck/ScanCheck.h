@@ -87,10 +87,17 @@ private:
     QRect dotsOf(const QRectF &areaMm) const;
     // Those dots of the label as the printer draws them, in grey.
     QImage draw(const QRect &dots, const LabelRecord &record, const GreyPicture &grey, const QImage &picture) const;
-    // The symbol of the picture object at index read without searching for it, which fails on
-    // anything but the symbol alone; none when anything dark lies within the margin around it.
-    std::optional<QrReader::Read> readAlone(int index, const LabelRecord &record, const GreyPicture &grey, const QImage &picture,
-                                            double marginMm) const;
+    struct Margins
+    {
+        double marginMm; // around the symbol alone
+        double quietMm; // around the symbol searched for
+    };
+    // The symbol of the picture object at index as the printer's dots show it. First the symbol
+    // alone, read without searching for it, which fails on anything but the symbol alone: the
+    // picture with a margin that nothing else darkens. Else, or when that does not give the code,
+    // the picture with room for its quiet zone and whatever else the label draws there, searched.
+    std::optional<QrReader::Read> read(int index, const LabelRecord &record, const GreyPicture &grey, const QImage &picture,
+                                       const Margins &margins, const QByteArray &code) const;
 
     LabelPage m_page;
     int m_dpi;
