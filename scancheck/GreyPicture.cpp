@@ -31,7 +31,7 @@ GreyPicture::GreyPicture(const QImage &picture) : m_size(picture.size())
     const size_t count = size_t(m_size.width()) * size_t(m_size.height());
     m_grey.resize(count);
     m_alpha.resize(count);
-    // The encoder's pictures have a palette of two colours: looked up, not converted.
+    // A palette is looked up, not converted pixel by pixel.
     const bool indexed = picture.colorCount() > 0 && picture.depth() <= 8;
     const QList<QRgb> palette = indexed ? picture.colorTable() : QList<QRgb>();
     const QImage argb = indexed ? QImage() : picture.convertToFormat(QImage::Format_ARGB32);

@@ -201,8 +201,8 @@ QImage ScanCheck::draw(const QRect &dots, const LabelRecord &record, const GreyP
     const auto paint = [&] {
         if (painted.objects.isEmpty())
             return;
-        QImage dots = surface.image();
-        QPainter painter(&dots);
+        QImage canvas = surface.image();
+        QPainter painter(&canvas);
         painter.setClipRect(QRect(QPoint(), surface.size())); // the padding stays white
         painter.translate(-origin);
         paintLabel(painter, painted, labelMm, record, picture, {pxPerMm, m_dpi / 72.0});
