@@ -24,6 +24,34 @@ int sourceOf(int dot, double start, double length, int count)
     return std::clamp(pixel, 0, count - 1);
 }
 
+// Dots over the same picture pixel, side by side.
+struct Run
+{
+    int column, dots;
+};
+
+// A row of dots over an opaque picture row: neighbouring runs over pixels of one shade are set
+// at once, as a QR picture's modules span several pixels and often a row of modules one shade.
+void fillRow(uchar *dots, const uchar *grey, const std::vector<Run> &runs)
+{
+    for (size_t i = 0; i < runs.size();) {
+        const uchar shade = grey[runs[i].column];
+        size_t length = 0;
+        for (; i < runs.size() && grey[runs[i].column] == shade; ++i)
+            length += size_t(runs[i].dots);
+        std::memset(dots, shade, length);
+        dots += length;
+    }
+}
+
+// A row of dots with a picture row laid over what they show.
+void blendRow(uchar *dots, const uchar *grey, const uchar *alpha, const std::vector<Run> &runs)
+{
+    for (const Run &run : runs)
+        for (int i = 0; i < run.dots; ++i, ++dots)
+            *dots = over(grey[run.column], alpha[run.column], *dots);
+}
+
 } // namespace
 
 GreyPicture::GreyPicture(const QImage &picture) : m_size(picture.size())
@@ -137,12 +165,7 @@ void GreyPicture::drawOnto(GreySurface &surface, const QRectF &target) const
         return;
     const int left = dots.left(), right = dots.right() + 1, top = dots.top(), bottom = dots.bottom() + 1;
     // Scaling is separable: the picture column under each dot is found once, as runs of dots
-    // over the same pixel, and a row of dots over the same picture row as the one before is a
-    // copy of it.
-    struct Run
-    {
-        int column, dots;
-    };
+    // over the same pixel.
     std::vector<Run> runs;
     for (int x = left; x < right; ++x) {
         const int column = sourceOf(x, target.left(), target.width(), m_size.width());
@@ -151,28 +174,25 @@ void GreyPicture::drawOnto(GreySurface &surface, const QRectF &target) const
         else
             runs.push_back({column, 1});
     }
+    const size_t width = size_t(m_size.width());
     int shownRow = -1;
     const uchar *shown = nullptr;
     for (int y = top; y < bottom; ++y) {
         uchar *dots = surface.row(y) + left;
         const int row = sourceOf(y, target.top(), target.height(), m_size.height());
-        // What a transparent pixel shows depends on the dot beneath, which may differ per row.
-        if (row == shownRow && m_opaque) {
+        const uchar *grey = m_grey.data() + size_t(row) * width;
+        if (!m_opaque) {
+            // What a transparent pixel shows depends on the dot beneath, which may differ per row.
+            blendRow(dots, grey, m_alpha.data() + size_t(row) * width, runs);
+            continue;
+        }
+        // A row of dots over the pixels of the row above, or over pixels of the same shades, is a
+        // copy of it: a QR picture repeats each row of modules.
+        if (shown && (row == shownRow || std::memcmp(grey, m_grey.data() + size_t(shownRow) * width, width) == 0)) {
             std::memcpy(dots, shown, size_t(right - left));
             continue;
         }
-        const size_t first = size_t(row) * size_t(m_size.width());
-        const uchar *grey = m_grey.data() + first;
-        const uchar *alpha = m_alpha.data() + first;
-        uchar *dot = dots;
-        for (const Run &run : runs) {
-            if (m_opaque)
-                std::memset(dot, grey[run.column], size_t(run.dots));
-            else
-                for (int i = 0; i < run.dots; ++i)
-                    dot[i] = over(grey[run.column], alpha[run.column], dot[i]);
-            dot += run.dots;
-        }
+        fillRow(dots, grey, runs);
         shownRow = row;
         shown = dots;
     }

@@ -227,10 +227,12 @@ void TestScanCheck::directDrawingMatchesThePainter_data()
     QTest::addColumn<int>("codeBytes");
     QTest::addColumn<double>("pictureMm");
     QTest::addColumn<int>("dpi");
+    QTest::addColumn<bool>("seeThrough"); // light modules transparent
     for (int bytes : {5, 60, 140, 255})
         for (int dpi : {203, 300, 600})
             for (double mm : {7.3, 19.9})
-                QTest::addRow("%d bytes, %.1f mm, %d dpi", bytes, mm, dpi) << bytes << mm << dpi;
+                QTest::addRow("%d bytes, %.1f mm, %d dpi", bytes, mm, dpi) << bytes << mm << dpi << false;
+    QTest::newRow("see-through, 300 dpi") << 60 << 19.9 << 300 << true;
 }
 
 // The check scales the record's picture onto the dots itself; printing has a painter do it. Both
@@ -241,7 +243,17 @@ void TestScanCheck::directDrawingMatchesThePainter()
     QFETCH(int, codeBytes);
     QFETCH(double, pictureMm);
     QFETCH(int, dpi);
-    const QByteArray stored = QrLabels::storedPicture(QStringLiteral("SKU-").leftJustified(codeBytes, QLatin1Char('q')));
+    QFETCH(bool, seeThrough);
+    QByteArray stored = QrLabels::storedPicture(QStringLiteral("SKU-").leftJustified(codeBytes, QLatin1Char('q')));
+    if (seeThrough) {
+        // Transparent black: whatever shows through must be the white beneath, not the black.
+        QImage indexed = StoredPicture::read(stored).convertToFormat(QImage::Format_Indexed8);
+        QList<QRgb> colours = indexed.colorTable();
+        for (QRgb &colour : colours)
+            colour = qGray(colour) > 128 ? qRgba(0, 0, 0, 0) : colour;
+        indexed.setColorTable(colours);
+        stored = storedPng(indexed);
+    }
     const QImage picture = StoredPicture::read(stored);
     const std::optional<GreyPicture> grey = GreyPicture::read(stored);
     QVERIFY(grey);
