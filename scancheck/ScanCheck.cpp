@@ -242,6 +242,7 @@ std::optional<QrReader::Read> ScanCheck::read(int index, const LabelRecord &reco
     const QRect quiet = dotsOf(quietArea);
     const QImage drawn = draw(quiet, record, grey, picture);
     const QRect margin = dotsOf(margined).intersected(quiet).translated(-quiet.topLeft());
+    // The margin within the quiet zone, sharing its dots.
     const QImage alone(drawn.constBits() + margin.top() * drawn.bytesPerLine() + margin.left(), margin.width(), margin.height(),
                        drawn.bytesPerLine(), QImage::Format_Grayscale8);
     const QRect shown = GreyPicture::dotsUnder(QRectF(shownMm.topLeft() * pxPerMm, shownMm.size() * pxPerMm));

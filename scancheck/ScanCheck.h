@@ -83,7 +83,8 @@ public:
     std::optional<ScanFinding> check(const LabelRecord &record) const;
 
 private:
-    // The label's dots (counted from its corner) that cover an area, clipped to the label.
+    // The label's dots (counted from its corner) that cover an area, clipped to the label: whole
+    // dots, so that every area drawn shows each dot where the label has it.
     QRect dotsOf(const QRectF &areaMm) const;
     // Those dots of the label as the printer draws them, in grey.
     QImage draw(const QRect &dots, const LabelRecord &record, const GreyPicture &grey, const QImage &picture) const;
