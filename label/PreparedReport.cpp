@@ -10,8 +10,6 @@
 #include <algorithm>
 #include <functional>
 
-namespace {
-
 QRectF keepAspect(const QRectF &box, const QSizeF &picture)
 {
     if (picture.isEmpty())
@@ -20,6 +18,8 @@ QRectF keepAspect(const QRectF &box, const QSizeF &picture)
     return QRectF(box.x() + (box.width() - fitted.width()) / 2, box.y() + (box.height() - fitted.height()) / 2, fitted.width(),
                   fitted.height());
 }
+
+namespace {
 
 // A red frame and a red corner at the bottom right: the text goes on beyond what is shown.
 void paintOverflowMark(QPainter &painter, const QRectF &box)

@@ -104,6 +104,9 @@ struct LabelScale
     static LabelScale forDevice(const QPainter &painter);
 };
 
+// Where a picture of this size is drawn in a box: as large as fits keeping its aspect, centred.
+QRectF keepAspect(const QRectF &box, const QSizeF &picture);
+
 // Whether the text, laid out as painted, needs more room than its box.
 bool textOverflows(const QPainter &painter, const QRectF &box, int flags, const QString &text);
 

@@ -4,6 +4,8 @@
 #include "core/Messages.h"
 #include "label/LabelFields.h"
 #include "label/PreparedReport.h"
+#include "scancheck/GreyPicture.h"
+#include "scancheck/GreySurface.h"
 #include "scancheck/QrReader.h"
 #include "store/StoredPicture.h"
 
@@ -19,49 +21,81 @@
 
 namespace {
 
-// The modules a QR picture holds across: its finder pattern, seven modules wide, gives the size
-// of one; the dark extent gives the symbol (21 + 4 per version). None for a picture that is no
-// plain QR symbol.
-struct Modules
+// Where the record's QR picture is drawn: the one the labels show and the check reads.
+bool isRecordPicture(const DesignObject &o)
 {
-    double modulePx = 0;
-    int symbol = 0; // modules across the symbol itself
-};
+    return o.kind == DesignObjectKind::Picture && o.field.compare(LabelFields::pictureFieldName(), Qt::CaseInsensitive) == 0
+        && !o.rect.isEmpty();
+}
 
-std::optional<Modules> modulesOf(const QImage &picture)
+int turnOf(const DesignObject &o)
 {
-    const QImage gray = picture.convertToFormat(QImage::Format_Grayscale8);
-    const auto dark = [&](int x, int y) { return gray.constScanLine(y)[x] < 128; };
-    int top = -1, left = -1, run = 0, right = -1;
-    for (int y = 0; y < gray.height(); ++y)
-        for (int x = 0; x < gray.width(); ++x) {
-            if (!dark(x, y))
-                continue;
-            if (top < 0) {
-                top = y;
-                left = x;
-                while (x < gray.width() && dark(x, y))
-                    ++run, ++x;
-                --x;
-            }
-            right = std::max(right, x);
-        }
-    if (top < 0 || run < 7)
-        return std::nullopt;
-    const double modulePx = run / 7.0;
-    const int symbol = qRound((right - left + 1) / modulePx);
-    if (symbol < 21 || symbol > 177 || (symbol - 17) % 4 != 0)
-        return std::nullopt;
-    return Modules{modulePx, symbol};
+    return ((o.rotation % 360) + 360) % 360;
+}
+
+// Whether an object may draw a dot in the area: its box with half its outline and a dot of
+// smoothing around it. A line runs between its box's corners, so the box may be flat; a box
+// turned by other than right angles sweeps the circle around it.
+bool reaches(const DesignObject &o, const QRectF &areaMm, double mmPerDot)
+{
+    QRectF box = QRectF(o.rect.topLeft(), o.rect.bottomRight()).normalized();
+    if (turnOf(o) % 90 != 0) {
+        const double radius = std::hypot(box.width(), box.height()) / 2;
+        box = QRectF(box.center() - QPointF(radius, radius), QSizeF(2 * radius, 2 * radius));
+    }
+    const double reach = std::max(o.lineWidth, mmPerDot) / 2 + mmPerDot;
+    return box.adjusted(-reach, -reach, reach, reach).intersects(areaMm);
+}
+
+// Whether any object but the one at index may draw a dot in the area.
+bool othersReach(const QVector<DesignObject> &objects, int index, const QRectF &areaMm, double mmPerDot)
+{
+    for (int i = 0; i < objects.size(); ++i)
+        if (i != index && reaches(objects[i], areaMm, mmPerDot))
+            return true;
+    return false;
+}
+
+// Whether what was read is the code, byte for byte.
+bool reads(const std::optional<QrReader::Read> &read, const QByteArray &code)
+{
+    return read && (read->text == code || read->bytes == code);
+}
+
+// Whether any dot of the image outside the rectangle prints dark.
+bool darkOutside(const QImage &image, const QRect &inside)
+{
+    const QRect within = inside.intersected(image.rect());
+    for (int y = 0; y < image.height(); ++y) {
+        const uchar *row = image.constScanLine(y);
+        const bool crosses = y >= within.top() && y <= within.bottom() && !within.isEmpty();
+        const auto dark = [&](int from, int to) {
+            return std::any_of(row + from, row + to, [](uchar dot) { return dot < 128; });
+        };
+        if (crosses ? dark(0, within.left()) || dark(within.right() + 1, image.width()) : dark(0, image.width()))
+            return true;
+    }
+    return false;
 }
 
 // The share of the object's box that a picture of this size covers, drawn keeping its aspect
 // (turned with the object), as millimetres per picture pixel.
 double mmPerPixel(const DesignObject &o, const QSize &picture)
 {
-    const int turn = ((o.rotation % 360) + 360) % 360;
+    const int turn = turnOf(o);
     const QSizeF box = turn % 180 == 0 ? o.rect.size() : o.rect.size().transposed();
     return std::min(box.width() / picture.width(), box.height() / picture.height());
+}
+
+// A picture as a painter draws it turned. Qt scales this format straight onto the label, where a
+// one-bit picture would be converted pixel by pixel across the whole drawn area.
+QImage paintedPicture(const QByteArray &stored)
+{
+    try {
+        return StoredPicture::read(stored).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    } catch (const AppError &) {
+        return {}; // read as a grey picture all the same
+    }
 }
 
 // Tells records apart without keeping them: their columns and picture, digested.
@@ -135,84 +169,116 @@ int ScanCheck::defaultDpi(const SheetLayout &sheet, int printerDpi)
 
 ScanCheck::ScanCheck(const LabelPage &page, int dpi) : m_page(page), m_dpi(std::max(dpi, 1))
 {
-    for (int i = 0; i < m_page.objects.size(); ++i) {
-        const DesignObject &o = m_page.objects[i];
-        if (o.kind == DesignObjectKind::Picture && o.field.compare(LabelFields::pictureFieldName(), Qt::CaseInsensitive) == 0
-            && !o.rect.isEmpty())
+    for (int i = 0; i < m_page.objects.size(); ++i)
+        if (isRecordPicture(m_page.objects[i])) {
             m_pictures << i;
-    }
+            m_turnedPicture = m_turnedPicture || turnOf(m_page.objects[i]) != 0;
+        }
 }
 
-QImage ScanCheck::draw(const QRectF &areaMm, const LabelRecord &record, const QImage &picture) const
+QRect ScanCheck::dotsOf(const QRectF &areaMm) const
+{
+    const QRectF clipped = areaMm.intersected(QRectF(QPointF(), m_page.sheet.labelSize));
+    const double pxPerMm = m_dpi / 25.4;
+    const QPoint first(int(std::floor(clipped.left() * pxPerMm)), int(std::floor(clipped.top() * pxPerMm)));
+    const QPoint end(int(std::ceil(clipped.right() * pxPerMm)), int(std::ceil(clipped.bottom() * pxPerMm)));
+    return QRect(first, QSize(end.x() - first.x(), end.y() - first.y()).expandedTo(QSize(1, 1)));
+}
+
+QImage ScanCheck::draw(const QRect &dots, const LabelRecord &record, const GreyPicture &grey, const QImage &picture) const
 {
     const QRectF labelMm(QPointF(), m_page.sheet.labelSize);
-    const QRectF clipped = areaMm.intersected(labelMm);
     const double pxPerMm = m_dpi / 25.4;
-    LabelPage near{m_page.sheet, {}};
-    for (const DesignObject &other : m_page.objects)
-        if (other.rect.intersects(clipped) || other.kind == DesignObjectKind::Line)
-            near.objects << other;
-    // One surface per thread, reused: a new one per record costs more in page faults than the
-    // drawing itself. The image returned shares it, valid until the next call on this thread.
-    thread_local QImage surface;
-    const QSize size = (clipped.size() * pxPerMm).toSize().expandedTo(QSize(1, 1));
-    if (surface.width() < size.width() || surface.height() < size.height())
-        surface = QImage(size.expandedTo(surface.size()), QImage::Format_RGB32);
-    QImage area(surface.bits(), size.width(), size.height(), surface.bytesPerLine(), QImage::Format_RGB32);
-    area.fill(Qt::white);
-    {
-        QPainter painter(&area);
-        painter.translate(-clipped.topLeft() * pxPerMm);
-        paintLabel(painter, near, labelMm, record, picture, {pxPerMm, m_dpi / 72.0});
+    const QPoint origin = dots.topLeft();
+    const QRectF areaMm(QPointF(dots.topLeft()) / pxPerMm, QSizeF(dots.size()) / pxPerMm);
+    // One surface per thread, reused; the image returned shares it, valid until the next call on
+    // this thread.
+    thread_local GreySurface surface;
+    surface.reset(dots.size());
+    // The record's upright pictures are scaled onto the dots directly; whatever else reaches the
+    // area is painted as for printing, in the design's order, so that what lies on top stays on top.
+    LabelPage painted{m_page.sheet, {}};
+    const auto paint = [&] {
+        if (painted.objects.isEmpty())
+            return;
+        QImage canvas = surface.image();
+        QPainter painter(&canvas);
+        painter.setClipRect(QRect(QPoint(), surface.size())); // the padding stays white
+        painter.translate(-origin);
+        paintLabel(painter, painted, labelMm, record, picture, {pxPerMm, m_dpi / 72.0});
+        painted.objects.clear();
+    };
+    for (const DesignObject &o : m_page.objects) {
+        if (!reaches(o, areaMm, 1 / pxPerMm))
+            continue;
+        if (!isRecordPicture(o) || turnOf(o) != 0) {
+            painted.objects << o;
+            continue;
+        }
+        paint();
+        const QRectF box(o.rect.topLeft() * pxPerMm, o.rect.size() * pxPerMm);
+        grey.drawOnto(surface, keepAspect(box, grey.size()).translated(-origin));
     }
-    return area;
+    paint();
+    return surface.image();
+}
+
+std::optional<QrReader::Read> ScanCheck::read(int index, const LabelRecord &record, const GreyPicture &grey,
+                                              const QImage &picture, const Margins &margins, const QByteArray &code) const
+{
+    const DesignObject &o = m_page.objects[index];
+    const double pxPerMm = m_dpi / 25.4, dotMm = 1 / pxPerMm;
+    const QRectF margined = o.rect.adjusted(-margins.marginMm, -margins.marginMm, margins.marginMm, margins.marginMm);
+    const QRectF quietArea = o.rect.adjusted(-margins.quietMm, -margins.quietMm, margins.quietMm, margins.quietMm);
+    const QRectF shownMm = keepAspect(o.rect, grey.size());
+    // When nothing else reaches the margin it is white, and a dot of it reads the same: the
+    // decoder goes over every dot it is given, and most of the check's time is spent there.
+    if (!othersReach(m_page.objects, index, margined, dotMm)) {
+        std::optional<QrReader::Read> alone =
+            QrReader::read(draw(dotsOf(shownMm.adjusted(-dotMm, -dotMm, dotMm, dotMm)), record, grey, picture), true);
+        return reads(alone, code) ? alone : QrReader::read(draw(dotsOf(quietArea), record, grey, picture));
+    }
+    // Else the quiet zone is drawn once, and the margin read in it when nothing dark lies there.
+    const QRect quiet = dotsOf(quietArea);
+    const QImage drawn = draw(quiet, record, grey, picture);
+    const QRect margin = dotsOf(margined).intersected(quiet).translated(-quiet.topLeft());
+    // The margin within the quiet zone, sharing its dots.
+    const QImage alone(drawn.constBits() + margin.top() * drawn.bytesPerLine() + margin.left(), margin.width(), margin.height(),
+                       drawn.bytesPerLine(), QImage::Format_Grayscale8);
+    const QRect shown = GreyPicture::dotsUnder(QRectF(shownMm.topLeft() * pxPerMm, shownMm.size() * pxPerMm));
+    if (!darkOutside(alone, shown.translated(-quiet.topLeft() - margin.topLeft())))
+        if (std::optional<QrReader::Read> read = QrReader::read(alone, true); reads(read, code))
+            return read;
+    return QrReader::read(drawn);
 }
 
 std::optional<ScanFinding> ScanCheck::check(const LabelRecord &record) const
 {
     ScanFinding finding;
     finding.code = record.code();
-    QImage picture;
-    if (record.picture && !record.picture->isEmpty()) {
-        try {
-            picture = StoredPicture::read(*record.picture);
-        } catch (const AppError &) {
-            // Printing stops at such a picture too; here it is one more record to name.
-        }
-    }
-    if (picture.isNull()) {
+    const std::optional<GreyPicture> grey = record.picture ? GreyPicture::read(*record.picture) : std::nullopt;
+    if (!grey) {
         finding.problem = ScanFinding::NoPicture;
         return finding;
     }
-    const std::optional<Modules> modules = modulesOf(picture);
-    // Qt scales this format straight onto the label; a one-bit picture would be converted pixel by
-    // pixel across the whole drawn area, for every area.
-    const QImage drawn = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const std::optional<QrModules> modules = grey->modules();
+    const QImage painted = m_turnedPicture ? paintedPicture(*record.picture) : QImage();
     const double pxPerMm = m_dpi / 25.4;
     std::optional<ScanFinding> worst;
     for (int index : m_pictures) {
         const DesignObject &o = m_page.objects[index];
         ScanFinding f = finding;
         if (modules) {
-            f.moduleMm = mmPerPixel(o, picture.size()) * modules->modulePx;
+            f.moduleMm = mmPerPixel(o, grey->size()) * modules->modulePx;
             f.dotsPerModule = f.moduleMm * pxPerMm;
         }
         const QByteArray code = f.code.toUtf8();
-        const auto matches = [&](const std::optional<QrReader::Read> &r) { return r && (r->text == code || r->bytes == code); };
-        // First the picture with a module's margin and whatever the label draws over it, read
-        // without searching for the symbol, which fails on anything but the symbol alone.
-        const double marginMm = modules ? f.moduleMm : 1.0;
-        std::optional<QrReader::Read> read =
-            QrReader::read(draw(o.rect.adjusted(-marginMm, -marginMm, marginMm, marginMm), record, drawn), true);
-        // Anything else is decided as before: the picture with room for its quiet zone and
-        // whatever else the label draws there, searched for the symbol at the printer's dots.
-        if (!matches(read)) {
-            const double quietMm = std::max(4 * f.moduleMm, 1.0);
-            read = QrReader::read(draw(o.rect.adjusted(-quietMm, -quietMm, quietMm, quietMm), record, drawn));
-        }
+        // A module's margin, and room for the quiet zone of four.
+        const Margins around{modules ? f.moduleMm : 1.0, std::max(4 * f.moduleMm, 1.0)};
+        const std::optional<QrReader::Read> read = this->read(index, record, *grey, painted, around, code);
         if (!read) {
             f.problem = ScanFinding::Unreadable;
-        } else if (!matches(read)) {
+        } else if (!reads(read, code)) {
             f.problem = ScanFinding::WrongCode;
             f.read = QString::fromUtf8(read->text);
         } else if (modules && (f.dotsPerModule < MinDots || f.moduleMm < MinModuleMm)) {

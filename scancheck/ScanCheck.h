@@ -3,11 +3,14 @@
 #include "core/Progress.h"
 #include "label/LabelDesign.h"
 #include "label/LabelSource.h"
+#include "scancheck/QrReader.h"
 
 #include <QSet>
 #include <QString>
 #include <QVector>
 #include <optional>
+
+class GreyPicture;
 
 // What the check found about one record's QR picture.
 struct ScanFinding
@@ -80,10 +83,25 @@ public:
     std::optional<ScanFinding> check(const LabelRecord &record) const;
 
 private:
-    // The part of the label in areaMm (clipped to the label) as the printer draws it.
-    QImage draw(const QRectF &areaMm, const LabelRecord &record, const QImage &picture) const;
+    // The label's dots (counted from its corner) that cover an area, clipped to the label: whole
+    // dots, so that every area drawn shows each dot where the label has it.
+    QRect dotsOf(const QRectF &areaMm) const;
+    // Those dots of the label as the printer draws them, in grey.
+    QImage draw(const QRect &dots, const LabelRecord &record, const GreyPicture &grey, const QImage &picture) const;
+    struct Margins
+    {
+        double marginMm; // around the symbol alone
+        double quietMm; // around the symbol searched for
+    };
+    // The symbol of the picture object at index as the printer's dots show it. First the symbol
+    // alone, read without searching for it, which fails on anything but the symbol alone: the
+    // picture with a margin that nothing else darkens. Else, or when that does not give the code,
+    // the picture with room for its quiet zone and whatever else the label draws there, searched.
+    std::optional<QrReader::Read> read(int index, const LabelRecord &record, const GreyPicture &grey, const QImage &picture,
+                                       const Margins &margins, const QByteArray &code) const;
 
     LabelPage m_page;
     int m_dpi;
     QVector<int> m_pictures; // the objects that show the record's QR picture
+    bool m_turnedPicture = false; // one of them turned: drawn by a painter
 };

@@ -96,6 +96,13 @@ QImage read(const QByteArray &value)
     return decode(value, QByteArray(), nullptr);
 }
 
+std::optional<QByteArray> pngBytes(const QByteArray &value)
+{
+    if (const auto header = parseHeader(value); header && header->format == pngName)
+        return value.mid(header->dataOffset);
+    return std::nullopt;
+}
+
 QByteArray fileBytes(const QByteArray &value)
 {
     if (const auto header = parseHeader(value); header && isKnownFormat(header->format))

@@ -19,6 +19,9 @@ QByteArray throughIend(const QByteArray &png);
 // known format whose data do not decode.
 QImage read(const QByteArray &value);
 
+// The PNG file inside a value whose header names that format; none for anything else.
+std::optional<QByteArray> pngBytes(const QByteArray &value);
+
 // The picture file bytes inside a value (after a valid header; else the value itself).
 QByteArray fileBytes(const QByteArray &value);
 
