@@ -341,22 +341,6 @@ QByteArray LabelList::keyOfRow(int row) const
     return k >= 0 && k < m_keys.size() ? m_keys.bytesAt(k) : QByteArray();
 }
 
-bool LabelList::locateIgnoringCase(const QString &code)
-{
-    constexpr int Stretch = 4096;
-    for (int first = 0; first < m_keys.size(); first += Stretch) {
-        const std::vector<QByteArray> keys = m_keys.range(first, Stretch);
-        for (size_t k = 0; k < keys.size(); ++k) {
-            if (QString::compare(QString::fromUtf8(keys[k]), code, Qt::CaseInsensitive) == 0) {
-                const int i = first + int(k);
-                setPosition(i, i == 0 && m_bof, false);
-                return true;
-            }
-        }
-    }
-    return false;
-}
-
 void LabelList::setState(ListState state)
 {
     m_state = state;

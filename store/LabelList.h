@@ -89,10 +89,8 @@ public:
     void next();
     void last();
     void moveTo(int row);
-    // Makes current the record of a code; the second form takes the first whose code equals the
-    // text with letter case ignored.
+    // Makes current the record of a code.
     bool locate(const QString &code);
-    bool locateIgnoringCase(const QString &code);
     // By the stored bytes of a code, which need not be UTF-8.
     bool locateKey(QByteArrayView key);
     // The stored bytes of a row's code (empty for a new record); valid until the list changes.
