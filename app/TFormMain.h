@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/SettingsText.h"
 #include "designer/LabelDesigner.h"
+#include "jobs/SettingsText.h"
 #include "label/PrintListDataSet.h"
 #include "output/LabelReport.h"
 #include "output/SystemPrinter.h"

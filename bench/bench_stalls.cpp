@@ -6,10 +6,10 @@
 // preview has painted its first page. Each action runs several times; the median and the range
 // are printed. With SIGILORA_BENCH_SERVER (a connection string) the list lives on that server.
 // Runs offscreen: QT_QPA_PLATFORM=offscreen ./bench_stalls [records|FILE] [repeats]
-#include "app/ServerSetting.h"
 #include "app/TFormMain.h"
 #include "bench/EncoderFolder.h"
 #include "bench/LabelDbGenerator.h"
+#include "jobs/ServerSetting.h"
 #include "preview/PreviewWindow.h"
 #include "render/EncoderRenderer.h"
 #include "store/DatabaseCopy.h"

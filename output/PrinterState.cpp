@@ -8,31 +8,31 @@
 
 namespace PrinterState {
 
-QString problem(Platform::QueueState state, const QString &printer)
+QString problem(PrintQueue::QueueState state, const QString &printer)
 {
     switch (state) {
-    case Platform::QueueState::Missing:
+    case PrintQueue::QueueState::Missing:
         return Msg::printerGone(printer);
-    case Platform::QueueState::ServiceDown:
+    case PrintQueue::QueueState::ServiceDown:
         return Msg::printServiceUnreachable(printer);
-    case Platform::QueueState::Rejecting:
+    case PrintQueue::QueueState::Rejecting:
         return Msg::printerRejectsJobs(printer);
-    case Platform::QueueState::Ready:
-    case Platform::QueueState::Paused:
-    case Platform::QueueState::Unknown:
+    case PrintQueue::QueueState::Ready:
+    case PrintQueue::QueueState::Paused:
+    case PrintQueue::QueueState::Unknown:
         break;
     }
     return {};
 }
 
-QString note(Platform::QueueState state, const QString &printer)
+QString note(PrintQueue::QueueState state, const QString &printer)
 {
-    return state == Platform::QueueState::Paused ? Msg::printerPaused(printer) : QString();
+    return state == PrintQueue::QueueState::Paused ? Msg::printerPaused(printer) : QString();
 }
 
 QString problemFor(const SheetLayout &sheet, const QString &printer)
 {
-    if (QString stateProblem = problem(Platform::queueState(printer), printer); !stateProblem.isEmpty())
+    if (QString stateProblem = problem(PrintQueue::queueState(printer), printer); !stateProblem.isEmpty())
         return stateProblem;
     return matchPaper(sheet, PrinterPapers::of(QPrinterInfo::printerInfo(printer)), printer).problem;
 }
@@ -40,7 +40,7 @@ QString problemFor(const SheetLayout &sheet, const QString &printer)
 int resolution(const QString &printer)
 {
     // Qt's printer on CUPS says the highest resolution it could ask for, not what the queue prints at.
-    if (const std::optional<int> dpi = Platform::printerResolution(printer))
+    if (const std::optional<int> dpi = PrintQueue::printerResolution(printer))
         return *dpi;
     const QPrinterInfo info = QPrinterInfo::printerInfo(printer);
     if (info.isNull())

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Platform.h"
+#include "output/PrintQueue.h"
 
 #include <QString>
 
@@ -11,9 +11,9 @@ namespace PrinterState {
 
 // Why no job can go to the printer now (gone, its print service unreachable, refusing jobs);
 // empty when one can.
-QString problem(Platform::QueueState state, const QString &printer);
+QString problem(PrintQueue::QueueState state, const QString &printer);
 // What a job sent now does besides printing (it waits on a paused printer); empty otherwise.
-QString note(Platform::QueueState state, const QString &printer);
+QString note(PrintQueue::QueueState state, const QString &printer);
 
 // Why the printer cannot print the sheet now, asked of the printing system: its state first,
 // then its paper. Empty when it can.

@@ -2,12 +2,12 @@
 
 #include "core/AppError.h"
 #include "core/Messages.h"
-#include "core/Platform.h"
 #include "core/SafeFile.h"
 #include "label/LabelDesign.h"
 #include "label/PagedDocument.h"
 #include "label/PreparedReport.h"
 #include "output/PdfMediaBox.h"
+#include "output/PrintQueue.h"
 #include "output/PrinterPaper.h"
 #include "output/PrinterState.h"
 
@@ -147,7 +147,7 @@ std::optional<PrintResult> print(const PagedDocument &document, const PrintReque
     const std::pair<int, int> pages = pagesOf(request.pages, document.pageCount());
     const int copies = std::max(request.copies, 1);
 
-    if (Platform::canSpoolFiles()) {
+    if (PrintQueue::canSpoolFiles()) {
         // Qt hands CUPS page sizes in whole points; the exact PDF and paper size go to it directly.
         QTemporaryDir folder;
         if (!folder.isValid())
@@ -156,7 +156,7 @@ std::optional<PrintResult> print(const PagedDocument &document, const PrintReque
         if (!writePdf(document, file.device(), {request.documentName, request.pages, request.offsetMm}, progress))
             return std::nullopt;
         file.commit();
-        Platform::spoolFile(request.printer, file.target(), request.documentName, spoolOptions(paper.media, copies));
+        PrintQueue::spoolFile(request.printer, file.target(), request.documentName, spoolOptions(paper.media, copies));
     } else {
         QPrinter printer(info, QPrinter::HighResolution);
         // A printer that Qt could not open turns into a PDF writer without a word.
@@ -173,7 +173,7 @@ std::optional<PrintResult> print(const PagedDocument &document, const PrintReque
         }
     }
     PrintResult result{request.printer, pages.second - pages.first + 1, 0, copies,
-                       PrinterState::note(Platform::queueState(request.printer), request.printer)};
+                       PrinterState::note(PrintQueue::queueState(request.printer), request.printer)};
     for (int page = pages.first; page <= pages.second; ++page)
         result.labels += document.labelsOnPage(page);
     return result;

@@ -1,7 +1,7 @@
 #include "app/AboutBox.h"
 #include "app/RecordNavigator.h"
-#include "app/SettingsText.h"
 #include "core/AppError.h"
+#include "jobs/SettingsText.h"
 #include "tests/support/MainWindowFixture.h"
 #include "ui/ErrorReport.h"
 #include "ui/PictureBox.h"

@@ -1,8 +1,8 @@
 // The program without its window: the command-line jobs run as separate processes on a small
 // program folder, with no display, and the per-user folder of an installed program.
-#include "app/WorkFolder.h"
 #include "core/AppError.h"
 #include "core/Messages.h"
+#include "jobs/WorkFolder.h"
 #include "label/DesignFile.h"
 #include "tests/support/PrintFixtures.h"
 #include "tests/support/ProgramFolder.h"

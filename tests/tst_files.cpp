@@ -1,12 +1,12 @@
 // Every kind of file the program writes, written onto a full disk: the old file stays whole and
 // the writer says so. The disk is a small tmpfs mounted for the test; where mounting is not
 // allowed, the writer that every file goes through is told to fail as a full disk would.
-#include "app/Leftovers.h"
-#include "app/SettingsText.h"
 #include "core/AppError.h"
 #include "core/Messages.h"
 #include "core/RunningCopy.h"
 #include "core/SafeFile.h"
+#include "jobs/Leftovers.h"
+#include "jobs/SettingsText.h"
 #include "label/DesignFile.h"
 #include "label/PreparedReport.h"
 #include "output/ReportOutput.h"

@@ -34,7 +34,7 @@
 
 using namespace TestFiles;
 
-Q_DECLARE_METATYPE(Platform::QueueState)
+Q_DECLARE_METATYPE(PrintQueue::QueueState)
 
 namespace {
 
@@ -728,7 +728,7 @@ void TestPrintOutput::calibrationFileThatCannotBeUsedDoesNotStopPrinting()
 
 void TestPrintOutput::printerStatesAreNamed_data()
 {
-    using Platform::QueueState;
+    using PrintQueue::QueueState;
     QTest::addColumn<QueueState>("state");
     QTest::addColumn<QString>("problem");
     QTest::addColumn<QString>("note");
@@ -754,18 +754,18 @@ void TestPrintOutput::printerStatesAreNamed_data()
 
 void TestPrintOutput::printerStatesAreNamed()
 {
-    QFETCH(Platform::QueueState, state);
+    QFETCH(PrintQueue::QueueState, state);
     QFETCH(QString, problem);
     QFETCH(QString, note);
     QCOMPARE(PrinterState::problem(state, QStringLiteral("P")), problem);
     QCOMPARE(PrinterState::note(state, QStringLiteral("P")), note);
     // The printing system is asked for real where it runs.
-    if (const auto queues = PdfQueues::fromEnvironment(); queues && state == Platform::QueueState::Ready) {
-        QCOMPARE(Platform::queueState(queues->names[0]), Platform::QueueState::Ready);
-        QCOMPARE(Platform::queueState(QStringLiteral("no-such-queue-here")), Platform::QueueState::Missing);
+    if (const auto queues = PdfQueues::fromEnvironment(); queues && state == PrintQueue::QueueState::Ready) {
+        QCOMPARE(PrintQueue::queueState(queues->names[0]), PrintQueue::QueueState::Ready);
+        QCOMPARE(PrintQueue::queueState(QStringLiteral("no-such-queue-here")), PrintQueue::QueueState::Missing);
         const SheetLayout sheet = DesignFile::read(starterDesign).page->sheet;
         QCOMPARE(PrinterState::problemFor(sheet, QStringLiteral("no-such-queue-here")),
-                 PrinterState::problem(Platform::QueueState::Missing, QStringLiteral("no-such-queue-here")));
+                 PrinterState::problem(PrintQueue::QueueState::Missing, QStringLiteral("no-such-queue-here")));
         QCOMPARE(PrinterState::problemFor(sheet, queues->names[0]), QString());
     }
 }

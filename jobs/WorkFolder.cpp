@@ -1,4 +1,4 @@
-#include "app/WorkFolder.h"
+#include "jobs/WorkFolder.h"
 
 #include "core/AppError.h"
 #include "core/Messages.h"

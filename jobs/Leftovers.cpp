@@ -1,4 +1,4 @@
-#include "app/Leftovers.h"
+#include "jobs/Leftovers.h"
 
 #include "core/SafeFile.h"
 #include "render/EncoderWorkFolder.h"

@@ -1,4 +1,4 @@
-#include "app/SettingsText.h"
+#include "jobs/SettingsText.h"
 
 #include "core/AppError.h"
 #include "core/Messages.h"

@@ -1,8 +1,8 @@
-#include "app/ServerSetting.h"
+#include "jobs/ServerSetting.h"
 
-#include "app/SettingsText.h"
 #include "core/AppError.h"
 #include "core/Messages.h"
+#include "jobs/SettingsText.h"
 #include "store/LabelStore.h"
 
 #include <QDir>
