@@ -1,54 +1,37 @@
 #include "app/CommandLine.h"
 
-#include "core/AppError.h"
+#include "app/TerminalProgress.h"
+#include "core/JobCaller.h"
 #include "core/Messages.h"
 #include "core/Platform.h"
-#include "jobs/ServerSetting.h"
-#include "jobs/SettingsText.h"
-#include "jobs/WorkFolder.h"
-#include "label/PrintListDataSet.h"
-#include "output/EncoderSymbols.h"
-#include "output/LabelReport.h"
-#include "output/PrinterCalibration.h"
-#include "output/ReportOutput.h"
+#include "jobs/JobRunner.h"
+#include "jobs/ProgramRun.h"
+#include "output/SystemPrinter.h"
 #include "render/EncoderRenderer.h"
 #include "scancheck/ScanCheck.h"
-#include "sheet/FontList.h"
-#include "sheet/SheetExport.h"
-#include "store/CsvImport.h"
-#include "store/CsvReader.h"
-#include "store/CsvWriter.h"
-#include "store/DatabaseCopy.h"
-#include "store/KeywordFilter.h"
+#include "store/DatabasePlace.h"
 #include "store/LabelStore.h"
-#include "store/LineBuffer.h"
-#include "store/PrintJob.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QGuiApplication>
 
-#include <algorithm>
 #include <cstdio>
 
 namespace {
 
-const QString defaultDesign = QStringLiteral("pre2print.lrf");
-
-bool takesOption(CommandLineJob::Kind kind, const QString &option)
+bool takesOption(Job::Kind kind, const QString &option)
 {
     if (option == QLatin1String("--filter"))
-        return kind == CommandLineJob::Print || kind == CommandLineJob::Pdf || kind == CommandLineJob::Export
-            || kind == CommandLineJob::Sheet || kind == CommandLineJob::Check;
+        return kind == Job::Print || kind == Job::Pdf || kind == Job::Export || kind == Job::Sheet || kind == Job::Check;
     if (option == QLatin1String("--design"))
-        return kind == CommandLineJob::Print || kind == CommandLineJob::Pdf || kind == CommandLineJob::Check;
+        return kind == Job::Print || kind == Job::Pdf || kind == Job::Check;
     if (option == QLatin1String("--start"))
-        return kind == CommandLineJob::Print || kind == CommandLineJob::Pdf;
+        return kind == Job::Print || kind == Job::Pdf;
     if (option == QLatin1String("--replace"))
-        return kind == CommandLineJob::CopyDb;
+        return kind == Job::CopyDb;
     if (option == QLatin1String("--dpi"))
-        return kind == CommandLineJob::Check;
-    return option == QLatin1String("--printer") && kind == CommandLineJob::Print;
+        return kind == Job::Check;
+    return option == QLatin1String("--printer") && kind == Job::Print;
 }
 
 // A server's URI as it is; a file path from the folder the command was given in.
@@ -58,12 +41,42 @@ QString placeArgument(const QDir &here, const QString &text)
     return place.isServer() ? text : here.absoluteFilePath(text);
 }
 
+// A job run from a script or a terminal: nobody to ask about a large job, progress redrawn on
+// one line where a person watches, the work done at once.
+class TerminalCaller final : public JobCaller
+{
+public:
+    explicit TerminalCaller(const TerminalProgress &progress) : m_progress(progress) {}
+    Progress progress(const QString &text) override { return m_progress.make(text); }
+
+private:
+    const TerminalProgress &m_progress;
+};
+
+int exitCodeOf(JobAnswer::Outcome outcome)
+{
+    switch (outcome) {
+    case JobAnswer::Done:
+        return CommandLine::Done;
+    case JobAnswer::NothingToDo:
+        return CommandLine::NothingToDo;
+    case JobAnswer::QrUnreadable:
+        return CommandLine::QrUnreadable;
+    case JobAnswer::Stopped:
+        break; // nobody stops a job started by a script: a progress that did is a failure
+    }
+    return CommandLine::Failed;
+}
+
 } // namespace
 
-CommandLineJob CommandLine::parse(const QStringList &arguments, const QString &currentFolder)
+namespace CommandLine {
+
+CommandLineRequest parse(const QStringList &arguments, const QString &currentFolder)
 {
     const QDir here(currentFolder);
-    CommandLineJob job;
+    CommandLineRequest request;
+    Job &job = request.job;
     QString jobName;
     QStringList options;
     for (int i = 0; i < arguments.size(); ++i) {
@@ -88,23 +101,25 @@ CommandLineJob CommandLine::parse(const QStringList &arguments, const QString &c
                 throw AppError(Msg::invalidInteger(text));
             return n;
         };
-        const auto setJob = [&](CommandLineJob::Kind kind) {
-            if (job.kind != CommandLineJob::Window)
+        const auto setKind = [&](CommandLineRequest::Kind kind, Job::Kind jobKind = Job::Preview) {
+            if (request.kind != CommandLineRequest::Window)
                 throw AppError(Msg::oneJobOnly(jobName, name));
-            job.kind = kind;
+            request.kind = kind;
+            job.kind = jobKind;
             jobName = name;
         };
+        const auto setJob = [&](Job::Kind kind) { setKind(CommandLineRequest::RunJob, kind); };
         if (name == QLatin1String("--import")) {
-            setJob(CommandLineJob::Import);
+            setJob(Job::Import);
             job.file = here.absoluteFilePath(value());
         } else if (name == QLatin1String("--export")) {
-            setJob(CommandLineJob::Export);
+            setJob(Job::Export);
             job.file = here.absoluteFilePath(value());
         } else if (name == QLatin1String("--pdf")) {
-            setJob(CommandLineJob::Pdf);
+            setJob(Job::Pdf);
             job.file = here.absoluteFilePath(value());
         } else if (name == QLatin1String("--copy-db")) {
-            setJob(CommandLineJob::CopyDb);
+            setJob(Job::CopyDb);
             job.file = placeArgument(here, value());
             if (attached)
                 attached.reset(); // the second value is the next argument
@@ -119,15 +134,15 @@ CommandLineJob CommandLine::parse(const QStringList &arguments, const QString &c
                        || name == QLatin1String("--version") || name == QLatin1String("--check"))) {
             throw AppError(Msg::unknownOption(arguments[i]));
         } else if (name == QLatin1String("--print")) {
-            setJob(CommandLineJob::Print);
+            setJob(Job::Print);
         } else if (name == QLatin1String("--sheet")) {
-            setJob(CommandLineJob::Sheet);
+            setJob(Job::Sheet);
         } else if (name == QLatin1String("--check")) {
-            setJob(CommandLineJob::Check);
+            setJob(Job::Check);
         } else if (name == QLatin1String("--help") || name == QLatin1String("-h")) {
-            setJob(CommandLineJob::Help);
+            setKind(CommandLineRequest::Help);
         } else if (name == QLatin1String("--version")) {
-            setJob(CommandLineJob::Version);
+            setKind(CommandLineRequest::Version);
         } else if (name == QLatin1String("--design")) {
             job.design = here.absoluteFilePath(value());
             options << name;
@@ -135,7 +150,7 @@ CommandLineJob CommandLine::parse(const QStringList &arguments, const QString &c
             job.printer = value();
             options << name;
         } else if (name == QLatin1String("--start")) {
-            job.start = integerValue();
+            job.startLabel = integerValue();
             options << name;
         } else if (name == QLatin1String("--dpi")) {
             job.dpi = integerValue();
@@ -150,15 +165,15 @@ CommandLineJob CommandLine::parse(const QStringList &arguments, const QString &c
         }
     }
     for (const QString &option : options) {
-        if (job.kind == CommandLineJob::Window)
+        if (request.kind == CommandLineRequest::Window)
             throw AppError(Msg::optionWithoutJob(option));
-        if (!takesOption(job.kind, option))
+        if (request.kind != CommandLineRequest::RunJob || !takesOption(job.kind, option))
             throw AppError(Msg::optionNotForJob(option, jobName));
     }
-    return job;
+    return request;
 }
 
-int CommandLine::main(int argc, char **argv)
+int main(int argc, char **argv)
 {
     // A job never shows a window, also where there is a display: scripts and services run it.
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -171,63 +186,49 @@ int CommandLine::main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream messages(stderr);
+    const TerminalProgress progress(messages, Platform::standardErrorIsTerminal());
+    const auto say = [&](const QString &message) {
+        progress.endLine();
+        messages << message << '\n';
+        messages.flush();
+    };
 
-    CommandLineJob job;
+    CommandLineRequest request;
     try {
-        job = parse(QCoreApplication::arguments().mid(1), QDir::currentPath());
+        request = parse(QCoreApplication::arguments().mid(1), QDir::currentPath());
     } catch (const AppError &e) {
-        messages << e.message() << '\n' << Msg::seeHelp() << '\n';
+        say(e.message() + QLatin1Char('\n') + Msg::seeHelp());
         return BadUsage;
     }
-    if (job.kind == CommandLineJob::Help || job.kind == CommandLineJob::Window) {
+    if (request.kind == CommandLineRequest::Help || request.kind == CommandLineRequest::Window) {
         out << Msg::commandLineHelp();
         return Done;
     }
-    if (job.kind == CommandLineJob::Version) {
+    if (request.kind == CommandLineRequest::Version) {
         out << QStringLiteral("Sigilora %1\n").arg(QStringLiteral(SIGILORA_VERSION));
         return Done;
     }
 
-    const WorkFolder folder(QCoreApplication::applicationDirPath(), WorkFolder::userDataHome());
     try {
-        folder.prepare();
-    } catch (const AppError &e) {
-        messages << e.message() << '\n';
-        return Failed;
-    }
-    // Bare file names (settings, database, designs) are the program folder's, as for the window.
-    QDir::setCurrent(folder.path());
-    EncoderRenderer renderer(folder.path());
-    LabelStore store(&renderer);
-    const SystemPrinter printers = job.kind == CommandLineJob::Print ? SystemPrinter::fromSystem() : SystemPrinter();
-    return CommandLine({folder.path(), &store, &renderer, printers, &messages, Platform::standardErrorIsTerminal(), &out})
-        .run(job);
-}
-
-CommandLine::CommandLine(Context context)
-    : m_context(std::move(context)), m_store(*m_context.store), m_progress(*m_context.messages, m_context.terminal)
-{}
-
-int CommandLine::run(const CommandLineJob &job)
-{
-    try {
-        switch (job.kind) {
-        case CommandLineJob::Import:
-            return importCsv(job);
-        case CommandLineJob::Export:
-            return exportCsv(job);
-        case CommandLineJob::Print:
-        case CommandLineJob::Pdf:
-            return printLabels(job);
-        case CommandLineJob::Sheet:
-            return writeSheet(job);
-        case CommandLineJob::CopyDb:
-            return copyDatabase(job);
-        case CommandLineJob::Check:
-            return checkLabels(job);
-        default:
-            return BadUsage;
+        // Marked as running like the window, so that no start of another copy takes this job's
+        // unfinished files for leftovers.
+        const ProgramRun run(QCoreApplication::applicationDirPath());
+        EncoderRenderer renderer(run.folder());
+        LabelStore store(&renderer);
+        SystemPrinter printers = request.job.kind == Job::Print ? SystemPrinter::fromSystem() : SystemPrinter();
+        JobRunner jobs(ProgramFiles(run.folder()), store, renderer, printers);
+        TerminalCaller caller(progress);
+        const JobAnswer answer = jobs.run(request.job, caller);
+        if (!answer.findings.isEmpty()) {
+            out << answer.findings.join(QLatin1Char('\n')) << '\n';
+            out.flush();
         }
+        if (!answer.message.isEmpty())
+            say(answer.message);
+        return exitCodeOf(answer.outcome);
+    } catch (const JobValueRefused &e) {
+        say(e.message() + QLatin1Char('\n') + Msg::seeHelp());
+        return BadUsage;
     } catch (const AppError &e) {
         say(e.message());
     } catch (const std::exception &e) {
@@ -236,184 +237,4 @@ int CommandLine::run(const CommandLineJob &job)
     return Failed;
 }
 
-void CommandLine::say(const QString &message)
-{
-    m_progress.endLine();
-    *m_context.messages << message << '\n';
-    m_context.messages->flush();
-}
-
-void CommandLine::openList(const std::optional<QString> &filter)
-{
-    m_store.connect(ServerSetting::placeIn(m_context.programFolder));
-    if (filter)
-        m_store.OpenTable(KeywordFilter::condition(m_store.SQLCon.dialect()), KeywordFilter::params(*filter));
-    else
-        m_store.OpenTable();
-}
-
-int CommandLine::importCsv(const CommandLineJob &job)
-{
-    const CsvGrid grid = CsvReader::readFile(job.file);
-    if (grid.dataRowCount() == 0) {
-        say(Msg::nothingToImport(job.file));
-        return NothingToDo;
-    }
-    openList({});
-    // Nobody stops a job started by a script: it runs to its end or to an error.
-    CsvImport(m_store).run(grid, m_progress.make(Msg::importing()));
-    say(Msg::importDone());
-    return Done;
-}
-
-int CommandLine::exportCsv(const CommandLineJob &job)
-{
-    openList(job.filter);
-    LabelList &list = m_store.quDataList;
-    if (list.isEmpty()) {
-        say(Msg::nothingToExport());
-        return NothingToDo;
-    }
-    LineBuffer lines;
-    lines.add(CsvWriter::header());
-    list.first();
-    for (int row = 0; row < list.rowCount(); ++row)
-        lines.add(CsvWriter::recordLine(row + 1, list.rowAt(row)));
-    lines.saveToFile(job.file);
-    say(Msg::exportDone());
-    return Done;
-}
-
-QString CommandLine::chosenPrinter(const QString &asked) const
-{
-    const QStringList &installed = m_context.printers.printers();
-    if (installed.isEmpty())
-        throw AppError(Msg::noPrinterInstalled());
-    if (!asked.isEmpty()) {
-        const int index = SystemPrinter::indexIgnoringCase(installed, asked);
-        if (index < 0)
-            throw AppError(Msg::selectedPrinterNotValid());
-        return installed[index];
-    }
-    // As the window: line 2 of the settings when it names an installed printer, else the
-    // system's default.
-    try {
-        const QString line2 = QString::fromUtf8(SettingsText::load(QStringLiteral("param.txt")).line(1));
-        if (const int index = SystemPrinter::indexIgnoringCase(installed, line2); index >= 0)
-            return installed[index];
-    } catch (const AppError &) {
-        // No usable settings file: the window goes on without a printer choice, and so does this.
-    }
-    if (m_context.printers.currentName().isEmpty())
-        throw AppError(Msg::selectedPrinterNotValid());
-    return m_context.printers.currentName();
-}
-
-int CommandLine::printLabels(const CommandLineJob &job)
-{
-    const bool toPrinter = job.kind == CommandLineJob::Print;
-    const QString printer = toPrinter ? chosenPrinter(job.printer) : QString();
-    PrintListDataSet labels(m_store.quDataListPrn);
-    LabelReport report(labels);
-    report.setSymbolRenderer(std::make_shared<EncoderSymbols>(m_context.programFolder)); // barcode objects, as in the window
-    const QString design = designOf(job);
-    // Loaded before the print list is rebuilt: a missing design costs nothing.
-    report.LoadFromFile(design);
-    if (!makePrintList(job, labels))
-        return NothingToDo;
-    std::optional<PreparedReport> prepared = report.PrepareReport(m_progress.make(Msg::preparingLabels()));
-    const int perPage = std::max(prepared->sheet().labelsPerPage(), 1);
-    if (job.start < 1 || job.start > perPage)
-        throw AppError(Msg::startOutOfRange(perPage));
-    prepared->setStartLabel(job.start);
-
-    const QString title = QFileInfo(design).completeBaseName();
-    if (!toPrinter) {
-        ReportOutput::savePdf(*prepared, job.file, title, m_progress.make(Msg::writingPdf()));
-        say(Msg::pdfSaved(job.file));
-        return Done;
-    }
-    const PrinterCalibration calibration(QDir(m_context.programFolder).filePath(PrinterOffsets::fileName()));
-    const std::optional<ReportOutput::PrintResult> result = ReportOutput::print(
-        *prepared, {printer, title, 1, {}, calibration.offsets().offset(printer)}, m_progress.make(Msg::sendingToPrinter()));
-    say(Msg::sentToPrinter(result->pages, result->labels, result->printer, result->copies));
-    return Done;
-}
-
-QString CommandLine::designOf(const CommandLineJob &job) const
-{
-    return job.design.isEmpty() ? QDir(m_context.programFolder).filePath(defaultDesign) : job.design;
-}
-
-bool CommandLine::makePrintList(const CommandLineJob &job, const PrintListDataSet &labels)
-{
-    openList(job.filter);
-    // The command line asked for every label already; there is nobody to ask about a large job.
-    if (!PrintJob(m_store, {[](qint64) { return true; }, [this] { return m_progress.make(Msg::preparingLabels()); }, {}})
-             .run(PrintJob::AllRecords)
-        || labels.labelCount() == 0) {
-        say(Msg::noLabelsToPrint());
-        return false;
-    }
-    return true;
-}
-
-int CommandLine::checkLabels(const CommandLineJob &job)
-{
-    PrintListDataSet labels(m_store.quDataListPrn);
-    LabelReport report(labels);
-    report.LoadFromFile(designOf(job));
-    const LabelPage page = report.design().page.value_or(LabelPage());
-    const ScanCheck check(page, ScanCheck::defaultDpi(page.sheet, job.dpi));
-    if (!check.hasPicture()) {
-        say(Msg::designHasNoQrPicture());
-        return NothingToDo;
-    }
-    if (!makePrintList(job, labels))
-        return NothingToDo;
-    const std::optional<ScanResult> result = check.run(labels, m_progress.make(Msg::checkingQr()));
-    if (!result)
-        return Failed; // nobody stops a job started by a script; a progress that did is a failure
-    if (m_context.results) {
-        for (const ScanFinding &f : result->findings)
-            *m_context.results << f.text() << '\n';
-        m_context.results->flush();
-    }
-    say(result->summary());
-    return result->failures() > 0 ? QrUnreadable : Done;
-}
-
-int CommandLine::writeSheet(const CommandLineJob &job)
-{
-    openList(job.filter);
-    if (m_store.quDataList.isEmpty()) {
-        say(Msg::nothingToExport());
-        return NothingToDo;
-    }
-    // The parameters dialog as it first opens.
-    SheetSettings settings;
-    const QStringList fonts = FontList::load(QStringLiteral("font.txt"));
-    if (!fonts.isEmpty())
-        settings.fontFace = fonts.first();
-    LineBuffer page;
-    SheetExport(m_store.quDataList, page)
-        .run(settings, m_context.renderer->pool(), m_context.programFolder, m_progress.make(Msg::writingSheet()));
-    say(Msg::pdfSaved(QDir(m_context.programFolder).filePath(SheetExport::pageFileName())));
-    return Done;
-}
-
-int CommandLine::copyDatabase(const CommandLineJob &job)
-{
-    const DatabasePlace from = DatabasePlace::fromArgument(job.file);
-    // A mistyped source must not become a new empty file that is then copied.
-    if (!from.isServer() && !QFileInfo(job.file).isFile())
-        throw AppError(Msg::unableToOpenFile(job.file));
-    Database source;
-    source.open(from);
-    source.ensureLabelTables();
-    Database target;
-    target.open(DatabasePlace::fromArgument(job.target));
-    const qint64 copied = DatabaseCopy(source, target).run(job.replace, m_progress.make(Msg::copyingRecords()));
-    say(Msg::copyDone(copied, target.displayName()));
-    return Done;
-}
+} // namespace CommandLine

@@ -1,27 +1,18 @@
 #include "app/TFormMain.h"
 
-#include "output/EncoderSymbols.h"
-
 #include "app/AboutBox.h"
-#include "app/BackgroundWork.h"
 #include "app/Icons.h"
 #include "app/RecordBinding.h"
 #include "app/RecordNavigator.h"
+#include "app/ServerLogin.h"
 #include "core/AppError.h"
 #include "core/Messages.h"
-#include "core/Reported.h"
-#include "jobs/ServerSetting.h"
 #include "render/PictureFiles.h"
-#include "sheet/SheetExport.h"
 #include "sheet/TFormWebParam.h"
-#include "store/CsvImport.h"
-#include "store/CsvWriter.h"
 #include "store/KeywordFilter.h"
 #include "store/LabelListModel.h"
-#include "store/PrintJob.h"
 #include "store/StoredPicture.h"
 #include "ui/PictureBox.h"
-#include "ui/ProgressWindow.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -29,7 +20,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -37,70 +27,38 @@
 #include <QScopeGuard>
 #include <QTableView>
 
-namespace {
-
-const QString settingsFileName = QStringLiteral("param.txt");
-
-template <typename W>
-W *place(W *widget, const char *name, int left, int top, int width, int height)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    widget->setGeometry(left, top, width, height);
-    return widget;
-}
-
-QLabel *caption(QWidget *parent, const char *name, const QString &text, int left, int top, int width, int height)
-{
-    auto *label = place(new QLabel(text, parent), name, left, top, width, height);
-    // Labels size themselves to their text like the design's, keeping their place.
-    label->resize(std::max(width, label->sizeHint().width()), height);
-    return label;
-}
-
-} // namespace
-
 TFormMain::TFormMain(FormMainContext context, QWidget *parent)
     : QMainWindow(parent),
-      store(*context.store),
       m_context(std::move(context)),
+      m_caller(*this, *m_context.dialogs),
+      m_jobs(ProgramFiles(m_context.programFolder), *m_context.store, *m_context.renderer, m_context.printers),
+      store(*m_context.store),
       m_encoder(m_context.renderer->runner()),
       m_report([this](const QString &message) { dialogs().reportError(message); })
 {
     setObjectName(QStringLiteral("FormMain"));
     setWindowTitle(QStringLiteral("Sigilora"));
     buildMenu();
-    buildControls();
+    buildControls(*this);
     resize(DesignWidth, DesignHeight);
 
     LabelList &list = store.quDataList;
     m_gridModel = new LabelListModel(list, this);
     DBGrid1->setModel(m_gridModel);
     m_binding = new RecordBinding(list, this);
-    m_binding->bindEdit(dledCode, LabelColumn::Code);
-    m_binding->bindEdit(dledJumlah, LabelColumn::Quantity);
-    m_binding->bindEdit(dledInfo1, LabelColumn::Info1);
-    m_binding->bindEdit(dledinfo2, LabelColumn::Info2);
-    m_binding->bindEdit(dledinfo3, LabelColumn::Info3);
-    m_binding->bindEdit(dledinfo4, LabelColumn::Info4);
-    m_binding->bindPicture(DBImage1);
-    m_binding->bindNavigator(DBNavigator1);
-    m_binding->bindGrid(DBGrid1);
+    bindControls(*m_binding);
     m_binding->setErrorReporter(m_report);
     frPreview.setDialogs(m_context.dialogs);
     frDesigner1.setDialogs(m_context.dialogs);
-    // The report engine knows no window: every slot it calls is filled here.
-    frReport1.setPreview(frPreview.previewHook()); // ShowReport opens the preview window
-    frReport1.setProgressHook(&progressWindow); // preparing the labels shows a progress window
-    frReport1.setDesigner(frDesigner1.designerHook()); // DesignReport opens the designer window
-    frReport1.setMessageHook([this](const QString &message) { dialogs().warn(this, message); }); // engine warnings
-    frReport1.setSymbolRenderer(std::make_shared<EncoderSymbols>(m_context.programFolder)); // barcode objects
+    // The report engine knows no window: ShowReport opens the preview, DesignReport the designer.
+    frReport1.attach(&frPreview, &frDesigner1, m_context.dialogs);
     dledCode->installEventFilter(this);
-    list.setRunner([this](const std::function<void()> &work) { whileBusy([&] { runInBackground(work); }); });
+    list.setRunner([this](const std::function<void()> &work) { m_caller.runInBackground(work); });
     // Others' saves arrive as notifications of the server; the list follows them while the user
     // only browses. A failure here waits for the user's next action to be reported.
     m_othersWatch.setInterval(500);
     connect(&m_othersWatch, &QTimer::timeout, this, [this] {
-        if (m_busySteps > 0 || !store.isConnected() || store.SQLCon.dialect() != SqlDialect::Server)
+        if (m_caller.isBusy() || !store.isConnected() || store.SQLCon.dialect() != SqlDialect::Server)
             return;
         try {
             store.quDataList.followOthers();
@@ -119,74 +77,6 @@ TFormMain::~TFormMain()
     // The list outlives the window: it must not call back into it.
     store.quDataList.setHooks({});
     store.quDataList.setRunner({});
-}
-
-void TFormMain::buildControls()
-{
-    auto *client = new QWidget(this);
-    client->setObjectName(QStringLiteral("client"));
-    setCentralWidget(client);
-
-    Bevel1 = place(new QFrame(client), "Bevel1", 11, 11, 210, 211);
-    Bevel1->setFrameStyle(QFrame::Box | QFrame::Sunken);
-    DBImage1 = place(new PictureBox(client), "DBImage1", 13, 13, 205, 205);
-    DBImage1->setAccessibleName(QStringLiteral("Gambar QR"));
-    Label2 = caption(client, "Label2", QStringLiteral("Kode"), 233, 10, 27, 15);
-    dledCode = place(new QLineEdit(client), "dledCode", 232, 24, 128, 23);
-    Label3 = caption(client, "Label3", QStringLiteral("Jumlah"), 369, 8, 38, 15);
-    dledJumlah = place(new QLineEdit(client), "dledJumlah", 369, 24, 80, 23);
-    Label4 = caption(client, "Label4", QStringLiteral("Informasi"), 233, 56, 50, 15);
-    dledInfo1 = place(new QLineEdit(client), "dledInfo1", 233, 74, 216, 23);
-    dledinfo2 = place(new QLineEdit(client), "dledinfo2", 232, 99, 217, 23);
-    dledinfo3 = place(new QLineEdit(client), "dledinfo3", 232, 124, 217, 23);
-    dledinfo4 = place(new QLineEdit(client), "dledinfo4", 232, 150, 216, 23);
-    DBNavigator1 = place(new RecordNavigator(client), "DBNavigator1", 233, 183, 361, 39);
-    Label1 = caption(client, "Label1", QStringLiteral("List Data"), 11, 231, 45, 15);
-    DBGrid1 = place(new QTableView(client), "DBGrid1", 11, 248, 667, 192);
-    labelNamaFile = caption(client, "labelNamaFile", QStringLiteral("labelNamaFile"), 11, 438, 75, 15);
-
-    dledCode->setAccessibleName(QStringLiteral("Kode"));
-    dledJumlah->setAccessibleName(QStringLiteral("Jumlah"));
-    const QList<QLineEdit *> infos{dledInfo1, dledinfo2, dledinfo3, dledinfo4};
-    for (int i = 0; i < infos.size(); ++i)
-        infos[i]->setAccessibleName(QStringLiteral("Informasi %1").arg(i + 1));
-    DBGrid1->setAccessibleName(QStringLiteral("List Data"));
-
-    // The grid: titles, no indicator column, whole-row selection that stays visible without focus,
-    // resizable columns, no automatic fitting, Tab moving between cells, no cell editing.
-    DBGrid1->verticalHeader()->hide();
-    DBGrid1->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
-    DBGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    DBGrid1->horizontalHeader()->setStretchLastSection(false);
-    DBGrid1->horizontalHeader()->setMinimumSectionSize(0);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->setTabKeyNavigation(true);
-    DBGrid1->setShowGrid(true);
-    DBGrid1->setWordWrap(false);
-    QPalette palette = DBGrid1->palette();
-    palette.setColor(QPalette::Inactive, QPalette::Highlight, palette.color(QPalette::Active, QPalette::Highlight));
-    palette.setColor(QPalette::Inactive, QPalette::HighlightedText, palette.color(QPalette::Active, QPalette::HighlightedText));
-    DBGrid1->setPalette(palette);
-
-    // Hidden working controls.
-    Image1 = place(new PictureBox(client), "Image1", 600, 8, 90, 90);
-    Image1->hide();
-    EdProcess = place(new QLineEdit(QStringLiteral("EdProcess"), client), "EdProcess", 600, 100, 200, 23);
-    EdProcess->hide();
-    cbxprinter = place(new QComboBox(client), "cbxprinter", 600, 130, 210, 23);
-    cbxprinter->setEditable(true);
-    cbxprinter->setFont(QFont(font().family(), 8));
-    cbxprinter->hide();
-
-    setTabOrder(DBGrid1, dledCode);
-    setTabOrder(dledCode, dledJumlah);
-    setTabOrder(dledJumlah, dledInfo1);
-    setTabOrder(dledInfo1, dledinfo2);
-    setTabOrder(dledinfo2, dledinfo3);
-    setTabOrder(dledinfo3, dledinfo4);
-    DBGrid1->setFocus();
 }
 
 QAction *TFormMain::addItem(QMenu *menu, const char *name, const QString &text, void (TFormMain::*handler)())
@@ -215,7 +105,8 @@ void TFormMain::buildMenu()
         ->setIcon(Icons::menu(Icons::Menu::SavePicture));
     addItem(file, "MenuItem24", QStringLiteral("Desain Label"), &TFormMain::MenuItem24Click);
     addItem(file, "MenuDesainBaru", QStringLiteral("Desain baru"), &TFormMain::MenuDesainBaruClick);
-    MenuItem28 = addItem(file, "MenuItem28", QStringLiteral("File Desain=pre2print.lrf"), &TFormMain::MenuItem28Click);
+    MenuItem28 = addItem(file, "MenuItem28", QStringLiteral("File Desain=") + ProgramFiles::starterDesignName(),
+                         &TFormMain::MenuItem28Click);
     separator(file, "MenuItem21");
     addItem(file, "MenuCetak", QStringLiteral("Cetak Terpilih"), &TFormMain::MenuCetakClick)
         ->setIcon(Icons::menu(Icons::Menu::Print));
@@ -255,7 +146,7 @@ void TFormMain::FormCreate()
 {
     MemoParam = SettingsText();
     try {
-        MemoParam = SettingsText::load(settingsFileName);
+        MemoParam = ProgramFiles::loadSettings();
     } catch (const AppError &e) {
         // Said once, here: showing the window then goes on without a printer choice.
         m_settingsMissing = true;
@@ -268,7 +159,7 @@ QString TFormMain::settingsLine2()
     if (m_settingsMissing)
         return {};
     try {
-        return QString::fromUtf8(MemoParam.line(1));
+        return ProgramFiles::printerIn(MemoParam);
     } catch (const AppError &e) {
         // Without a usable settings file the program still opens its labels.
         dialogs().reportError(e.message());
@@ -297,35 +188,12 @@ void TFormMain::FormShow()
 
 void TFormMain::connectStore()
 {
-    const DatabasePlace place = ServerSetting::placeIn(m_context.programFolder);
+    const DatabasePlace place = m_jobs.files().databasePlace();
     setWindowTitle(QStringLiteral("Sigilora"));
     if (!place.isServer()) {
         store.connect(place);
     } else {
-        // Reaching a server takes longer than the window may stand still, so it connects off the
-        // window's thread. A password libpq found nowhere is asked here, on the window's thread,
-        // and the connection tried once more; it stays in memory for later reconnections.
-        struct Password
-        {
-            bool asked = false;
-            std::optional<QString> typed;
-        };
-        const auto password = std::make_shared<Password>();
-        const PasswordPrompt prompt = [password] {
-            password->asked = true;
-            return password->typed;
-        };
-        const auto attempt = [&] { whileBusy([&] { runInBackground([&] { store.connect(place, prompt); }); }); };
-        try {
-            attempt();
-        } catch (const AppError &) {
-            if (!password->asked || password->typed)
-                throw;
-            password->typed = dialogs().inputSecret(this, Msg::serverPasswordTitle(), Msg::serverPasswordPrompt(place.address));
-            if (!password->typed)
-                throw;
-            attempt();
-        }
+        connectToServer(store, place, m_caller, dialogs(), this);
         m_othersWatch.start();
     }
     setWindowTitle(QStringLiteral("Sigilora - ") + store.SQLCon.displayName());
@@ -386,9 +254,7 @@ bool TFormMain::FormCloseQuery()
 
 void TFormMain::closeEvent(QCloseEvent *event)
 {
-    if (m_busySteps > 0) {
-        // The window must not vanish under a step that is still writing: ask once it is over.
-        m_closePending = true;
+    if (m_caller.holdClose()) {
         event->ignore();
         return;
     }
@@ -427,8 +293,7 @@ void TFormMain::MenuPrinterClick()
         return;
     const QString name = *chosen;
     m_context.printers.setPrinterIndex(int(printers().printers().indexOf(name)));
-    MemoParam.replaceLine(1, name.toUtf8());
-    MemoParam.save(settingsFileName);
+    ProgramFiles::keepPrinter(MemoParam, name);
     MenuPrinter->setText(QStringLiteral("Printer=") + name);
     selectPrinter(name);
 }
@@ -448,17 +313,14 @@ void TFormMain::MenuImporCSVClick()
         return;
     if (!dialogs().confirm(this, Msg::confirmImport(QFileInfo(path).absoluteFilePath())))
         return;
-    sgridCSV = CsvReader::readFile(path);
-    if (sgridCSV.dataRowCount() == 0)
-        return;
-    bool finished = false;
+    JobAnswer answer;
     {
         // The reopened grid gets its widths back before anything is said, also after an error.
         auto layout = qScopeGuard([this] { AturLebar_DBGrid(); });
-        finished = CsvImport(store).run(sgridCSV, progressWindow(Msg::importing(), this));
+        answer = runJob({.kind = Job::Import, .file = path});
     }
-    if (finished)
-        dialogs().inform(this, Msg::importDone());
+    if (answer.outcome == JobAnswer::Done) // a file without data rows changes nothing and says nothing
+        dialogs().inform(this, answer.message);
 }
 
 void TFormMain::MenuEksporCSVClick()
@@ -470,14 +332,7 @@ void TFormMain::MenuEksporCSVClick()
         return;
     if (QFileInfo::exists(path) && !dialogs().confirm(this, Msg::confirmOverwrite()))
         return;
-    MemoCSV.clear();
-    MemoCSV.add(CsvWriter::header());
-    list().first(); // settles a record being edited
-    for (int row = 0; row < list().rowCount(); ++row)
-        MemoCSV.add(CsvWriter::recordLine(row + 1, list().rowAt(row)));
-    list().last();
-    MemoCSV.saveToFile(path);
-    dialogs().inform(this, Msg::exportDone());
+    dialogs().inform(this, runJob({.kind = Job::Export, .file = path}).message);
 }
 
 void TFormMain::MenuItem23Click()
@@ -522,23 +377,14 @@ void TFormMain::MenuItem28Click()
 
 void TFormMain::Cetak_Label(PrintJob::Mode mode)
 {
-    const auto askLarge = [this](qint64 labels) { return dialogs().confirm(this, Msg::confirmLargeJob(labels)); };
-    const auto progress = [this] { return progressWindow(Msg::preparingLabels(), this); };
-    const auto inBackground = [this](const ProgressWork &work, const Progress &progress) {
-        bool finished = false;
-        whileBusy([&] { finished = runInBackgroundWithProgress(work, progress); });
-        return finished;
-    };
-    if (!PrintJob(store, {askLarge, progress, inBackground}).run(mode))
-        return;
-    frReport1.LoadFromFile(designFile());
-    if (printers().PrinterIndex() != cbxprinter->currentIndex())
-        frReport1.ChangePrinter(printers().PrinterIndex(), cbxprinter->currentIndex(), m_context.printers);
-    if (frDBDataSet1.labelCount() == 0) {
-        dialogs().inform(this, Msg::noLabelsToPrint());
-        return;
-    }
-    frReport1.ShowReport(this);
+    const JobAnswer answer =
+        runJob({.kind = Job::Preview, .design = designFile(), .printer = cbxprinter->currentText(), .records = mode});
+    for (const QString &warning : answer.warnings)
+        dialogs().warn(this, warning);
+    if (answer.outcome == JobAnswer::NothingToDo)
+        dialogs().inform(this, answer.message);
+    else if (answer.outcome == JobAnswer::Done)
+        frReport1.ShowReport(this);
 }
 
 void TFormMain::MenuCetakClick()
@@ -557,15 +403,12 @@ void TFormMain::MenuCetakWebClick()
 {
     if (!list().isOpen() || list().isEmpty() || !m_webParam)
         return;
-    const bool saved = SheetExport(list(), MemoCSV)
-                           .run(m_webParam->settings(), m_context.renderer->pool(), m_context.programFolder,
-                                progressWindow(Msg::writingSheet(), this));
-    if (!saved)
+    const JobAnswer answer = runJob({.kind = Job::Sheet, .sheet = m_webParam->settings()});
+    if (answer.outcome != JobAnswer::Done)
         return;
-    const QString page = QFileInfo(SheetExport::pageFileName()).absoluteFilePath();
     // Without a browser the user still has to find the page.
-    if (!m_context.openDocument || !m_context.openDocument(page))
-        dialogs().inform(this, Msg::sheetNotOpened(QDir::toNativeSeparators(page)));
+    if (!m_context.openDocument || !m_context.openDocument(answer.file))
+        dialogs().inform(this, Msg::sheetNotOpened(QDir::toNativeSeparators(answer.file)));
 }
 
 void TFormMain::MenuWebParamClick()
@@ -678,19 +521,9 @@ void TFormMain::MenuKosongkanClick()
     {
         // The reopened grid gets its widths back also when clearing fails.
         auto layout = qScopeGuard([this] { AturLebar_DBGrid(); });
-        store.clearAll([this](const std::function<void()> &work) { whileBusy([&] { runInBackground(work); }); });
+        store.clearAll([this](const std::function<void()> &work) { m_caller.runInBackground(work); });
     }
     dialogs().inform(this, Msg::clearedAll());
-}
-
-void TFormMain::whileBusy(const std::function<void()> &step)
-{
-    ++m_busySteps;
-    const auto done = qScopeGuard([this] {
-        if (--m_busySteps == 0 && std::exchange(m_closePending, false))
-            QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
-    });
-    step();
 }
 
 void TFormMain::quDataListBeforeInsert()

@@ -1,17 +1,15 @@
 #pragma once
 
+#include "app/FormMainControls.h"
+#include "app/WindowCaller.h"
+#include "core/Reported.h"
 #include "designer/LabelDesigner.h"
+#include "jobs/JobRunner.h"
 #include "jobs/SettingsText.h"
-#include "label/PrintListDataSet.h"
-#include "output/LabelReport.h"
 #include "output/SystemPrinter.h"
 #include "preview/ReportPreview.h"
 #include "render/EncoderRenderer.h"
-#include "store/CsvReader.h"
 #include "store/LabelStore.h"
-#include "store/LineBuffer.h"
-#include "store/PrintJob.h"
-#include "ui/QtDialogs.h"
 
 #include <QMainWindow>
 #include <QTimer>
@@ -43,10 +41,16 @@ struct FormMainContext
     std::function<bool(const QString &path)> openDocument;
 };
 
-// The main window. Its handlers are short and call into the subsystems.
-class TFormMain : public QMainWindow
+// The main window. Its handlers are short: they turn what the user chose into a job or a step
+// of a subsystem and show the answer.
+class TFormMain : public QMainWindow, public FormMainControls
 {
     Q_OBJECT
+    // First: the job layer holds the report that the components below are made on.
+    FormMainContext m_context;
+    WindowCaller m_caller;
+    JobRunner m_jobs;
+
 public:
     static constexpr int DesignWidth = 829;
     static constexpr int DesignHeight = 473;
@@ -110,32 +114,20 @@ public:
 
     LabelStore &store;
     SettingsText MemoParam;
-    LineBuffer MemoCSV;
-    CsvGrid sgridCSV;
+    // The working buffers of the jobs: the lines of the last export or sheet, the last import's grid.
+    const LineBuffer &MemoCSV = m_jobs.textBuffer();
+    const CsvGrid &sgridCSV = m_jobs.importGrid();
     const FileDialogOptions SaveDialog1{QStringLiteral("CSV File (*.csv)"), QStringLiteral("csv"), {}};
     const FileDialogOptions OpenDialog1{QStringLiteral("CSV File (*.csv)"), QStringLiteral("csv"), {}};
 
-    // The label engine over the print list.
-    PrintListDataSet frDBDataSet1{store.quDataListPrn};
-    LabelReport frReport1{frDBDataSet1};
+    // The label engine over the print list, as the jobs keep it.
+    PrintListDataSet &frDBDataSet1 = m_jobs.labels();
+    LabelReport &frReport1 = m_jobs.report();
     LabelDesigner frDesigner1{frReport1};
     ReportPreview frPreview{frReport1,
                             {[this] { return printers().printers(); }, [this] { return printers().currentName(); },
-                             [this] { return m_context.programFolder + QLatin1Char('/') + PrinterOffsets::fileName(); }}};
+                             [this] { return m_jobs.files().calibrationFile(); }}};
     const FileDialogOptions OpenDialog2{QStringLiteral("Report and Desain Files (*.lrf)"), QStringLiteral("lrf"), {}};
-
-    // Controls, by their names.
-    QFrame *Bevel1 = nullptr;
-    PictureBox *DBImage1 = nullptr;
-    QLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr, *Label4 = nullptr;
-    QLineEdit *dledCode = nullptr, *dledJumlah = nullptr, *dledInfo1 = nullptr, *dledinfo2 = nullptr, *dledinfo3 = nullptr,
-              *dledinfo4 = nullptr;
-    RecordNavigator *DBNavigator1 = nullptr;
-    QTableView *DBGrid1 = nullptr;
-    QLabel *labelNamaFile = nullptr;
-    PictureBox *Image1 = nullptr;
-    QLineEdit *EdProcess = nullptr;
-    QComboBox *cbxprinter = nullptr;
 
     QAction *MenuPrinter = nullptr;
     QAction *MenuItem28 = nullptr;
@@ -149,30 +141,24 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void buildControls();
     void buildMenu();
     QAction *addItem(QMenu *menu, const char *name, const QString &caption, void (TFormMain::*handler)());
     void selectPrinter(const QString &name);
     QString settingsLine2();
     QString designFile() const;
     Dialogs &dialogs() const { return *m_context.dialogs; }
-    // Runs a step that keeps the event loop turning (work off the window's thread); a close
-    // asked for meanwhile waits for its end.
-    void whileBusy(const std::function<void()> &step);
+    JobAnswer runJob(const Job &job) { return m_jobs.run(job, m_caller); }
     // Opens the label list where the program folder says: the file, or the server of server.txt.
     void connectStore();
     LabelList &list() { return store.quDataList; }
 
-    FormMainContext m_context;
     const EncoderRunner &m_encoder;
     // Where the errors of every handler started by the user are shown.
-    const std::function<void(const QString &)> m_report;
+    const ErrorReporter m_report;
     LabelListModel *m_gridModel = nullptr;
     RecordBinding *m_binding = nullptr;
     TFormWebParam *m_webParam = nullptr;
     bool m_shown = false;
-    int m_busySteps = 0; // steps under way that keep the event loop turning
     QTimer m_othersWatch; // shows what other stations save to the server
-    bool m_closePending = false;
     bool m_settingsMissing = false;
 };

@@ -1,16 +1,13 @@
 #include "app/CommandLine.h"
+#include "app/ProgramDialogs.h"
 #include "app/SigiloraApplication.h"
 #include "app/TFormMain.h"
-#include "core/RunningCopy.h"
-#include "jobs/Leftovers.h"
-#include "jobs/WorkFolder.h"
+#include "jobs/ProgramRun.h"
 #include "output/SystemPrinter.h"
 #include "render/EncoderRenderer.h"
 #include "sheet/TFormWebParam.h"
-#include "ui/QtDialogs.h"
 
 #include <QDesktopServices>
-#include <QDir>
 #include <QIcon>
 #include <QScreen>
 #include <QUrl>
@@ -23,20 +20,16 @@ int main(int argc, char **argv)
     // The menu entry and the icon of an installed program.
     QGuiApplication::setDesktopFileName(QStringLiteral("sigilora"));
     QGuiApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("sigilora")));
-    QtDialogs dialogs;
-    const WorkFolder folder(QCoreApplication::applicationDirPath(), WorkFolder::userDataHome());
+    ProgramDialogs dialogs;
+    std::unique_ptr<ProgramRun> run;
     try {
-        folder.prepare();
+        run = std::make_unique<ProgramRun>(QCoreApplication::applicationDirPath());
     } catch (const AppError &e) {
         dialogs.reportError(e.message());
         return CommandLine::Failed;
     }
-    // Started from the menu the current folder is the home folder; the program's files are here.
-    QDir::setCurrent(folder.path());
     // The data outlives every window that shows it.
-    const QString programFolder = folder.path();
-    const RunningCopy thisRun(programFolder);
-    Leftovers::removeAtStart(programFolder, thisRun.othersRunning());
+    const QString programFolder = run->folder();
     EncoderRenderer renderer(programFolder);
     LabelStore store(&renderer);
 

@@ -9,12 +9,13 @@
 #include "app/TFormMain.h"
 #include "bench/EncoderFolder.h"
 #include "bench/LabelDbGenerator.h"
-#include "jobs/ServerSetting.h"
+#include "jobs/ProgramFiles.h"
 #include "preview/PreviewWindow.h"
+#include "preview/PrintDialog.h"
 #include "render/EncoderRenderer.h"
 #include "store/DatabaseCopy.h"
 #include "store/LabelStore.h"
-#include "ui/QtDialogs.h"
+#include "ui/ProgressWindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -48,6 +49,13 @@ public:
     SaveChangesAnswer askSaveChanges(QWidget *) override { return SaveChangesAnswer::Cancel; }
     std::optional<QString> choosePrinter(QWidget *, const QString &) override { return std::nullopt; }
     void reportError(const QString &message) override { std::fprintf(stderr, "error: %s\n", qPrintable(message)); }
+    Progress progress(QWidget *parent, const QString &text) override { return progressWindow(text, parent); }
+    std::optional<PrintChoice> askPrint(QWidget *, const PrintSetup &, const TestPrint &) override { return std::nullopt; }
+    bool askPrintAnyway(QWidget *, const ScanResult &) override { return false; }
+    std::optional<LabelDesign> chooseStock(QWidget *, const LabelStock &, const SaveCustomStock &) override
+    {
+        return std::nullopt;
+    }
 
     std::optional<QString> keyword;
 };
@@ -154,7 +162,7 @@ int main(int argc, char **argv)
     // With SIGILORA_BENCH_SERVER the window opens the list on that server, copied afresh.
     const QString server = qEnvironmentVariable("SIGILORA_BENCH_SERVER");
     if (!server.isEmpty()) {
-        QFile setting(folder.filePath(ServerSetting::fileName()));
+        QFile setting(folder.filePath(ProgramFiles::serverSettingName()));
         if (setting.open(QIODevice::WriteOnly))
             setting.write(server.toUtf8() + '\n');
     }

@@ -47,6 +47,14 @@ inline QString selectedPrinterNotValid()
 {
     return QStringLiteral("Selected printer is not valid");
 }
+// The label engine's load error for a file that is there but holds no design it can read.
+inline QString reportNotADesign(const QString &path, qint64 line, const QString &why)
+{
+    return QStringLiteral("Error while loading report: %1 is not a valid label design (line %2: %3)")
+        .arg(path)
+        .arg(line)
+        .arg(why);
+}
 
 // ---- Errors of the program's own layers, in the same English style ----
 
@@ -65,6 +73,11 @@ inline QString cannotDeleteFromEmptyList()
 inline QString notAReadablePicture(const QString &path)
 {
     return QStringLiteral("\"%1\" is not a readable picture").arg(path);
+}
+// A statement of the program's own names a parameter it does not have: a fault of the program.
+inline QString parameterNotFound(const QString &name)
+{
+    return QStringLiteral("Parameter \"%1\" not found").arg(name);
 }
 
 // ---- The program's own messages (Indonesian) ----
@@ -226,6 +239,19 @@ inline QString sheetNotOpened(const QString &path)
     return QStringLiteral("Halaman web sudah dibuat, tetapi tidak ada browser yang membukanya. Buka file ini di browser:\n%1")
         .arg(path);
 }
+inline QString sheetSaved(const QString &path)
+{
+    return QStringLiteral("Halaman web tersimpan: %1").arg(path);
+}
+inline QString encoderTimeLimit(int seconds, const QString &command)
+{
+    return QStringLiteral("Encoder QR tidak selesai dalam %1 detik: %2").arg(seconds).arg(command);
+}
+// A line the encoder wrote about one record's picture, with the record first.
+inline QString encoderSaidOf(const QString &code, const QString &line)
+{
+    return QStringLiteral("Kode \"%1\": %2").arg(code, line);
+}
 inline QString sheetColumnsOutOfRange(int max)
 {
     return QStringLiteral("Jumlah Kolom harus antara 1 dan %1").arg(max);
@@ -266,6 +292,34 @@ inline QString quantityAboveLimit(qint64 quantity, const QString &code, qint64 l
 inline QString noPrinterInstalled()
 {
     return QStringLiteral("Tidak ada printer yang terpasang");
+}
+inline QString printerNotInstalled(const QString &printer)
+{
+    return QStringLiteral("Printer \"%1\" tidak terpasang.").arg(printer);
+}
+inline QString designHasNoPage(const QString &path)
+{
+    return QStringLiteral("Desain %1 tidak memuat halaman label; tidak ada yang dicetak.").arg(path);
+}
+inline QString printingNotStarted()
+{
+    return QStringLiteral("Pencetakan tidak dapat dimulai");
+}
+inline QString pageNotStarted()
+{
+    return QStringLiteral("Halaman baru tidak dapat dimulai");
+}
+inline QString printingNotFinished()
+{
+    return QStringLiteral("Pencetakan tidak dapat diselesaikan");
+}
+inline QString pdfPageSizesWrong(int written, int pages)
+{
+    return QStringLiteral("PDF ditulis dengan %1 ukuran halaman untuk %2 halaman").arg(written).arg(pages);
+}
+inline QString noQueueTakesFiles()
+{
+    return QStringLiteral("Tidak ada antrean cetak yang dapat menerima file di sini");
 }
 inline QString paperNotOffered(const QString &printer, const QString &paper, double widthMm, double heightMm)
 {
@@ -448,6 +502,18 @@ inline QString imageNotReadable(const QString &path)
 {
     return QStringLiteral("Berkas %1 bukan gambar PNG, JPEG atau SVG").arg(path);
 }
+inline QString noDesigner()
+{
+    return QStringLiteral("Desainer label tidak tersedia");
+}
+inline QString labelGridInvalid()
+{
+    return QStringLiteral("Label harus berukuran positif dan punya sedikitnya satu kolom dan satu baris");
+}
+inline QString paperSizeOutOfRange(int minMm, int maxMm)
+{
+    return QStringLiteral("Ukuran kertas harus antara %1 dan %2 mm").arg(minMm).arg(maxMm);
+}
 inline QString sizeAdjusted(const QString &what, double typedMm, double takenMm)
 {
     return QStringLiteral("%1 %2 mm di luar batas: dipakai %3 mm").arg(what).arg(typedMm).arg(takenMm);
@@ -455,10 +521,6 @@ inline QString sizeAdjusted(const QString &what, double typedMm, double takenMm)
 inline QString stockNameMissing()
 {
     return QStringLiteral("Nama ukuran tidak boleh kosong");
-}
-inline QString stockSaved(const QString &name, const QString &path)
-{
-    return QStringLiteral("Ukuran \"%1\" tersimpan di %2").arg(name, path);
 }
 
 // ---- Command line and program folder ----

@@ -1,19 +1,23 @@
 #include "core/Platform.h"
 
+#include <QElapsedTimer>
 #include <QFileDevice>
-#include <QProcess>
 
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
 
 #ifdef Q_OS_WIN
+#include <QProcess>
+
 #include <io.h>
 #include <windows.h>
 #else
 #include <QFile>
 
 #include <cerrno>
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/syscall.h>
@@ -43,25 +47,6 @@ bool replaceFile(const QString &from, const QString &to)
     std::error_code error;
     std::filesystem::rename(std::filesystem::path(from.toStdU16String()), std::filesystem::path(to.toStdU16String()), error);
     return !error;
-}
-
-void useOwnProcessGroup(QProcess &process)
-{
-#ifdef Q_OS_WIN
-    Q_UNUSED(process);
-#else
-    process.setChildProcessModifier([] { setpgid(0, 0); });
-#endif
-}
-
-void killProcessTree(QProcess &process)
-{
-#ifndef Q_OS_WIN
-    const qint64 pid = process.processId();
-    if (pid > 0)
-        ::kill(-pid_t(pid), SIGKILL); // the group; fails harmlessly when there is none
-#endif
-    process.kill();
 }
 
 bool standardErrorIsTerminal()
@@ -107,7 +92,7 @@ bool ChildProcess::start(const QString &program, const QStringList &arguments, c
 {
     QProcess &p = m_handle->process;
     p.setWorkingDirectory(workingFolder);
-    p.setProcessChannelMode(QProcess::ForwardedChannels);
+    p.setProcessChannelMode(QProcess::MergedChannels);
     p.setInputChannelMode(QProcess::ForwardedInputChannel);
     p.start(program, arguments);
     return p.waitForStarted();
@@ -119,10 +104,15 @@ bool ChildProcess::hasEnded()
     return p.state() == QProcess::NotRunning || p.waitForFinished(0);
 }
 
+bool ChildProcess::waitForEnd(int ms)
+{
+    return hasEnded() || m_handle->process.waitForFinished(ms);
+}
+
 void ChildProcess::killTree()
 {
     if (m_handle->process.state() != QProcess::NotRunning) {
-        killProcessTree(m_handle->process);
+        m_handle->process.kill();
         m_handle->process.waitForFinished();
     }
 }
@@ -132,19 +122,27 @@ int ChildProcess::endNotifier() const
     return -1;
 }
 
+QByteArray ChildProcess::takeOutput()
+{
+    return m_handle->process.readAll();
+}
+
 #else
 
 struct ChildProcess::Handle
 {
     pid_t pid = -1;
     int pidfd = -1; // kept until the next start, so a notifier on it never sees a reused number
+    int output = -1; // the pipe's end from which the child's output is read
     bool ended = true;
 
     void release()
     {
-        if (pidfd >= 0)
-            ::close(pidfd);
-        pidfd = -1;
+        for (int *fd : {&pidfd, &output}) {
+            if (*fd >= 0)
+                ::close(*fd);
+            *fd = -1;
+        }
         pid = -1;
     }
 };
@@ -171,8 +169,15 @@ bool ChildProcess::start(const QString &program, const QStringList &arguments, c
     argv.push_back(nullptr);
     const QByteArray folder = QFile::encodeName(workingFolder);
 
+    // The child writes into a pipe of its own; both of its ends close here on exec, the copies
+    // made for the child's output and error stay open there.
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0)
+        return false;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, ends[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, ends[1], STDERR_FILENO);
     posix_spawn_file_actions_addchdir_np(&actions, folder.constData());
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
@@ -182,8 +187,13 @@ bool ChildProcess::start(const QString &program, const QStringList &arguments, c
     const int error = posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), environ);
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
-    if (error != 0)
+    ::close(ends[1]);
+    if (error != 0) {
+        ::close(ends[0]);
         return false;
+    }
+    ::fcntl(ends[0], F_SETFL, ::fcntl(ends[0], F_GETFL) | O_NONBLOCK);
+    m_handle->output = ends[0];
     m_handle->pid = pid;
     m_handle->ended = false;
 #ifdef SYS_pidfd_open
@@ -204,6 +214,24 @@ bool ChildProcess::hasEnded()
     return true;
 }
 
+bool ChildProcess::waitForEnd(int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!hasEnded()) {
+        const qint64 left = ms - clock.elapsed();
+        if (left <= 0)
+            return false;
+        if (m_handle->pidfd >= 0) {
+            pollfd ended{m_handle->pidfd, POLLIN, 0};
+            ::poll(&ended, 1, int(left));
+        } else {
+            ::usleep(1000);
+        }
+    }
+    return true;
+}
+
 void ChildProcess::killTree()
 {
     if (m_handle->ended)
@@ -217,6 +245,22 @@ void ChildProcess::killTree()
 int ChildProcess::endNotifier() const
 {
     return m_handle->pidfd;
+}
+
+QByteArray ChildProcess::takeOutput()
+{
+    QByteArray output;
+    if (m_handle->output < 0)
+        return output;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = ::read(m_handle->output, buffer, sizeof buffer);
+        if (n > 0)
+            output.append(buffer, n);
+        else if (n == 0 || errno != EINTR)
+            break; // the end, or nothing more for now
+    }
+    return output;
 }
 
 #endif

@@ -6,7 +6,6 @@
 #include <memory>
 
 class QFileDevice;
-class QProcess;
 
 // What Qt does not offer across platforms; the one place with operating-system calls.
 namespace Platform {
@@ -16,12 +15,6 @@ bool syncToDisk(QFileDevice &file);
 // Renames a file over another, replacing it in one step.
 bool replaceFile(const QString &from, const QString &to);
 
-// Makes the process, once started, the leader of a process group of its own, so that
-// killProcessTree() also ends the children it starts.
-void useOwnProcessGroup(QProcess &process);
-// Ends a running process and, where useOwnProcessGroup() was applied, everything in its group.
-void killProcessTree(QProcess &process);
-
 // Whether standard error is a terminal, where progress may be redrawn on one line.
 bool standardErrorIsTerminal();
 
@@ -29,8 +22,9 @@ bool standardErrorIsTerminal();
 // over also counts as running.
 bool processIsRunning(qint64 pid);
 
-// A program started in a process group of its own, with this process's standard channels.
-// Where there is posix_spawn it starts without copying this process's memory map, which
+// A program started in a process group of its own, with this process's standard input, what it
+// writes on its standard output and error kept for the caller; the one way the program starts
+// another. Where there is posix_spawn it starts without copying this process's memory map, which
 // costs a large GUI program more than the short encoder run itself.
 class ChildProcess
 {
@@ -44,8 +38,13 @@ public:
     bool start(const QString &program, const QStringList &arguments, const QString &workingFolder);
     // True once the child has ended; never waits.
     bool hasEnded();
+    // Waits at most so long for the child to end; true once it has.
+    bool waitForEnd(int ms);
     // Ends the child and everything in its group, and waits for it.
     void killTree();
+    // What the child wrote on its standard output and error, once it has ended. A child that
+    // writes more than a pipe holds (64 KiB) waits until its time is up.
+    QByteArray takeOutput();
     // A descriptor that turns readable when the child ends (for a QSocketNotifier, which must
     // be gone before the next start); -1 where there is none, and hasEnded() must be asked.
     int endNotifier() const;

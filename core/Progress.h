@@ -13,13 +13,6 @@ inline bool goOn(const Progress &progress, qint64 done, qint64 total)
     return !progress || progress(done, total);
 }
 
-// Work that reports how far it has come; false when it was stopped.
+// Work that reports how far it has come; false when it was stopped. The progress handed to it
+// may be called from any thread.
 using ProgressWork = std::function<bool(const Progress &)>;
-// Runs such work, perhaps on another thread while this one's event loop turns. The progress it
-// is given is called on the caller's thread; the one handed to the work may be called from any.
-using ProgressRunner = std::function<bool(const ProgressWork &work, const Progress &progress)>;
-
-inline bool runWithProgress(const ProgressRunner &runner, const ProgressWork &work, const Progress &progress)
-{
-    return runner ? runner(work, progress) : work(progress);
-}

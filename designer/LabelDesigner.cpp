@@ -1,6 +1,5 @@
 #include "designer/LabelDesigner.h"
 
-#include "designer/StockChooser.h"
 #include "label/UserTemplates.h"
 #include "output/LabelReport.h"
 
@@ -17,11 +16,6 @@ void LabelDesigner::open(LabelReport &report, QWidget *parent)
         m_runner(window);
     else
         window.exec();
-}
-
-LabelReport::DesignerHook LabelDesigner::designerHook()
-{
-    return [this](LabelReport &report, QWidget *parent) { open(report, parent); };
 }
 
 void LabelDesigner::setStockFolder(const QString &folder)
@@ -52,13 +46,10 @@ void LabelDesigner::saveCustomStock(const QString &name, const SheetLayout &shee
 
 std::optional<LabelDesign> LabelDesigner::chooseStock(QWidget *parent)
 {
-    if (m_choose)
-        return m_choose(parent);
-    StockChooser chooser(stock(), parent);
-    chooser.setSaveCustom([this](const QString &name, const SheetLayout &sheet) { saveCustomStock(name, sheet); });
-    if (chooser.exec() != QDialog::Accepted)
+    if (!m_services.dialogs)
         return std::nullopt;
-    return chooser.design();
+    return m_services.dialogs->chooseStock(
+        parent, stock(), [this](const QString &name, const SheetLayout &sheet) { saveCustomStock(name, sheet); });
 }
 
 QString LabelDesigner::designNew(QWidget *parent)

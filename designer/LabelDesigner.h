@@ -4,24 +4,22 @@
 #include "label/LabelStock.h"
 #include "output/LabelReport.h"
 
-// The designer component: opens the designer window modally on a report's design. The report
-// reaches it through designerHook(), which the window that owns both plugs in. It also starts new designs from the label stock,
-// whose catalogue it reads once, the first time it is asked for.
-class LabelDesigner
+// The designer component: opens the designer window modally on a report's design; the window
+// that owns the report attaches it (LabelReport::attach). It also starts new designs from the
+// label stock, whose catalogue it reads once, the first time it is asked for.
+class LabelDesigner final : public LabelReport::Designer
 {
 public:
     // Runs the window; exec() unless a test drives it.
     using Runner = std::function<void(DesignerWindow &)>;
-    using ChooseStock = std::function<std::optional<LabelDesign>(QWidget *parent)>;
 
     explicit LabelDesigner(LabelReport &report);
     LabelDesigner(const LabelDesigner &) = delete;
     LabelDesigner &operator=(const LabelDesigner &) = delete;
 
     void setRunner(Runner runner) { m_runner = std::move(runner); }
+    // Asks the designer's questions, the stock chooser's among them.
     void setDialogs(Dialogs *dialogs) { m_services.dialogs = dialogs; }
-    // Tests answer the stock chooser; by default it is the StockChooser window.
-    void setChooseStock(ChooseStock choose) { m_choose = std::move(choose); }
     // Where the catalogue is read from; the system's glabels-data folder by default.
     void setStockFolder(const QString &folder);
     // Where the user's own templates are kept; UserTemplates::folder() by default.
@@ -29,9 +27,8 @@ public:
     // Writes a custom size to the user's templates and reads the stock again.
     void saveCustomStock(const QString &name, const SheetLayout &sheet);
 
-    // Edits the report's design in the designer window; for LabelReport::setDesigner.
-    LabelReport::DesignerHook designerHook();
-    void open(LabelReport &report, QWidget *parent);
+    // Edits the report's design in the designer window.
+    void open(LabelReport &report, QWidget *parent) override;
 
     // The catalogue, read on the first call.
     const LabelStock &stock();
@@ -46,7 +43,6 @@ private:
 
     LabelReport &m_report;
     Runner m_runner;
-    ChooseStock m_choose;
     DesignerServices m_services;
     QString m_stockFolder;
     QString m_userFolder;

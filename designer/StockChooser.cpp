@@ -285,7 +285,7 @@ void StockChooser::search(const QString &text)
     showChoice();
 }
 
-void StockChooser::setSaveCustom(SaveCustom save)
+void StockChooser::setSaveCustom(Dialogs::SaveCustomStock save)
 {
     m_saveCustom = std::move(save);
     m_saveCustomButton->setEnabled(bool(m_saveCustom));

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/Dialogs.h"
 #include "label/LabelStock.h"
 
 #include <QDialog>
-#include <functional>
 #include <optional>
 
 class QDoubleSpinBox;
@@ -25,8 +25,7 @@ public:
 
     // Keeps a custom size under a name; the stock is read again afterwards. Without it custom
     // sizes cannot be saved.
-    using SaveCustom = std::function<void(const QString &name, const SheetLayout &sheet)>;
-    void setSaveCustom(SaveCustom save);
+    void setSaveCustom(Dialogs::SaveCustomStock save);
     // Saves the custom size under the name and shows it in the stock list.
     void saveCustom(const QString &name);
 
@@ -60,5 +59,5 @@ private:
     QSpinBox *m_columns = nullptr, *m_rows = nullptr;
     QPushButton *m_create = nullptr, *m_cancel = nullptr, *m_saveCustomButton = nullptr;
     QLineEdit *m_customName = nullptr;
-    SaveCustom m_saveCustom;
+    Dialogs::SaveCustomStock m_saveCustom;
 };

@@ -185,13 +185,14 @@ void DesignEditor::setObjectRect(int index, const QRectF &rect, int gesture)
 void DesignEditor::changeSheet(const SheetLayout &sheet)
 {
     if (sheet.columns < 1 || sheet.rows < 1 || sheet.labelSize.width() <= 0 || sheet.labelSize.height() <= 0)
-        throw AppError(QStringLiteral("Label harus berukuran positif dan punya sedikitnya satu kolom dan satu baris"));
+        throw AppError(Msg::labelGridInvalid());
     if (!sheet.withinBounds()) // a design the file could not read back
         throw AppError(Msg::tooManyLabelsOnSheet(SheetLayout::MaxLabelsPerPage));
     const QSizeF paper = sheet.pageSize.size(QPageSize::Millimeter);
     if (!(sheet.pageSize == m_page.sheet.pageSize)
-        && (paper.width() < 10 || paper.height() < 10 || paper.width() > 1000 || paper.height() > 1000))
-        throw AppError(QStringLiteral("Ukuran kertas harus antara 10 dan 1000 mm"));
+        && (paper.width() < MinPaperMm || paper.height() < MinPaperMm || paper.width() > MaxPaperMm
+            || paper.height() > MaxPaperMm))
+        throw AppError(Msg::paperSizeOutOfRange(MinPaperMm, MaxPaperMm));
     LabelPage after = m_page;
     after.sheet = sheet;
     apply(after, QStringLiteral("Ubah kertas"));

@@ -12,6 +12,10 @@ class DesignEditor : public QObject
 {
     Q_OBJECT
 public:
+    // A paper beyond these is surely a typing error.
+    static constexpr int MinPaperMm = 10;
+    static constexpr int MaxPaperMm = 1000;
+
     enum class Align { Left, HCenter, Right, Top, VCenter, Bottom };
 
     // The page must outlive the editor.

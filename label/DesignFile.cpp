@@ -202,13 +202,7 @@ public:
     }
 
 private:
-    [[noreturn]] void fail(const QString &why) const
-    {
-        throw AppError(QStringLiteral("Error while loading report: %1 is not a valid label design (line %2: %3)")
-                           .arg(m_source)
-                           .arg(m_xml.lineNumber())
-                           .arg(why));
-    }
+    [[noreturn]] void fail(const QString &why) const { throw AppError(Msg::reportNotADesign(m_source, m_xml.lineNumber(), why)); }
 
     [[noreturn]] void unexpected() const { fail(QStringLiteral("unexpected element <%1>").arg(m_xml.name())); }
 

@@ -33,7 +33,7 @@ void LabelArt::prepare(const LabelPage &page, const QVector<LabelRecord> &rows)
             if (value.isEmpty() || m_symbols.contains(k) || seen.contains(k))
                 continue;
             seen.insert(k);
-            wanted.append({o.symbology, value});
+            wanted.append({o.symbology, value, row.code()});
         }
     }
     if (wanted.isEmpty())

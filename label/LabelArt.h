@@ -23,6 +23,7 @@ public:
     {
         Symbology symbology;
         QString value;
+        QString record; // the code of the first record that shows it, to name in what the encoder says
     };
     // png is none when the encoder made no picture: the value cannot be encoded.
     using Deliver = std::function<void(int index, const std::optional<QByteArray> &png)>;

@@ -66,7 +66,6 @@ public:
     // Labels of these codes are outlined in red on screen (a check found they do not scan);
     // paper never shows it.
     void setFlaggedCodes(QSet<QString> codes) { m_flagged = std::move(codes); }
-    const QSet<QString> &flaggedCodes() const { return m_flagged; }
     void setPrintMarks(const PrintMarks &marks) { m_marks = marks; }
 
     // Paints a page onto a painter whose device is one sheet of paper, origin at its top-left.

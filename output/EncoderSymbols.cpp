@@ -23,5 +23,8 @@ void EncoderSymbols::renderEach(const QVector<Request> &requests, const Deliver 
         values << r.value;
     m_pool.run(
         values, [&](int index, const QString &value) { return arguments(requests[index].symbology, value); },
-        [&](const EncodedCode &result) { deliver(result.index, result.png); });
+        [&](const EncodedCode &result) {
+            EncoderRunner::reportOutput(requests[result.index].record, result.output);
+            deliver(result.index, result.png);
+        });
 }

@@ -1,6 +1,7 @@
 #include "output/LabelReport.h"
 
 #include "core/AppError.h"
+#include "core/Dialogs.h"
 #include "core/Messages.h"
 #include "label/DesignFile.h"
 #include "label/PrintListDataSet.h"
@@ -11,6 +12,13 @@
 
 LabelReport::LabelReport(const PrintListDataSet &dataSet) : m_dataSet(dataSet)
 {}
+
+void LabelReport::attach(Preview *preview, Designer *designer, Dialogs *dialogs)
+{
+    m_preview = preview;
+    m_designer = designer;
+    m_dialogs = dialogs;
+}
 
 void LabelReport::LoadFromFile(const QString &path)
 {
@@ -82,29 +90,29 @@ void LabelReport::ShowReport(QWidget *parent)
 {
     std::optional<PreparedReport> report;
     try {
-        const Progress progress = m_progress ? m_progress(Msg::preparingLabels(), parent) : Progress();
+        const Progress progress = m_dialogs ? m_dialogs->progress(parent, Msg::preparingLabels()) : Progress();
         report = PrepareReport(progress);
     } catch (const AppError &e) {
-        showMessage(e.message());
+        showMessage(e.message(), parent);
         return;
     }
     if (report && report->pageCount() > 0 && m_preview)
-        m_preview(*report, parent);
+        m_preview->show(*report, parent);
 }
 
 void LabelReport::DesignReport(QWidget *parent)
 {
     if (!m_designer)
-        throw AppError(QStringLiteral("No label designer is available"));
+        throw AppError(Msg::noDesigner());
     if (!m_design.page)
         m_design.page = LabelPage();
-    m_designer(*this, parent);
+    m_designer->open(*this, parent);
 }
 
-void LabelReport::showMessage(const QString &text) const
+void LabelReport::showMessage(const QString &text, QWidget *parent) const
 {
-    if (m_message)
-        m_message(text);
+    if (m_dialogs)
+        m_dialogs->warn(parent, text);
     else
         qWarning().noquote() << text;
 }

@@ -4,24 +4,33 @@
 #include "label/PreparedReport.h"
 
 #include <QString>
-#include <functional>
 
+class Dialogs;
 class PrintListDataSet;
 class QWidget;
 class SystemPrinter;
 
 // The report component of the main window: holds the design loaded last, prepares labels from
 // the print list and hands them to the preview; the designer edits its design in place.
-// The preview and the designer are windows; they attach themselves through the two hooks, so
-// this class stays free of widgets.
+// The preview and the designer are windows that attach themselves (attach()), so this class
+// stays free of widgets.
 class LabelReport
 {
 public:
-    using PreviewHook = std::function<void(const PreparedReport &, QWidget *parent)>;
-    using DesignerHook = std::function<void(LabelReport &, QWidget *parent)>;
-    using MessageHook = std::function<void(const QString &)>;
-    // Opens a progress display for a long step; it closes when the returned progress is dropped.
-    using ProgressHook = std::function<Progress(const QString &text, QWidget *parent)>;
+    // The window that shows prepared labels.
+    class Preview
+    {
+    public:
+        virtual ~Preview() = default;
+        virtual void show(const PreparedReport &prepared, QWidget *parent) = 0;
+    };
+    // The window that edits a report's design.
+    class Designer
+    {
+    public:
+        virtual ~Designer() = default;
+        virtual void open(LabelReport &report, QWidget *parent) = 0;
+    };
 
     explicit LabelReport(const PrintListDataSet &dataSet);
 
@@ -59,23 +68,21 @@ public:
     // Throws AppError when no designer is attached.
     void DesignReport(QWidget *parent = nullptr);
 
-    void setPreview(PreviewHook hook) { m_preview = std::move(hook); }
-    void setDesigner(DesignerHook hook) { m_designer = std::move(hook); }
-    void setMessageHook(MessageHook hook) { m_message = std::move(hook); }
-    void setProgressHook(ProgressHook hook) { m_progress = std::move(hook); }
+    // The windows the report opens, and the dialogs that show its warnings and its progress
+    // while it prepares labels; none of them is owned. Without dialogs warnings go to the log.
+    void attach(Preview *preview, Designer *designer, Dialogs *dialogs);
     // What draws the barcode objects' symbols; without it they print as placeholders.
     void setSymbolRenderer(std::shared_ptr<SymbolRenderer> symbols) { m_symbols = std::move(symbols); }
 
 private:
     PreparedReport layOutDataSet() const;
-    void showMessage(const QString &text) const;
+    void showMessage(const QString &text, QWidget *parent = nullptr) const;
 
     const PrintListDataSet &m_dataSet;
     LabelDesign m_design;
     QString m_fileName;
-    PreviewHook m_preview;
-    DesignerHook m_designer;
-    MessageHook m_message;
-    ProgressHook m_progress;
+    Preview *m_preview = nullptr;
+    Designer *m_designer = nullptr;
+    Dialogs *m_dialogs = nullptr;
     std::shared_ptr<SymbolRenderer> m_symbols;
 };

@@ -37,7 +37,7 @@ int spoolFile(const QString &printer, const QString &path, const QString &title,
     Q_UNUSED(path);
     Q_UNUSED(title);
     Q_UNUSED(options);
-    throw AppError(QStringLiteral("No print queue can take files here"));
+    throw AppError(Msg::noQueueTakesFiles());
 #endif
 }
 

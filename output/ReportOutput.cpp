@@ -48,7 +48,7 @@ bool paintPages(const PagedDocument &document, QPagedPaintDevice &device, std::p
     keepFreedBuffers();
     QPainter painter;
     if (!painter.begin(&device))
-        throw AppError(QStringLiteral("Unable to start printing"));
+        throw AppError(Msg::printingNotStarted());
     // Pictures that are not black and white stay lossless: a QR symbol must not blur.
     painter.setRenderHint(QPainter::LosslessImageRendering);
     const LabelScale scale = LabelScale::forDevice(painter);
@@ -60,14 +60,14 @@ bool paintPages(const PagedDocument &document, QPagedPaintDevice &device, std::p
             break;
         }
         if (page > pages.first && !device.newPage())
-            throw AppError(QStringLiteral("Unable to start a new page"));
+            throw AppError(Msg::pageNotStarted());
         painter.save();
         painter.translate(shift);
         document.paintPage(painter, page, scale);
         painter.restore();
     }
     if (!painter.end())
-        throw AppError(QStringLiteral("Unable to finish printing"));
+        throw AppError(Msg::printingNotFinished());
     return finished && goOn(progress, total, total);
 }
 
@@ -120,9 +120,7 @@ bool writePdf(const PagedDocument &document, QIODevice &out, const PdfOptions &o
     }
     box.close();
     if (finished && box.boxesWritten() != pages.second - pages.first + 1)
-        throw AppError(QStringLiteral("The PDF writer wrote %1 page sizes for %2 pages")
-                           .arg(box.boxesWritten())
-                           .arg(pages.second - pages.first + 1));
+        throw AppError(Msg::pdfPageSizesWrong(box.boxesWritten(), pages.second - pages.first + 1));
     return finished;
 }
 

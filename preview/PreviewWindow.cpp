@@ -6,6 +6,7 @@
 #include "output/PrinterCalibration.h"
 #include "output/PrinterState.h"
 #include "output/ReportOutput.h"
+#include "scancheck/ScanCheck.h"
 #include "ui/FormKit.h"
 
 #include <QFileInfo>
@@ -245,7 +246,7 @@ void PreviewWindow::run(const std::function<void()> &command)
 
 Progress PreviewWindow::progress(const QString &text)
 {
-    return m_services.progress ? m_services.progress(text, this) : Progress();
+    return m_services.dialogs ? m_services.dialogs->progress(this, text) : Progress();
 }
 
 void PreviewWindow::printReport()
@@ -271,7 +272,7 @@ void PreviewWindow::printReport()
         };
     }
     // The test print runs from a button of the dialog: its errors are shown there.
-    const std::optional<PrintChoice> choice = m_services.askPrint(this, setup, [&](const PrintChoice &c) {
+    const std::optional<PrintChoice> choice = m_services.dialogs->askPrint(this, setup, [&](const PrintChoice &c) {
         run([&] {
             m_status->clear();
             PrinterCalibration::testPrint(m_report.sheet(), c.printer, c.offsetMm);
@@ -328,7 +329,7 @@ bool PreviewWindow::checkQr(int dpi)
         std::find_if(result->findings.begin(), result->findings.end(), [](const ScanFinding &f) { return f.fails(); });
     const int label = (first != result->findings.end() ? *first : result->findings.front()).label;
     showPage((label + m_report.startLabel() - 1) / std::max(m_report.sheet().labelsPerPage(), 1));
-    if (!m_services.askPrintAnyway(this, *result)) {
+    if (!m_services.dialogs->askPrintAnyway(this, *result)) {
         m_status->setText(result->summary() + QLatin1Char(' ') + Msg::printingStopped());
         return false;
     }

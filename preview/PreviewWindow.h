@@ -3,7 +3,6 @@
 #include "core/Dialogs.h"
 #include "label/PreparedReport.h"
 #include "preview/PrintDialog.h"
-#include "preview/ScanCheckDialog.h"
 
 #include <QDialog>
 
@@ -22,9 +21,6 @@ struct PrinterServices
     std::function<QString()> offsetsFile; // the calibration file
 };
 
-// Opens a progress window for a long step (see progressWindow); tests leave it out.
-using ProgressHook = std::function<Progress(const QString &text, QWidget *parent)>;
-
 // The modal preview of prepared labels: zoom, page navigation, the first label on a partly used
 // sheet, print through the print dialog, save as PDF, close. It paints only the part of the page
 // that is visible. Failures are thrown as AppError for the error report.
@@ -35,13 +31,10 @@ public:
     struct Services
     {
         PrinterServices printing;
-        // Asks where to save the PDF and shows each command's error where the command starts;
-        // without it (tests that call the commands directly) errors go to the caller.
+        // Asks the print dialog's questions and where to save the PDF, shows progress, and shows
+        // each command's error where the command starts; without it (tests that call the
+        // commands directly) errors go to the caller.
         Dialogs *dialogs = nullptr;
-        AskPrint askPrint = askPrintWithDialog;
-        ProgressHook progress;
-        // Asked when the QR check before printing found labels that fail or warn.
-        AskPrintAnyway askPrintAnyway = askPrintAnywayWithDialog;
     };
 
     static constexpr double MinZoom = 0.25;

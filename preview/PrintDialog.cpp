@@ -65,7 +65,7 @@ QPushButton *button(QDialogButtonBox *box, const QString &text, QDialogButtonBox
 
 } // namespace
 
-PrintDialog::PrintDialog(PrintSetup setup, TestPrint testPrint, QWidget *parent)
+PrintDialog::PrintDialog(PrintSetup setup, Dialogs::TestPrint testPrint, QWidget *parent)
     : QDialog(parent), m_setup(std::move(setup)), m_testPrint(std::move(testPrint))
 {
     setObjectName(QStringLiteral("PrintDialog"));
@@ -231,12 +231,4 @@ PrintChoice PrintDialog::choice() const
 std::function<QString(const QString &printer)> paperProblemOf(const SheetLayout &sheet)
 {
     return [sheet](const QString &printer) { return PrinterState::problemFor(sheet, printer); };
-}
-
-std::optional<PrintChoice> askPrintWithDialog(QWidget *parent, const PrintSetup &setup, const PrintDialog::TestPrint &testPrint)
-{
-    PrintDialog dialog(setup, testPrint, parent);
-    if (dialog.exec() != QDialog::Accepted)
-        return std::nullopt;
-    return dialog.choice();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Dialogs.h"
 #include "label/LabelDesign.h"
 #include "output/PrinterOffsets.h"
 #include "output/ReportOutput.h"
@@ -52,9 +53,7 @@ class PrintDialog : public QDialog
 {
     Q_OBJECT
 public:
-    using TestPrint = std::function<void(const PrintChoice &)>;
-
-    PrintDialog(PrintSetup setup, TestPrint testPrint, QWidget *parent = nullptr);
+    PrintDialog(PrintSetup setup, Dialogs::TestPrint testPrint, QWidget *parent = nullptr);
 
     PrintChoice choice() const;
     // The number of pages with the start label chosen.
@@ -69,7 +68,6 @@ public:
     QDoubleSpinBox *acrossBox() const { return m_across; }
     QDoubleSpinBox *downBox() const { return m_down; }
     QCheckBox *checkBox() const { return m_checkQr; }
-    QSpinBox *dpiBox() const { return m_dpi; }
     QPushButton *testButton() const { return m_test; }
     QPushButton *printButton() const { return m_print; }
     // What keeps the dialog from printing: the printer's problem, or a page range it refused.
@@ -84,7 +82,7 @@ private:
     void showProblem(const QString &text);
 
     PrintSetup m_setup;
-    TestPrint m_testPrint;
+    Dialogs::TestPrint m_testPrint;
     QComboBox *m_printer = nullptr;
     QLabel *m_paper = nullptr;
     QSpinBox *m_copies = nullptr, *m_from = nullptr, *m_to = nullptr, *m_start = nullptr;
@@ -96,8 +94,3 @@ private:
 
 // The printer question of a print setup for a sheet, asked of the printing system.
 std::function<QString(const QString &printer)> paperProblemOf(const SheetLayout &sheet);
-
-// Runs the dialog; nullopt when it is cancelled. Tests answer instead.
-using AskPrint =
-    std::function<std::optional<PrintChoice>(QWidget *parent, const PrintSetup &setup, const PrintDialog::TestPrint &)>;
-std::optional<PrintChoice> askPrintWithDialog(QWidget *parent, const PrintSetup &setup, const PrintDialog::TestPrint &testPrint);

@@ -1,23 +1,15 @@
 #include "preview/ReportPreview.h"
 
-#include "output/LabelReport.h"
-#include "ui/ProgressWindow.h"
-
 #include <QFileInfo>
 
 ReportPreview::ReportPreview(LabelReport &report, PrinterServices printing) : m_report(report), m_printing(std::move(printing))
 {}
 
-LabelReport::PreviewHook ReportPreview::previewHook()
-{
-    return [this](const PreparedReport &prepared, QWidget *parent) { show(prepared, parent); };
-}
-
 void ReportPreview::show(const PreparedReport &prepared, QWidget *parent)
 {
     const QString title =
         m_report.fileName().isEmpty() ? QStringLiteral("labels") : QFileInfo(m_report.fileName()).completeBaseName();
-    PreviewWindow window(prepared, title, {m_printing, m_dialogs, m_askPrint, m_progress}, parent);
+    PreviewWindow window(prepared, title, {m_printing, m_dialogs}, parent);
     if (m_runner)
         m_runner(window);
     else

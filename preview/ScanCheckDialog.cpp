@@ -43,11 +43,11 @@ ScanCheckDialog::ScanCheckDialog(const ScanResult &result, QWidget *parent) : QD
     m_print = buttons->addButton(Msg::printAnyway(), QDialogButtonBox::AcceptRole);
     m_print->setObjectName(QStringLiteral("printAnyway"));
     m_print->setAccessibleName(Msg::printAnyway());
-    m_cancel = buttons->addButton(Msg::cancel(), QDialogButtonBox::RejectRole);
-    m_cancel->setObjectName(QStringLiteral("cancel"));
-    m_cancel->setAccessibleName(Msg::cancel());
+    QPushButton *cancel = buttons->addButton(Msg::cancel(), QDialogButtonBox::RejectRole);
+    cancel->setObjectName(QStringLiteral("cancel"));
+    cancel->setAccessibleName(Msg::cancel());
     // A label that will not scan is not printed by a stray Enter.
-    m_cancel->setDefault(true);
+    cancel->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
@@ -55,10 +55,4 @@ ScanCheckDialog::ScanCheckDialog(const ScanResult &result, QWidget *parent) : QD
     layout->addWidget(summary);
     layout->addWidget(m_list);
     layout->addWidget(buttons);
-}
-
-bool askPrintAnywayWithDialog(QWidget *parent, const ScanResult &result)
-{
-    ScanCheckDialog dialog(result, parent);
-    return dialog.exec() == QDialog::Accepted;
 }

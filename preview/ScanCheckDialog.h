@@ -17,14 +17,8 @@ public:
 
     QTreeWidget *list() const { return m_list; }
     QPushButton *printButton() const { return m_print; }
-    QPushButton *cancelButton() const { return m_cancel; }
 
 private:
     QTreeWidget *m_list = nullptr;
-    QPushButton *m_print = nullptr, *m_cancel = nullptr;
+    QPushButton *m_print = nullptr;
 };
-
-// Asks whether to print although the check found problems; true for "Cetak tetap". Tests answer
-// instead.
-using AskPrintAnyway = std::function<bool(QWidget *parent, const ScanResult &result)>;
-bool askPrintAnywayWithDialog(QWidget *parent, const ScanResult &result);

@@ -106,7 +106,12 @@ private:
     const std::shared_ptr<EncoderPool::Folders> m_folders;
     std::vector<Slot> m_slots;
     const int m_lookAhead;
-    std::map<int, std::optional<QByteArray>> m_ready;
+    struct Result
+    {
+        std::optional<QByteArray> png;
+        QByteArray output;
+    };
+    std::map<int, Result> m_ready;
     int m_nextStart = 0;
     int m_nextDeliver = 0;
     int m_failureAt = -1;
@@ -133,7 +138,8 @@ bool PoolRun::execute(const EncoderPool::Deliver &deliver, const Progress &progr
                 return false;
             if (m_nextDeliver == m_failureAt)
                 throw EncoderFailure(m_failure, m_failureAt);
-            const EncodedCode result{m_nextDeliver, m_codes[m_nextDeliver], std::move(ready->second)};
+            const EncodedCode result{m_nextDeliver, m_codes[m_nextDeliver], std::move(ready->second.png),
+                                     std::move(ready->second.output)};
             m_ready.erase(ready);
             ++m_nextDeliver;
             deliver(result);
@@ -166,7 +172,7 @@ void PoolRun::collect()
                 output.close();
                 output.remove();
             }
-            m_ready.emplace(slot.index, std::move(png));
+            m_ready.emplace(slot.index, Result{std::move(png), slot.process->takeOutput()});
             slot.state = Slot::State::Idle;
             slot.index = -1;
             break;
@@ -199,7 +205,7 @@ void PoolRun::fill()
         limit = std::min(limit, m_failureAt);
     while (m_nextStart < limit) {
         if (m_codes[m_nextStart].isEmpty()) {
-            m_ready.emplace(m_nextStart++, std::nullopt);
+            m_ready.emplace(m_nextStart++, Result{});
             continue;
         }
         const auto idle =

@@ -20,6 +20,8 @@ struct EncodedCode
     // The bytes of the out.png the run wrote; none when the run wrote nothing, and none for an
     // empty code, which gets no run (what that means is the caller's to decide).
     std::optional<QByteArray> png;
+    // What the encoder wrote on its standard output and error; the caller says it of its record.
+    QByteArray output;
 };
 
 // The run that stopped a sequence: it could not be started or exceeded the time limit. Every

@@ -18,6 +18,7 @@ bool EncoderRenderer::renderEach(const QStringList &codes, const Deliver &delive
     return m_pool.run(
         codes,
         [&](const EncodedCode &result) {
+            EncoderRunner::reportOutput(result.code, result.output);
             if (result.code.isEmpty()) {
                 deliver(result.index, std::nullopt);
                 return;

@@ -8,7 +8,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
+
+#include <cstdio>
 
 namespace {
 
@@ -66,16 +67,7 @@ QString EncoderRunner::startFailureMessage(const QString &code) const
 
 QString EncoderRunner::timeLimitMessage(const QString &code) const
 {
-    return QStringLiteral("The QR encoder did not finish within %1 seconds: %2").arg(m_timeLimitMs / 1000).arg(command(code));
-}
-
-void EncoderRunner::start(QProcess &encoder, const QString &workingFolder, const QString &code) const
-{
-    encoder.setWorkingDirectory(workingFolder);
-    Platform::useOwnProcessGroup(encoder);
-    encoder.setProcessChannelMode(QProcess::ForwardedChannels);
-    encoder.setInputChannelMode(QProcess::ForwardedInputChannel);
-    encoder.start(encoderPath(), arguments(code));
+    return Msg::encoderTimeLimit(m_timeLimitMs / 1000, command(code));
 }
 
 QString EncoderRunner::run(const QString &code) const
@@ -83,16 +75,24 @@ QString EncoderRunner::run(const QString &code) const
     QDir::setCurrent(m_programFolder); // later bare file names are found here too
     QFile::remove(outputPath());
 
-    QProcess encoder;
-    start(encoder, m_programFolder, code);
-    if (!encoder.waitForStarted(m_timeLimitMs))
+    Platform::ChildProcess encoder;
+    if (!encoder.start(encoderPath(), arguments(code), m_programFolder))
         throw AppError(startFailureMessage(code));
-    if (!encoder.waitForFinished(m_timeLimitMs)) {
-        Platform::killProcessTree(encoder);
-        encoder.waitForFinished();
+    if (!encoder.waitForEnd(m_timeLimitMs)) {
+        encoder.killTree();
         throw AppError(timeLimitMessage(code));
     }
+    reportOutput(code, encoder.takeOutput());
     return command(code);
+}
+
+void EncoderRunner::reportOutput(const QString &record, const QByteArray &output)
+{
+    for (const QByteArray &line : output.split('\n')) {
+        if (const QString text = QString::fromLocal8Bit(line).trimmed(); !text.isEmpty())
+            std::fprintf(stderr, "%s\n", Msg::encoderSaidOf(record, text).toLocal8Bit().constData());
+    }
+    std::fflush(stderr);
 }
 
 std::optional<QByteArray> EncoderRunner::renderStored(const QString &code) const

@@ -1,10 +1,9 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <optional>
-
-class QProcess;
 
 // The QR encoder contract: `gebzint` of the program folder renders a code into `out.png` of the
 // program folder, which is made the working directory first. The code is one argument, never
@@ -36,10 +35,11 @@ public:
     // One run whose picture is taken as a stored value; the output file is removed afterwards.
     std::optional<QByteArray> renderStored(const QString &code) const;
 
+    // What the encoder wrote about a record's symbol ("Error 275: Invalid check digit"), each
+    // line with the record named first, on standard error, where its lines always went.
+    static void reportOutput(const QString &record, const QByteArray &output);
+
 private:
-    // Starts one run for the code in the given working folder; the caller waits. The run leads a
-    // process group of its own, so that helpers it starts end with it.
-    void start(QProcess &encoder, const QString &workingFolder, const QString &code) const;
     QString m_programFolder;
     int m_timeLimitMs;
 };

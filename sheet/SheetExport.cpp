@@ -38,6 +38,7 @@ bool SheetExport::run(const SheetSettings &settings, const EncoderPool &pool, co
         rendered = pool.run(
             codes,
             [&](const EncodedCode &result) {
+                EncoderRunner::reportOutput(result.code, result.output);
                 if (result.png)
                     images.storePicture(*result.png, result.code);
             },

@@ -19,23 +19,24 @@ TFormWebParam::TFormWebParam(QWidget *parent) : QDialog(parent)
     setFixedSize(415, 284);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
-    ledJmlKolom = numberField("ledJmlKolom", QStringLiteral("Jumlah Kolom :"), QStringLiteral("3"), 32, "UpDown1", 1, 5, UpDown1);
+    const SheetSettings initial;
+    ledJmlKolom = numberField("ledJmlKolom", QStringLiteral("Jumlah Kolom :"), initial.columns, 32, "UpDown1", 1, 5, UpDown1);
     ledBorderKolom =
-        numberField("ledBorderKolom", QStringLiteral("Bingkai Kolom (px) :"), QStringLiteral("1"), 56, "UpDown2", 0, 5, UpDown2);
+        numberField("ledBorderKolom", QStringLiteral("Bingkai Kolom (px) :"), initial.border, 56, "UpDown2", 0, 5, UpDown2);
     ledSpasiKolom =
-        numberField("ledSpasiKolom", QStringLiteral("Spasi Kolom (px) :"), QStringLiteral("0"), 80, "UpDown3", 0, 100, UpDown3);
+        numberField("ledSpasiKolom", QStringLiteral("Spasi Kolom (px) :"), initial.spacing, 80, "UpDown3", 0, 100, UpDown3);
     ledPadingKolom =
-        numberField("ledPadingKolom", QStringLiteral("Ruang Kolom (px) :"), QStringLiteral("5"), 104, "UpDown5", 0, 100, UpDown5);
-    ledTinggiQR = numberField("ledTinggiQR", QStringLiteral("Tinggi/Lebar QR (px) :"), QStringLiteral("0"), 128, "UpDown4", 0,
+        numberField("ledPadingKolom", QStringLiteral("Ruang Kolom (px) :"), initial.padding, 104, "UpDown5", 0, 100, UpDown5);
+    ledTinggiQR = numberField("ledTinggiQR", QStringLiteral("Tinggi/Lebar QR (px) :"), initial.pictureHeight, 128, "UpDown4", 0,
                               100, UpDown4);
     ledUkuranFont =
-        numberField("ledUkuranFont", QStringLiteral("Ukuran Huruf :"), QStringLiteral("1"), 155, "UpDown6", 0, 100, UpDown6);
+        numberField("ledUkuranFont", QStringLiteral("Ukuran Huruf :"), initial.fontSize, 155, "UpDown6", 0, 100, UpDown6);
 
     cmbhuruf = new QComboBox(this);
     cmbhuruf->setObjectName(QStringLiteral("cmbhuruf"));
     cmbhuruf->setEditable(true);
     cmbhuruf->setGeometry(19, 184, 201, 23);
-    cmbhuruf->setEditText(QStringLiteral("cmbhuruf"));
+    cmbhuruf->setEditText(initial.fontFace);
     cmbhuruf->setAccessibleName(QStringLiteral("Huruf"));
     auto *fonts = new QListView(cmbhuruf);
     fonts->setStyleSheet(QStringLiteral("QListView::item { height: 15px; }"));
@@ -53,10 +54,10 @@ TFormWebParam::TFormWebParam(QWidget *parent) : QDialog(parent)
         return check;
     };
     cbxCode = box("cbxCode", QStringLiteral("QR Code"), 8, true);
-    cbxInfo1 = box("cbxInfo1", QStringLiteral("Informasi 1"), 31, true);
-    cbxInfo2 = box("cbxInfo2", QStringLiteral("Informasi 2"), 55, false);
-    cbxInfo3 = box("cbxInfo3", QStringLiteral("Informasi 3"), 80, false);
-    cbxInfo4 = box("cbxInfo4", QStringLiteral("Informasi 4"), 104, false);
+    cbxInfo1 = box("cbxInfo1", QStringLiteral("Informasi 1"), 31, initial.info[0]);
+    cbxInfo2 = box("cbxInfo2", QStringLiteral("Informasi 2"), 55, initial.info[1]);
+    cbxInfo3 = box("cbxInfo3", QStringLiteral("Informasi 3"), 80, initial.info[2]);
+    cbxInfo4 = box("cbxInfo4", QStringLiteral("Informasi 4"), 104, initial.info[3]);
 
     BitBtn1 = new QPushButton(QStringLiteral("Terapkan"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
@@ -93,8 +94,8 @@ QLineEdit *TFormWebParam::numberField(const char *name, const QString &label, co
 void TFormWebParam::FormCreate()
 {
     cmbhuruf->clear();
-    cmbhuruf->setEditText(QStringLiteral("cmbhuruf"));
-    const QStringList names = FontList::load(QStringLiteral("font.txt"));
+    cmbhuruf->setEditText(SheetSettings().fontFace); // kept when there is no font list
+    const QStringList names = FontList::load(FontList::fileName());
     cmbhuruf->addItems(names);
     if (!names.isEmpty())
         cmbhuruf->setCurrentIndex(0);

@@ -5,26 +5,6 @@
 #include "store/PgBackend.h"
 #include "store/SqliteBackend.h"
 
-namespace {
-
-QString plainWords(const QString &engineText, DatabaseError::Reason reason)
-{
-    switch (reason) {
-    case DatabaseError::Reason::Busy:
-        return Msg::withEngineText(Msg::databaseBusy(), engineText);
-    case DatabaseError::Reason::ConnectionLost:
-        return Msg::withEngineText(Msg::serverConnectionLost(), engineText);
-    default:
-        return engineText;
-    }
-}
-
-} // namespace
-
-DatabaseError::DatabaseError(const QString &engineText, Reason reason)
-    : AppError(plainWords(engineText, reason)), m_reason(reason)
-{}
-
 Statement::Statement(Database &db, const QString &sql)
 {
     if (!db.isOpen())
@@ -43,7 +23,7 @@ void Statement::bind(const QString &name, const QVariant &value)
 {
     const int index = m_stmt->parameterIndex(name);
     if (index == 0)
-        throw AppError(QStringLiteral("Parameter \"%1\" not found").arg(name));
+        throw AppError(Msg::parameterNotFound(name));
     bind(index, value);
 }
 
@@ -220,10 +200,4 @@ void Database::addCommitListener(const void *owner, CommitListener listener)
 void Database::removeCommitListener(const void *owner)
 {
     m_commitListeners.removeIf([owner](const auto &l) { return l.first == owner; });
-}
-
-sqlite3 *Database::handle() const
-{
-    const auto *file = dynamic_cast<const SqliteBackend *>(m_backend.get());
-    return file ? file->handle() : nullptr;
 }

@@ -13,37 +13,8 @@
 
 #include "core/AppError.h"
 #include "store/DatabaseBackend.h"
+#include "store/DatabaseError.h"
 #include "store/DatabasePlace.h"
-
-struct sqlite3;
-
-// An error of the database engine, with what the engine refused in plain words first where the
-// program knows them.
-class DatabaseError : public AppError
-{
-public:
-    enum class Reason : unsigned char {
-        Other,
-        Duplicate, // a key or unique column already holds the value
-        Busy, // another program holds the lock
-        ConnectionLost, // the server went away; nothing of the transaction stays
-    };
-    DatabaseError(const QString &engineText, Reason reason = Reason::Other);
-
-    Reason reason() const noexcept { return m_reason; }
-    bool isDuplicate() const noexcept { return m_reason == Reason::Duplicate; }
-
-private:
-    Reason m_reason;
-};
-
-// Text given as the bytes stored in the database. A key read from a file that holds text that is
-// not UTF-8 must go back byte for byte: through QString it would no longer match.
-struct TextBytes
-{
-    QByteArray bytes;
-};
-Q_DECLARE_METATYPE(TextBytes)
 
 // Named parameters (":name", value). An invalid QVariant binds NULL, a QByteArray a blob,
 // TextBytes its bytes as text, a QString text, an integer an integer.
@@ -171,8 +142,6 @@ public:
     void addCommitListener(const void *owner, CommitListener listener);
     void removeCommitListener(const void *owner);
 
-    // The file's SQLite handle, for tools that speak to the file itself; null for a server.
-    sqlite3 *handle() const;
     DatabaseBackend &backend() const;
 
 private:

@@ -2,11 +2,20 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QMetaType>
 #include <QString>
 #include <QVariant>
 #include <functional>
 #include <memory>
 #include <optional>
+
+// Text given as the bytes stored in the database. A key read from a file that holds text that is
+// not UTF-8 must go back byte for byte: through QString it would no longer match.
+struct TextBytes
+{
+    QByteArray bytes;
+};
+Q_DECLARE_METATYPE(TextBytes)
 
 // Which SQL a connection speaks: the label file's or the database server's. The few statements
 // that differ between them (the filter's LIKE, scratch tables) ask it; nothing else needs to.

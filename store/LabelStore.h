@@ -23,6 +23,8 @@ public:
     void connect(const DatabasePlace &place, const PasswordPrompt &askPassword = {});
     void connect(const QString &fileName) { connect(DatabasePlace::file(fileName)); }
     bool isConnected() const { return SQLCon.isOpen(); }
+    // Whether the store was told where its database lives; OpenTable() connects there again.
+    bool knowsPlace() const { return m_place.has_value(); }
 
     void OpenQuery(LabelList &query, const ListQuery &statement);
     void ExecQuery(DataSet &query, const SqlStatement &statement);
@@ -30,7 +32,6 @@ public:
     void OpenTable(const QString &condition = {}, const SqlParams &params = {});
     // Commits, which closes both queries.
     void Commit();
-    using WorkRunner = ::WorkRunner;
 
     // Deletes every label record (also those a filter hides) and reopens the list without a
     // filter, also after a failure, which rolls the deletion back. The deletion runs on a

@@ -2,7 +2,7 @@
 
 #include "core/AppError.h"
 #include "core/Messages.h"
-#include "store/Database.h"
+#include "store/DatabaseError.h"
 
 #include <QHash>
 #include <QtEndian>
@@ -92,7 +92,7 @@ public:
     void bind(int index, const QVariant &value) override
     {
         if (index < 1 || index > int(m_values.size()))
-            throw AppError(QStringLiteral("Parameter %1 not found").arg(index));
+            throw AppError(Msg::parameterNotFound(QString::number(index)));
         Parameter &p = m_values[size_t(index - 1)];
         p = {};
         if (!value.isValid() || value.isNull())
@@ -280,11 +280,6 @@ std::unique_ptr<DatabaseBackend> PgBackend::openAnother() const
     if (refused(conn))
         throw connectionRefused(conn.get());
     return std::unique_ptr<PgBackend>(new PgBackend(conn.release(), m_connection, m_password));
-}
-
-int PgBackend::serverProcess() const
-{
-    return PQbackendPID(m_conn);
 }
 
 void PgBackend::listen()

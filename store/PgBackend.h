@@ -45,7 +45,6 @@ public:
     // Throws DatabaseError; the caller owns the result.
     pg_result *run(const QByteArray &sql, int count, const unsigned *types, const char *const *values, const int *lengths,
                    const int *formats);
-    int serverProcess() const;
 
 private:
     PgBackend(pg_conn *conn, QByteArray connection, QByteArray password);

@@ -40,10 +40,11 @@ bool PrintJob::run(Mode mode)
     m_faulty.clear();
     bool finished = false;
     try {
+        JobCaller asksNothing;
+        JobCaller &caller = m_caller ? *m_caller : asksNothing;
         // Dropped before the question below, so no progress window covers it.
-        const Progress progress = m_hooks.progress ? m_hooks.progress() : Progress();
-        finished = runWithProgress(
-            m_hooks.runner,
+        const Progress progress = caller.progress(Msg::preparingLabels());
+        finished = caller.runInBackground(
             [&](const Progress &report) {
                 job = PrintList::newJob(m_store.SQLCon);
                 return fill(*job, query, expected, report);
@@ -57,7 +58,7 @@ bool PrintJob::run(Mode mode)
     }
     if (!finished)
         return false;
-    if (m_total > LargeJob && m_hooks.confirmLarge && !m_hooks.confirmLarge(m_total))
+    if (m_total > LargeJob && m_caller && !m_caller->confirmLargeJob(m_total))
         return false;
     m_store.quDataListPrn.open(std::move(job));
     return true;

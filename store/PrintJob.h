@@ -1,11 +1,9 @@
 #pragma once
 
-#include "core/Progress.h"
+#include "core/JobCaller.h"
 
 #include <QByteArray>
 #include <QString>
-#include <functional>
-#include <utility>
 
 class Database;
 class LabelStore;
@@ -24,18 +22,10 @@ public:
     // A job of more labels than this is asked about before it is shown.
     static constexpr qint64 LargeJob = 100'000;
 
-    struct Hooks
-    {
-        // Asked with the number of labels of a large job, once they are counted and any progress
-        // display is closed; false stops it.
-        std::function<bool(qint64 labels)> confirmLarge;
-        // Opens a progress display for counting the labels; a stop leaves the print list as it was.
-        std::function<Progress()> progress;
-        // Runs the counting, which needs no widget (by default at once).
-        ProgressRunner runner;
-    };
-
-    explicit PrintJob(LabelStore &store, Hooks hooks = {}) : m_store(store), m_hooks(std::move(hooks)) {}
+    // The caller is asked about a large job once its labels are counted and the progress of the
+    // counting is closed; the counting, which needs no widget, runs in its background with that
+    // progress, and a stop leaves the print list as it was. Without a caller nothing is asked.
+    explicit PrintJob(LabelStore &store, JobCaller *caller = nullptr) : m_store(store), m_caller(caller) {}
 
     // Returns false, having changed nothing, when the label list holds no record, or when the
     // user declined a large job or stopped it. Any other value than AllRecords prints the
@@ -49,7 +39,7 @@ private:
     static qint32 quantityOf(const QString &text, const QString &code);
 
     LabelStore &m_store;
-    Hooks m_hooks;
+    JobCaller *m_caller;
     qint64 m_total = 0;
     QByteArray m_faulty; // the key of the record whose quantity was refused
 };

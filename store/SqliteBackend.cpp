@@ -2,7 +2,7 @@
 
 #include "core/AppError.h"
 #include "core/Messages.h"
-#include "store/Database.h"
+#include "store/DatabaseError.h"
 
 #include <sqlite3.h>
 

@@ -61,6 +61,8 @@ void TestCommandLine::initTestCase()
                      "1,BRG-001,2,\"Gula, 1 kg\",Rak A,,\r\n"
                      "2,BRG-002,1,Kopi,Rak A,,\r\n"
                      "3,LAIN-9,3,Teh,Rak B,,\r\n");
+    TestFiles::write(shell(QStringLiteral("nopage.lrf")),
+                     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<label-design version=\"1\"/>\n");
     // A roll label whose QR picture is far too small for a 203-dpi printer.
     TestFiles::write(shell(QStringLiteral("tiny.lrf")),
                      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<label-design version=\"1\">\n"
@@ -119,8 +121,9 @@ void TestCommandLine::jobs_data()
     QTest::newRow("missing csv") << args("--import nowhere.csv") << 1 << "Unable to open file" << QStringList();
     QTest::newRow("missing design") << args("--pdf bad.pdf --design nowhere.lrf") << 1
                                     << "Error while loading report: File not found" << QStringList();
-    QTest::newRow("start beyond the sheet") << args("--pdf bad.pdf --start 25") << 1 << "Label awal harus antara 1 dan 24"
-                                            << QStringList();
+    QTest::newRow("start beyond the sheet") << args("--pdf bad.pdf --start 25") << 2 << Msg::startOutOfRange(24) << QStringList();
+    QTest::newRow("design without a page") << args("--pdf bad.pdf --design nopage.lrf") << 1
+                                           << Msg::designHasNoPage(QDir(m_shell.path()).filePath("nopage.lrf")) << QStringList();
     QTest::newRow("printer not installed") << args("--print --printer no-such-printer") << 1 << "Selected printer is not valid"
                                            << QStringList();
     QTest::newRow("unknown option") << args("--frobnicate") << 2 << "Pilihan tidak dikenal: --frobnicate" << QStringList();

@@ -154,7 +154,7 @@ struct DesignerFixture
     DesignerFixture()
     {
         report.LoadFromFile(starterDesign);
-        report.setDesigner(designer.designerHook());
+        report.attach(nullptr, &designer, &dialogs);
         designer.setDialogs(&dialogs);
     }
 
@@ -1135,10 +1135,10 @@ void TestDesign::newDesignIsNeverSavedOverTheStarterFile()
     roll.pageSize = customPageSize({50, 30});
     roll.labelSize = {50, 30};
     int chosen = 0;
-    f.designer.setChooseStock([&](QWidget *) {
+    f.dialogs.stockAnswer = [&](QWidget *, const LabelStock &, const Dialogs::SaveCustomStock &) {
         ++chosen;
         return std::optional(starterDesignFor(roll));
-    });
+    };
     f.designer.setRunner([&](DesignerWindow &window) {
         QCOMPARE(chosen, 1); // the main window's command chose before the designer opened
         window.addText(QStringLiteral("unsaved"));

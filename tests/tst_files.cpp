@@ -163,7 +163,7 @@ void TestFilesOnAFullDisk::oldFileStaysWhole()
 
 void TestFilesOnAFullDisk::leftoversOfKilledRunsGoAtStart()
 {
-    QTemporaryDir program, temp;
+    QTemporaryDir program, temp, templates;
     const QString previousTemp = qEnvironmentVariable("TMPDIR");
     qputenv("TMPDIR", temp.path().toUtf8());
     auto restore = qScopeGuard([&] { qputenv("TMPDIR", previousTemp.toUtf8()); });
@@ -179,6 +179,10 @@ void TestFilesOnAFullDisk::leftoversOfKilledRunsGoAtStart()
     touch(colimg.filePath(QStringLiteral(".A1.png.0123456789abcdef.part")), 600);
     touch(folder.filePath(QStringLiteral(".param.txt.00000000000000ff.part")), 600);
     touch(colimg.filePath(QStringLiteral(".A2.png.fedcba9876543210.part")), 0);
+    // The user's templates, shared by every program folder: only a write long quiet is a leftover.
+    const QDir userTemplates(templates.path());
+    touch(userTemplates.filePath(QStringLiteral(".user-templates.xml.0123456789abcdef.part")), 600);
+    touch(userTemplates.filePath(QStringLiteral(".user-templates.xml.fedcba9876543210.part")), 0);
     const QStringList others{"A1.png",
                              ".A1.png.part",
                              ".A1.png.0123456789ABCDEF.part",
@@ -213,7 +217,7 @@ void TestFilesOnAFullDisk::leftoversOfKilledRunsGoAtStart()
         const RunningCopy other(program.path());
         const RunningCopy self(program.path());
         QVERIFY(!other.othersRunning() && self.othersRunning());
-        Leftovers::removeAtStart(program.path(), self.othersRunning());
+        Leftovers::removeAtStart(program.path(), self.othersRunning(), templates.path());
         QCOMPARE(colimg.entryList(QDir::Files | QDir::Hidden, QDir::Name),
                  sorted(others + QStringList{".A2.png.fedcba9876543210.part"}));
         QVERIFY(!folder.exists(QStringLiteral(".param.txt.00000000000000ff.part")));
@@ -221,9 +225,11 @@ void TestFilesOnAFullDisk::leftoversOfKilledRunsGoAtStart()
     }
     const RunningCopy alone(program.path());
     QVERIFY(!alone.othersRunning());
-    Leftovers::removeAtStart(program.path(), alone.othersRunning());
+    Leftovers::removeAtStart(program.path(), alone.othersRunning(), templates.path());
     QCOMPARE(colimg.entryList(QDir::Files | QDir::Hidden, QDir::Name), sorted(others));
     QCOMPARE(encoderFolders(), keptFolders);
+    QCOMPARE(userTemplates.entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral(".user-templates.xml.fedcba9876543210.part")});
 }
 
 QTEST_MAIN(TestFilesOnAFullDisk)

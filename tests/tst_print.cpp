@@ -489,10 +489,16 @@ void TestPrint::showReportNeedsPagesAndReportsBrokenPictures()
     LabelDb db({{QStringLiteral("A"), QStringLiteral("0")}, {QStringLiteral("B"), QStringLiteral("2")}});
     PrintListDataSet data(db.store.quDataListPrn);
     LabelReport report(data);
-    QStringList messages;
-    QList<int> previews;
-    report.setMessageHook([&](const QString &m) { messages << m; });
-    report.setPreview([&](const PreparedReport &r, QWidget *) { previews << r.labelCount(); });
+    // The preview counts the labels it is shown; the engine's messages are warnings.
+    struct Previews : LabelReport::Preview
+    {
+        void show(const PreparedReport &r, QWidget *) override { labels.append(r.labelCount()); }
+        QList<int> labels;
+    } preview;
+    const QList<int> &previews = preview.labels;
+    FakeDialogs dialogs;
+    const QStringList &messages = dialogs.warnings;
+    report.attach(&preview, nullptr, &dialogs);
     report.LoadFromFile(starterDesign);
 
     PrintJob(db.store).run(PrintJob::CurrentRecord); // A: no labels, no page, no preview
@@ -540,8 +546,9 @@ void TestPrint::printingRefusesUnknownPrinters()
     PrintList printList(noDatabase);
     PrintListDataSet data(printList);
     LabelReport report(data);
-    QStringList messages;
-    report.setMessageHook([&](const QString &m) { messages << m; });
+    FakeDialogs dialogs;
+    const QStringList &messages = dialogs.warnings;
+    report.attach(nullptr, nullptr, &dialogs);
     SystemPrinter printers({QStringLiteral("listed-but-not-installed")}, -1);
     QVERIFY(!report.ChangePrinter(-1, 0, printers));
     QVERIFY(!report.ChangePrinter(-1, 5, printers));
@@ -563,8 +570,9 @@ void TestPrint::printsThroughCupsQueuesAndSwitchesBetweenThem()
     QVERIFY(PrintJob(db.store).run(PrintJob::AllRecords));
     PrintListDataSet data(db.store.quDataListPrn);
     LabelReport report(data);
-    QStringList messages;
-    report.setMessageHook([&](const QString &m) { messages << m; });
+    FakeDialogs dialogs;
+    const QStringList &messages = dialogs.warnings;
+    report.attach(nullptr, nullptr, &dialogs);
     report.LoadFromFile(starterDesign);
     const PreparedReport prepared = report.PrepareReport();
     const QStringList expected = filledPages(repeated({{"LBL-000001", 2}, {"LBL-000003", 25}, {"LBL-000004", 1}}), 24);
@@ -649,8 +657,8 @@ void TestPrint::previewPagesZoomsPrintsAndSaves()
     report.LoadFromFile(starterDesign);
 
     ReportPreview preview(report, {[] { return QStringList(); }, [] { return QString(); }, {}}); // no printer installed
-    report.setPreview(preview.previewHook());
     FakeDialogs dialogs;
+    report.attach(&preview, nullptr, &dialogs);
     dialogs.fileAnswers = {QString(), db.folder.file(QStringLiteral("saved.pdf"))};
     preview.setDialogs(&dialogs);
     int shown = 0;
@@ -707,9 +715,9 @@ void TestPrint::designerEditsAndSavesTheDesign()
     QVERIFY_THROWS_EXCEPTION(AppError, report.DesignReport()); // no designer component yet
 
     LabelDesigner designer(report);
-    report.setDesigner(designer.designerHook());
     const QString saveAsAnswer = folder.file(QStringLiteral("copy.lrf"));
     FakeDialogs dialogs;
+    report.attach(nullptr, &designer, &dialogs);
     dialogs.fileAnswers = {saveAsAnswer};
     designer.setDialogs(&dialogs);
     LabelDesign saved;

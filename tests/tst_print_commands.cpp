@@ -8,7 +8,6 @@
 
 #include <QComboBox>
 #include <QLineEdit>
-#include <QProgressDialog>
 #include <QTest>
 
 using namespace TestFiles;
@@ -148,7 +147,6 @@ void TestPrintCommands::newDesignFromTheMenu()
     roll.pageSize = customPageSize({50, 30});
     roll.labelSize = {50, 30};
     std::optional<LabelDesign> choice; // cancelled first
-    w.frDesigner1.setChooseStock([&](QWidget *) { return choice; });
     QString answer;
     struct Answer : FakeDialogs
     {
@@ -156,6 +154,7 @@ void TestPrintCommands::newDesignFromTheMenu()
         explicit Answer(QString &p) : path(p) {}
         QString saveFileName(QWidget *, const FileDialogOptions &) override { return path; }
     } answering(answer);
+    answering.stockAnswer = [&](QWidget *, const LabelStock &, const Dialogs::SaveCustomStock &) { return choice; };
     w.frDesigner1.setDialogs(&answering);
     int opened = 0;
     w.frDesigner1.setRunner([&](DesignerWindow &window) {
@@ -217,7 +216,7 @@ void TestPrintCommands::emptyHugeAndLargeJobs()
     f.dialogs.confirmAnswers = {false, true};
     // The labels are counted before the question, and no progress window is left to cover it.
     int progressWindows = -1;
-    f.dialogs.whileConfirming = [&] { progressWindows = int(f.window->findChildren<QProgressDialog *>().size()); };
+    f.dialogs.whileConfirming = [&] { progressWindows = f.dialogs.openProgress; };
     f.window->MenuItem2Click();
     QCOMPARE(f.dialogs.confirmations.last(), QStringLiteral("Akan mencetak 100.002 label. Lanjutkan?"));
     QCOMPARE(progressWindows, 0);

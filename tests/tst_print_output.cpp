@@ -541,7 +541,14 @@ void TestPrintOutput::stoppingLeavesNothingBehind()
     const auto stopAt = [](qint64 when) { return [when](qint64 done, qint64) { return done < when; }; };
 
     // Counting a new job: dropped, the earlier job stays.
-    QVERIFY(!PrintJob(job.db.store, {{}, [&] { return stopAt(30); }, {}}).run(PrintJob::AllRecords));
+    struct Stopping : JobCaller
+    {
+        Progress progress(const QString &) override
+        {
+            return [](qint64 done, qint64) { return done < 30; };
+        }
+    } stopping;
+    QVERIFY(!PrintJob(job.db.store, &stopping).run(PrintJob::AllRecords));
     QCOMPARE(job.db.printListCodes(), before);
 
     // Preparing, and writing a PDF over an older one: nothing is shown or changed.
@@ -701,7 +708,9 @@ void TestPrintOutput::calibrationFileThatCannotBeUsedDoesNotStopPrinting()
     PreviewWindow::Services services;
     services.printing = {[&] { return QStringList{printer}; }, [&] { return printer; }, [&] { return file; }};
     QList<PrintSetup> asked;
-    services.askPrint = [&](QWidget *, const PrintSetup &setup, const PrintDialog::TestPrint &) {
+    FakeDialogs dialogs;
+    services.dialogs = &dialogs;
+    dialogs.printAnswer = [&](QWidget *, const PrintSetup &setup, const Dialogs::TestPrint &) {
         asked << setup;
         PrintChoice c;
         c.printer = printer;
@@ -793,10 +802,11 @@ void TestPrintOutput::previewPrintsThroughTheDialogAndSaysWhatWentWhere()
     const QString printer = queues ? queues->names[1] : QStringLiteral("not-installed");
     ReportPreview preview(job.report,
                           {[&] { return QStringList{printer}; }, [&] { return printer; }, [&] { return offsetsFile; }});
-    preview.setProgress({});
-    job.report.setPreview(preview.previewHook());
+    FakeDialogs dialogs;
+    preview.setDialogs(&dialogs);
+    job.report.attach(&preview, nullptr, &dialogs);
     QList<PrintSetup> asked;
-    preview.setAskPrint([&](QWidget *, const PrintSetup &setup, const PrintDialog::TestPrint &) {
+    dialogs.printAnswer = [&](QWidget *, const PrintSetup &setup, const Dialogs::TestPrint &) {
         asked << setup;
         PrintChoice c;
         c.printer = printer;
@@ -809,7 +819,7 @@ void TestPrintOutput::previewPrintsThroughTheDialogAndSaysWhatWentWhere()
         if (asked.size() == 3)
             c.printer = QStringLiteral("not-installed");
         return std::optional(c);
-    });
+    };
     preview.setRunner([&](PreviewWindow &window) {
         QCOMPARE(window.pageCount(), 2);
         window.findChild<QSpinBox *>(QStringLiteral("startLabel"))->setValue(3); // from the toolbar
@@ -864,13 +874,13 @@ void TestPrintOutput::previewCommandsReportTheirErrors()
     PreparedReport prepared(*design.page, QVector<LabelRecord>(3));
     PreviewWindow::Services services;
     services.printing = {[] { return QStringList{QStringLiteral("ghost")}; }, [] { return QStringLiteral("ghost"); }, {}};
-    services.askPrint = [](QWidget *, const PrintSetup &setup, const PrintDialog::TestPrint &test) {
+    FakeDialogs dialogs;
+    dialogs.printAnswer = [](QWidget *, const PrintSetup &setup, const Dialogs::TestPrint &test) {
         PrintChoice c;
         c.printer = setup.printer;
         test(c); // the dialog's "Cetak uji" button
         return std::optional(c);
     };
-    FakeDialogs dialogs;
     services.dialogs = &dialogs;
     PreviewWindow window(prepared, QStringLiteral("t"), services);
     QAction *print = nullptr;

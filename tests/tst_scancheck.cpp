@@ -7,6 +7,7 @@
 #include "scancheck/IndexedPng.h"
 #include "scancheck/QrReader.h"
 #include "scancheck/ScanCheck.h"
+#include "tests/support/FakeDialogs.h"
 #include "tests/support/PrintFixtures.h"
 #include "tests/support/QrLabels.h"
 
@@ -335,7 +336,9 @@ void TestScanCheck::previewAsksBeforePrinting()
     PreparedReport report(page, QVector<LabelRecord>{record(QStringLiteral("BRG-001"), QStringLiteral("BRG-002"))});
     PreviewWindow::Services services;
     services.printing.printers = [] { return QStringList{QStringLiteral("no-such-printer")}; };
-    services.askPrint = [](QWidget *, const PrintSetup &setup, const PrintDialog::TestPrint &) {
+    FakeDialogs dialogs;
+    services.dialogs = &dialogs;
+    dialogs.printAnswer = [](QWidget *, const PrintSetup &setup, const Dialogs::TestPrint &) {
         [&] { QVERIFY(setup.checkQr && setup.checkDpi); }();
         PrintChoice c;
         c.printer = setup.printers.first();
@@ -345,7 +348,7 @@ void TestScanCheck::previewAsksBeforePrinting()
     };
     bool printAnyway = false;
     int asked = 0;
-    services.askPrintAnyway = [&](QWidget *, const ScanResult &result) {
+    dialogs.printAnywayAnswer = [&](QWidget *, const ScanResult &result) {
         ++asked;
         return result.failures() == 1 && printAnyway;
     };

@@ -5,6 +5,7 @@
 #include "store/LabelListModel.h"
 #include "store/LabelStore.h"
 #include "store/PrintJob.h"
+#include "store/SqliteBackend.h"
 #include "store/StoredPicture.h"
 #include "tests/support/Errors.h"
 #include "tests/support/TestDatabase.h"
@@ -489,7 +490,7 @@ void TestStore::recordStates()
         QCOMPARE(sqlite3_open(folder.file(QStringLiteral("tagsdb.sdb")).toUtf8().constData(), &db), SQLITE_OK);
         other.reset(db);
         QCOMPARE(sqlite3_exec(db, "begin immediate", nullptr, nullptr, nullptr), SQLITE_OK);
-        sqlite3_busy_timeout(store.SQLCon.handle(), 0);
+        sqlite3_busy_timeout(dynamic_cast<SqliteBackend &>(store.SQLCon.backend()).handle(), 0);
     };
     const QMap<QString, std::function<void()>> commands{
         {"append", [&] { list.append(); }},

@@ -11,7 +11,6 @@ class LengthBox : public QDoubleSpinBox
 public:
     LengthBox(double min, double max, QWidget *parent = nullptr);
 
-    double lowest() const { return m_min; }
     double highest() const { return m_max; }
 
 signals:

@@ -2,6 +2,7 @@
 
 #include "core/Messages.h"
 #include "ui/ErrorReport.h"
+#include "ui/ProgressWindow.h"
 
 #include <QFileDialog>
 #include <QInputDialog>
@@ -107,4 +108,9 @@ std::optional<QString> QtDialogs::choosePrinter(QWidget *parent, const QString &
 void QtDialogs::reportError(const QString &message)
 {
     ErrorReport::show(message);
+}
+
+Progress QtDialogs::progress(QWidget *parent, const QString &text)
+{
+    return progressWindow(text, parent);
 }

@@ -2,7 +2,8 @@
 
 #include "core/Dialogs.h"
 
-// The real boxes and dialogs.
+// The real boxes, Qt's own dialogs and the progress window. The program's own windows among the
+// questions (print dialog, QR check, stock chooser) are added above, where they live.
 class QtDialogs : public Dialogs
 {
 public:
@@ -16,4 +17,5 @@ public:
     SaveChangesAnswer askSaveChanges(QWidget *parent) override;
     std::optional<QString> choosePrinter(QWidget *parent, const QString &current) override;
     void reportError(const QString &message) override;
+    Progress progress(QWidget *parent, const QString &text) override;
 };

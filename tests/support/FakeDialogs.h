@@ -1,10 +1,14 @@
 #pragma once
 
 #include "core/Dialogs.h"
+#include "label/LabelDesign.h"
+#include "preview/PrintDialog.h"
+#include "scancheck/ScanCheck.h"
 
 #include <QStringList>
 #include <deque>
 #include <functional>
+#include <memory>
 
 // Answers every question of the program from queued answers and records what it was asked.
 class FakeDialogs : public Dialogs
@@ -50,6 +54,31 @@ public:
         return take(printerAnswers, std::optional<QString>());
     }
     void reportError(const QString &message) override { errors << message; }
+    // A progress that only counts: openProgress tells how many are still open.
+    Progress progress(QWidget *, const QString &text) override
+    {
+        progressTexts << text;
+        std::shared_ptr<int> open(&openProgress, [](int *count) { --*count; });
+        ++openProgress;
+        return [open](qint64, qint64) { return true; };
+    }
+    std::optional<PrintChoice> askPrint(QWidget *parent, const PrintSetup &setup, const TestPrint &testPrint) override
+    {
+        return printAnswer ? printAnswer(parent, setup, testPrint) : std::nullopt;
+    }
+    bool askPrintAnyway(QWidget *parent, const ScanResult &result) override
+    {
+        return printAnywayAnswer && printAnywayAnswer(parent, result);
+    }
+    std::optional<LabelDesign> chooseStock(QWidget *parent, const LabelStock &stock, const SaveCustomStock &saveCustom) override
+    {
+        return stockAnswer ? stockAnswer(parent, stock, saveCustom) : std::nullopt;
+    }
+
+    // The answers of the program's own windows; none cancels.
+    std::function<std::optional<PrintChoice>(QWidget *, const PrintSetup &, const TestPrint &)> printAnswer;
+    std::function<bool(QWidget *, const ScanResult &)> printAnywayAnswer;
+    std::function<std::optional<LabelDesign>(QWidget *, const LabelStock &, const SaveCustomStock &)> stockAnswer;
 
     std::function<void()> whileConfirming;
     std::function<void()> whileInforming;
@@ -59,8 +88,9 @@ public:
     std::deque<std::optional<QString>> printerAnswers;
     std::deque<SaveChangesAnswer> saveChangesAnswers;
     int saveChangesQuestions = 0;
+    int openProgress = 0;
 
-    QStringList confirmations, informations, warnings, inputs, fileDialogs, printerDialogs, errors;
+    QStringList confirmations, informations, warnings, inputs, fileDialogs, printerDialogs, errors, progressTexts;
 
 private:
     template <typename T>
