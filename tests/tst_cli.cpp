@@ -35,11 +35,12 @@ private slots:
     void jobs_data();
     void jobs();
     void copyBetweenFiles();
+    void encoderLinesNameTheRecord();
     void userFolderIsMadeOnceAndKept();
     void buildFolderStaysTheProgramFolder();
 
 private:
-    Run run(const QStringList &arguments);
+    Run run(const QStringList &arguments, const QString &executable = {});
     QString program(const QString &name) const { return m_program.filePath(name); }
     QString shell(const QString &name) const { return m_shell.filePath(name); }
 
@@ -72,7 +73,7 @@ void TestCommandLine::initTestCase()
                      "<picture x=\"2\" y=\"2\" width=\"2\" height=\"2\" field=\"QRIMAGE\"/>\n</page>\n</label-design>\n");
 }
 
-Run TestCommandLine::run(const QStringList &arguments)
+Run TestCommandLine::run(const QStringList &arguments, const QString &executable)
 {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -82,7 +83,7 @@ Run TestCommandLine::run(const QStringList &arguments)
     env.insert(QStringLiteral("HOME"), m_shell.path());
     process.setProcessEnvironment(env);
     process.setWorkingDirectory(m_shell.path());
-    process.start(program(QStringLiteral("sigilora")), arguments);
+    process.start(executable.isEmpty() ? program(QStringLiteral("sigilora")) : executable, arguments);
     if (!process.waitForFinished(120000))
         qFatal("sigilora %s did not end", qPrintable(arguments.join(QLatin1Char(' '))));
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
@@ -223,6 +224,23 @@ void TestCommandLine::copyBetweenFiles()
     }
     QVERIFY(!QFileInfo::exists(shell(QStringLiteral("nowhere.sdb"))));
     QVERIFY(!QFileInfo::exists(shell(QStringLiteral("other.sdb"))));
+}
+
+void TestCommandLine::encoderLinesNameTheRecord()
+{
+    // An encoder that refuses every value, as the real one refuses a wrong check digit.
+    QTemporaryDir folder;
+    const QString executable = folder.filePath(QStringLiteral("sigilora"));
+    QVERIFY(QFile::copy(QStringLiteral(SIGILORA_EXECUTABLE), executable));
+    TestFiles::write(folder.filePath(QStringLiteral("param.txt")), "\r\n\r\n");
+    const QString encoder = folder.filePath(EncoderRunner::encoderFileName());
+    TestFiles::write(encoder, "#!/bin/sh\necho 'Error 275: Invalid check digit' >&2\nexit 1\n");
+    QFile::setPermissions(encoder, QFile::ReadOwner | QFile::ExeOwner);
+    const Run result = run({"--import", shell(QStringLiteral("stock.csv"))}, executable);
+    QCOMPARE(result.exitCode, 1);
+    QVERIFY2(result.err.startsWith(Msg::encoderSaidOf(QStringLiteral("BRG-001"), QStringLiteral("Error 275: Invalid check digit"))
+                                   + QLatin1Char('\n')),
+             qPrintable(result.err));
 }
 
 void TestCommandLine::userFolderIsMadeOnceAndKept()

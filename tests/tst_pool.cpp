@@ -1,3 +1,4 @@
+#include "core/Messages.h"
 #include "render/EncoderPool.h"
 #include "tests/support/QrDecode.h"
 #include "tests/support/TestFiles.h"
@@ -275,7 +276,7 @@ void TestPool::timeLimitEndsTheWholeGroup()
     } catch (const EncoderFailure &e) {
         QCOMPARE(e.index(), 0);
         QCOMPARE(e.message(), EncoderRunner(program.path(), 1000).timeLimitMessage("X"));
-        QVERIFY(e.message().startsWith("The QR encoder did not finish within 1 seconds"));
+        QCOMPARE(e.message(), Msg::encoderTimeLimit(1, EncoderRunner(program.path(), 1000).command("X")));
     }
     QVERIFY(delivered.isEmpty());
     const QList<qint64> childPid = pidsIn(child);

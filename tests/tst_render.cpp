@@ -1,4 +1,5 @@
 #include "core/AppError.h"
+#include "core/Messages.h"
 #include "render/EncoderRunner.h"
 #include "render/PictureFiles.h"
 #include "tests/support/ProgramFolder.h"
@@ -87,7 +88,8 @@ void TestRender::encoderThatHangsIsEnded()
         EncoderRunner(program.path(), 300).run("X");
         QFAIL("a hanging encoder must be ended and reported");
     } catch (const AppError &e) {
-        QVERIFY(e.message().startsWith("The QR encoder did not finish"));
+        const EncoderRunner runner(program.path(), 300);
+        QCOMPARE(e.message(), Msg::encoderTimeLimit(0, runner.command("X")));
     }
 #ifdef Q_OS_LINUX
     const QByteArray helper = read(program.file("helper.pid")).trimmed();
