@@ -2,6 +2,7 @@
 
 #include "core/AppError.h"
 #include "core/Messages.h"
+#include "jobs/ProgramFiles.h"
 #include "render/EncoderRunner.h"
 
 #include <QCoreApplication>
@@ -10,20 +11,14 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-namespace {
-
-const QString settingsFile = QStringLiteral("param.txt");
-
-} // namespace
-
 WorkFolder::WorkFolder(const QString &executableFolder, const QString &dataHome)
     : m_executableFolder(QDir::cleanPath(executableFolder)), m_path(m_executableFolder)
 {
     // A build folder has its settings beside the executable; an installed program has them only
     // among the shared starter files.
     const QString starters = QDir::cleanPath(m_executableFolder + QStringLiteral("/../../share/sigilora"));
-    if (!QFileInfo::exists(m_executableFolder + QLatin1Char('/') + settingsFile)
-        && QFileInfo::exists(starters + QLatin1Char('/') + settingsFile)) {
+    if (!QFileInfo::exists(m_executableFolder + QLatin1Char('/') + ProgramFiles::settingsFileName())
+        && QFileInfo::exists(starters + QLatin1Char('/') + ProgramFiles::settingsFileName())) {
         m_starterFolder = starters;
         m_path = QDir::cleanPath(dataHome + QStringLiteral("/sigilora"));
     }
