@@ -16,16 +16,9 @@
 #include <functional>
 
 class LabelListModel;
-class PictureBox;
 class QAction;
-class QComboBox;
-class QFrame;
-class QLabel;
-class QLineEdit;
 class QMenu;
-class QTableView;
 class RecordBinding;
-class RecordNavigator;
 class TFormWebParam;
 
 // What the main window is given from outside: where the program lives, how it asks the user,
@@ -97,7 +90,8 @@ public:
     // Help menu:
     void MenuTentangProgramClick(); // "Tentang Program": the About box
 
-    // The print job of both print commands: builds the print list, then shows the preview.
+    // The print job of both print commands: the job makes the print list and loads the design,
+    // then the preview shows it.
     void Cetak_Label(PrintJob::Mode mode);
 
     // QR pictures.
