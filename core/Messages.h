@@ -43,6 +43,11 @@ inline QString reportFileNotFound(const QString &path)
 {
     return QStringLiteral("Error while loading report: File not found (%1)").arg(path);
 }
+// The two lines under every error the error report shows.
+inline QString errorReportChoices()
+{
+    return QStringLiteral("Press OK to ignore and risk data corruption.\nPress Cancel to kill the program.");
+}
 inline QString selectedPrinterNotValid()
 {
     return QStringLiteral("Selected printer is not valid");

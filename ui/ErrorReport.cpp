@@ -1,5 +1,7 @@
 #include "ui/ErrorReport.h"
 
+#include "core/Messages.h"
+
 #include <QMessageBox>
 #include <QPushButton>
 #include <cstdlib>
@@ -16,7 +18,7 @@ QString text(const QString &message)
     QString first = message;
     if (!first.endsWith(QLatin1Char('.')))
         first += QLatin1Char('.');
-    return first + QStringLiteral("\n\nPress OK to ignore and risk data corruption.\nPress Cancel to kill the program.");
+    return first + QStringLiteral("\n\n") + Msg::errorReportChoices();
 }
 
 void show(const QString &message)
