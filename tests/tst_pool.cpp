@@ -33,7 +33,7 @@ Outcome serially(const EncoderRunner &runner, const QStringList &codes)
 {
     Outcome outcome;
     for (int i = 0; i < codes.size(); ++i) {
-        EncodedCode result{i, codes[i], std::nullopt};
+        EncodedCode result{i, codes[i], std::nullopt, {}};
         if (!codes[i].isEmpty()) {
             try {
                 runner.run(codes[i]);
