@@ -146,7 +146,8 @@ void TestServer::aRecordChangedElsewhereIsNeverOverwritten()
     first.quDataList.setValue(LabelColumn::Info1, QStringLiteral("first"));
     first.quDataList.post();
     second.quDataList.setValue(LabelColumn::Info1, QStringLiteral("second"));
-    QCOMPARE(errorOf([&] { second.quDataList.post(); }), Msg::recordChangedElsewhere(QStringLiteral("KEEP")));
+    QCOMPARE(errorOf([&] { second.quDataList.post(); }),
+             Msg::recordChangedElsewhere(QStringLiteral("KEEP"), QStringLiteral("Informasi 1: \"first\"")));
     QVERIFY(second.quDataList.isEditing());
     QCOMPARE(second.quDataList.currentRecord().textOf(LabelColumn::Info1), QStringLiteral("second"));
     QCOMPARE(LabelRecordSql::read(first.SQLCon, "KEEP")->textOf(LabelColumn::Info1), QStringLiteral("first"));
@@ -202,17 +203,14 @@ void TestServer::aDroppedConnectionLosesNothingAndComesBack()
     station.OpenTable();
     LabelList &list = station.quDataList;
 
-    // In the middle of a save: the record stays in the form, and the next save goes through.
+    // Dropped as a save begins: it is sent again on a new connection.
     list.append();
     list.setValue(LabelColumn::Code, QStringLiteral("TYPED"));
     list.setValue(LabelColumn::Info1, QStringLiteral("keep me"));
     renderer.dropAt = QStringLiteral("TYPED");
     renderer.station = &station.SQLCon;
-    QCOMPARE(firstLine(errorOf([&] { list.post(); })), Msg::serverConnectionLost());
-    QVERIFY(list.isEditing());
-    QCOMPARE(list.currentRecord().textOf(LabelColumn::Info1), QStringLiteral("keep me"));
-    renderer.station = nullptr;
     list.post();
+    renderer.station = nullptr;
     QCOMPARE(codesShown(list), QStringList{"TYPED"});
 
     // In the middle of an import: the rows of the broken transaction are gone whole.
