@@ -1,5 +1,7 @@
 #include "app/BackgroundWork.h"
 
+#include "ui/WaitWindow.h"
+
 #include <QCursor>
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -71,4 +73,44 @@ bool runInBackgroundWithProgress(const ProgressWork &work, const Progress &progr
     if (error)
         std::rethrow_exception(error);
     return finished && !stop;
+}
+
+void runWaiting(const QString &text, QWidget *parent, const std::function<void(const std::function<bool()> &stopped)> &work)
+{
+    constexpr int quietMs = 500;
+    std::atomic<bool> stop{false};
+    std::exception_ptr error;
+    std::unique_ptr<QThread> thread(QThread::create([&] {
+        try {
+            work([&] { return stop.load(); });
+        } catch (...) {
+            error = std::current_exception();
+        }
+    }));
+    QGuiApplication::setOverrideCursor(QCursor(Qt::BusyCursor));
+    const auto restoreCursor = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
+    {
+        // A quick answer shows nothing: input waits as for any background work.
+        QEventLoop loop;
+        QObject::connect(thread.get(), &QThread::finished, &loop, &QEventLoop::quit);
+        QTimer::singleShot(quietMs, &loop, &QEventLoop::quit);
+        thread->start();
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    if (!thread->isFinished()) {
+        WaitWindow window(text, parent);
+        QObject::connect(thread.get(), &QThread::finished, &window, &QDialog::accept);
+        QObject::connect(&window, &QDialog::rejected, &window, [&] { stop = true; });
+        if (!thread->isFinished())
+            window.exec();
+        if (!thread->isFinished()) {
+            QEventLoop loop;
+            QObject::connect(thread.get(), &QThread::finished, &loop, &QEventLoop::quit);
+            if (!thread->isFinished())
+                loop.exec(QEventLoop::ExcludeUserInputEvents);
+        }
+    }
+    thread->wait();
+    if (error)
+        std::rethrow_exception(error);
 }
