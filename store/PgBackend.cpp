@@ -397,10 +397,12 @@ void PgBackend::listen()
 {
     PGresult *r = PQexec(m_conn, QByteArray("LISTEN ").append(changedChannel).constData());
     // A server that refuses it (a standby, a pooler) still counts the table's changes.
-    if (r && PQresultStatus(r) == PGRES_COMMAND_OK)
+    if (r && PQresultStatus(r) == PGRES_COMMAND_OK) {
         m_announcementFault.clear();
-    else
-        m_announcementFault = engineText(r ? PQresultErrorMessage(r) : PQerrorMessage(m_conn));
+    } else {
+        const char *primary = r ? PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+        m_announcementFault = engineText(primary ? primary : PQerrorMessage(m_conn));
+    }
     PQclear(r);
     m_countedAtMs = -1;
 }
