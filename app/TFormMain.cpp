@@ -88,6 +88,8 @@ TFormMain::TFormMain(FormMainContext context, QWidget *parent)
     m_binding->bindNavigator(DBNavigator1);
     m_binding->bindGrid(DBGrid1);
     m_binding->setErrorReporter(m_report);
+    // Every reopening lays the grid out, also one that follows others' changes.
+    connect(&list, &LabelList::rowsReset, this, &TFormMain::AturLebar_DBGrid);
     frPreview.setDialogs(m_context.dialogs);
     frDesigner1.setDialogs(m_context.dialogs);
     // The report engine knows no window: every slot it calls is filled here.
