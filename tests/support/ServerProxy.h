@@ -51,6 +51,15 @@ private:
         {
             QObject::connect(&m_server, &QTcpServer::newConnection, this, [this] { accept(); });
         }
+        ~Relay() override
+        {
+            // Quietly: a socket closing as it is destroyed would otherwise tell its half-destroyed peer.
+            m_server.close();
+            for (QTcpSocket *socket : findChildren<QTcpSocket *>(Qt::FindDirectChildrenOnly)) {
+                QObject::disconnect(socket, nullptr, nullptr, nullptr);
+                socket->abort();
+            }
+        }
         void listen()
         {
             m_server.listen(QHostAddress::LocalHost, port);
@@ -112,7 +121,7 @@ private:
             m_sockets.clear();
         }
 
-        QTcpServer m_server;
+        QTcpServer m_server{this}; // a child, so that it moves to the relay's thread
         QString m_host;
         quint16 m_targetPort;
         Mode m_mode = Mode::Up;
