@@ -2,6 +2,7 @@
 
 #include "app/RecordBinding.h"
 #include "app/RecordNavigator.h"
+#include "store/LabelRecord.h"
 #include "ui/PictureBox.h"
 
 #include <QComboBox>
@@ -111,4 +112,33 @@ void FormMainControls::bindControls(RecordBinding &binding)
     binding.bindPicture(DBImage1);
     binding.bindNavigator(DBNavigator1);
     binding.bindGrid(DBGrid1);
+}
+
+void FormMainControls::placeForWidth(int W, const QFontMetrics &metrics)
+{
+    dledJumlah->move(W - dledJumlah->width() - 18, dledJumlah->y());
+    Label3->move(dledJumlah->x(), Label3->y());
+    dledCode->resize(W - dledCode->x() - dledJumlah->width() - 23, dledCode->height());
+    dledInfo1->resize(dledCode->width() + dledJumlah->width() + 5, dledInfo1->height());
+    for (QLineEdit *info : {dledinfo2, dledinfo3, dledinfo4})
+        info->resize(dledInfo1->width(), info->height());
+    cbxprinter->resize(W - cbxprinter->x() - 19, cbxprinter->height());
+    labelNamaFile->move(labelNamaFile->x(), DBGrid1->y() + DBGrid1->height() + metrics.height());
+}
+
+void FormMainControls::layoutGrid(QSize window, const QFontMetrics &metrics)
+{
+    const int a = metrics.horizontalAdvance(QLatin1Char('A'));
+    const int zero = metrics.horizontalAdvance(QLatin1Char('0'));
+    QHeaderView *header = DBGrid1->horizontalHeader();
+    const int widths[LabelColumnCount] = {20 * a, 5 * zero, 20 * a, 20 * a, 20 * a, 20 * a, 0, 0};
+    for (int i = 0; i < LabelColumnCount; ++i)
+        header->resizeSection(i, widths[i]);
+    DBGrid1->resize(window.width() - DBGrid1->x() - 18, window.height() - DBGrid1->y() - 60);
+    // The fourth information column takes what the others leave.
+    int others = 0;
+    for (int i = 0; i < LabelColumnCount; ++i)
+        others += i == 5 ? 0 : header->sectionSize(i);
+    const int rest = DBGrid1->width() - others - 34;
+    header->resizeSection(5, rest >= 0 ? rest : header->defaultSectionSize());
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QSize>
+
 class PictureBox;
+class QFontMetrics;
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -19,6 +22,10 @@ struct FormMainControls
     void buildControls(QMainWindow &window);
     // Binds the record's fields, its picture, the navigator and the grid to the label list.
     void bindControls(RecordBinding &binding);
+    // Stretches the fields and the printer list to the window's width.
+    void placeForWidth(int windowWidth, const QFontMetrics &metrics);
+    // The grid's column widths and its size in the window.
+    void layoutGrid(QSize window, const QFontMetrics &metrics);
 
     QFrame *Bevel1 = nullptr;
     PictureBox *DBImage1 = nullptr;

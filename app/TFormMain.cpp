@@ -4,7 +4,7 @@
 #include "app/Icons.h"
 #include "app/RecordBinding.h"
 #include "app/RecordNavigator.h"
-#include "app/ServerLogin.h"
+#include "app/ServerConnection.h"
 #include "core/AppError.h"
 #include "core/Messages.h"
 #include "render/PictureFiles.h"
@@ -20,17 +20,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QScopeGuard>
+#include <QStatusBar>
 #include <QTableView>
 
 TFormMain::TFormMain(FormMainContext context, QWidget *parent)
     : QMainWindow(parent),
       m_context(std::move(context)),
-      m_caller(*this, *m_context.dialogs),
+      m_caller(*this, *m_context.dialogs, m_context.store->quDataList),
       m_jobs(ProgramFiles(m_context.programFolder), *m_context.store, *m_context.renderer, m_context.printers),
       store(*m_context.store),
       m_encoder(m_context.renderer->runner()),
@@ -48,21 +48,27 @@ TFormMain::TFormMain(FormMainContext context, QWidget *parent)
     m_binding = new RecordBinding(list, this);
     bindControls(*m_binding);
     m_binding->setErrorReporter(m_report);
+    // Every reopening lays the grid out, also one that follows others' changes.
+    connect(&list, &LabelList::rowsReset, this, &TFormMain::AturLebar_DBGrid);
     frPreview.setDialogs(m_context.dialogs);
     frDesigner1.setDialogs(m_context.dialogs);
     // The report engine knows no window: ShowReport opens the preview, DesignReport the designer.
     frReport1.attach(&frPreview, &frDesigner1, m_context.dialogs);
     dledCode->installEventFilter(this);
     list.setRunner([this](const std::function<void()> &work) { m_caller.runInBackground(work); });
-    // Others' saves arrive as notifications of the server; the list follows them while the user
-    // only browses. A failure here waits for the user's next action to be reported.
-    m_othersWatch.setInterval(500);
-    connect(&m_othersWatch, &QTimer::timeout, this, [this] {
-        if (m_caller.isBusy() || !store.isConnected() || store.SQLCon.dialect() != SqlDialect::Server)
-            return;
-        try {
-            store.quDataList.followOthers();
-        } catch (const AppError &) {}
+    m_server =
+        new ServerConnection(store,
+                             {this, m_context.dialogs, [this](const std::function<void()> &step) { m_caller.whileBusy(step); },
+                              [this] { return m_caller.isBusy(); }, DBGrid1->viewport()},
+                             this);
+    connect(m_server, &ServerConnection::stateChanged, this, &TFormMain::showServerState);
+    // A station started before its server opens the list once the server answers.
+    connect(m_server, &ServerConnection::connected, this, [this] {
+        runReported(m_report, [this] {
+            setWindowTitle(QStringLiteral("Sigilora - ") + store.SQLCon.displayName());
+            OpenTable();
+            AturLebar_DBGrid();
+        });
     });
     list.setHooks({
         [this] { m_binding->updateRecord(); },
@@ -177,8 +183,8 @@ void TFormMain::FormShow()
         selectPrinter(line2);
     MenuPrinter->setText(QStringLiteral("Printer=") + line2);
     try {
-        connectStore();
-        OpenTable();
+        if (connectStore())
+            OpenTable();
     } catch (const AppError &e) {
         // The window goes on with an empty list; the next action connects again.
         dialogs().reportError(e.message());
@@ -186,17 +192,33 @@ void TFormMain::FormShow()
     AturLebar_DBGrid();
 }
 
-void TFormMain::connectStore()
+bool TFormMain::connectStore()
 {
     const DatabasePlace place = m_jobs.files().databasePlace();
     setWindowTitle(QStringLiteral("Sigilora"));
-    if (!place.isServer()) {
+    if (!place.isServer())
         store.connect(place);
-    } else {
-        connectToServer(store, place, m_caller, dialogs(), this);
-        m_othersWatch.start();
-    }
+    else if (!m_server->connect(place))
+        return false;
     setWindowTitle(QStringLiteral("Sigilora - ") + store.SQLCon.displayName());
+    return true;
+}
+
+JobAnswer TFormMain::runJob(const Job &job)
+{
+    // One busy step: others' changes are not followed in the middle of a job (between an import's
+    // commits), and a close asked for meanwhile waits for its end.
+    JobAnswer answer;
+    m_caller.whileBusy([&] { answer = m_jobs.run(job, m_caller); });
+    return answer;
+}
+
+void TFormMain::showServerState(const QString &text)
+{
+    if (text.isEmpty() && !findChild<QStatusBar *>())
+        return;
+    statusBar()->setVisible(!text.isEmpty());
+    statusBar()->showMessage(text);
 }
 
 void TFormMain::showEvent(QShowEvent *event)
@@ -216,35 +238,14 @@ void TFormMain::resizeEvent(QResizeEvent *event)
 
 void TFormMain::FormResize()
 {
-    const int W = width();
-    dledJumlah->move(W - dledJumlah->width() - 18, dledJumlah->y());
-    Label3->move(dledJumlah->x(), Label3->y());
-    dledCode->resize(W - dledCode->x() - dledJumlah->width() - 23, dledCode->height());
-    dledInfo1->resize(dledCode->width() + dledJumlah->width() + 5, dledInfo1->height());
-    for (QLineEdit *info : {dledinfo2, dledinfo3, dledinfo4})
-        info->resize(dledInfo1->width(), info->height());
-    cbxprinter->resize(W - cbxprinter->x() - 19, cbxprinter->height());
-    labelNamaFile->move(labelNamaFile->x(), DBGrid1->y() + DBGrid1->height() + fontMetrics().height());
+    placeForWidth(width(), fontMetrics());
     AturLebar_DBGrid();
 }
 
 void TFormMain::AturLebar_DBGrid()
 {
-    if (!store.quDataList.isOpen())
-        return;
-    const QFontMetrics metrics = fontMetrics();
-    const int a = metrics.horizontalAdvance(QLatin1Char('A'));
-    const int zero = metrics.horizontalAdvance(QLatin1Char('0'));
-    QHeaderView *header = DBGrid1->horizontalHeader();
-    const int widths[LabelColumnCount] = {20 * a, 5 * zero, 20 * a, 20 * a, 20 * a, 20 * a, 0, 0};
-    for (int i = 0; i < LabelColumnCount; ++i)
-        header->resizeSection(i, widths[i]);
-    DBGrid1->resize(width() - DBGrid1->x() - 18, height() - DBGrid1->y() - 60);
-    int others = 0;
-    for (int i = 0; i < LabelColumnCount; ++i)
-        others += i == 5 ? 0 : header->sectionSize(i);
-    const int rest = DBGrid1->width() - others - 34;
-    header->resizeSection(5, rest >= 0 ? rest : header->defaultSectionSize());
+    if (store.quDataList.isOpen())
+        layoutGrid(size(), fontMetrics());
 }
 
 bool TFormMain::FormCloseQuery()
@@ -492,7 +493,8 @@ void TFormMain::MenuItem15Click()
 {
     if (!list().isOpen())
         return;
-    if (dialogs().confirm(this, Msg::confirmDelete()))
+    // The answer deletes the record asked about, by its code, or nothing if others changed it.
+    if (m_caller.askAboutCurrent(Msg::confirmDelete()))
         list().deleteCurrent();
 }
 
@@ -516,7 +518,7 @@ void TFormMain::MenuItem20Click()
 
 void TFormMain::MenuKosongkanClick()
 {
-    if (!dialogs().confirm(this, Msg::confirmClearAll()))
+    if (!m_caller.askAboutCurrent(Msg::confirmClearAll()))
         return;
     {
         // The reopened grid gets its widths back also when clearing fails.

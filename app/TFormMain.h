@@ -12,13 +12,13 @@
 #include "store/LabelStore.h"
 
 #include <QMainWindow>
-#include <QTimer>
 #include <functional>
 
 class LabelListModel;
 class QAction;
 class QMenu;
 class RecordBinding;
+class ServerConnection;
 class TFormWebParam;
 
 // What the main window is given from outside: where the program lives, how it asks the user,
@@ -141,9 +141,12 @@ private:
     QString settingsLine2();
     QString designFile() const;
     Dialogs &dialogs() const { return *m_context.dialogs; }
-    JobAnswer runJob(const Job &job) { return m_jobs.run(job, m_caller); }
-    // Opens the label list where the program folder says: the file, or the server of server.txt.
-    void connectStore();
+    JobAnswer runJob(const Job &job);
+    // Connects where the program folder says: the file, or the server of server.txt. False while
+    // the server does not answer: the list opens once it does.
+    bool connectStore();
+    // Says what the window knows of its server; nothing when all is well.
+    void showServerState(const QString &text);
     LabelList &list() { return store.quDataList; }
 
     const EncoderRunner &m_encoder;
@@ -153,6 +156,6 @@ private:
     RecordBinding *m_binding = nullptr;
     TFormWebParam *m_webParam = nullptr;
     bool m_shown = false;
-    QTimer m_othersWatch; // shows what other stations save to the server
+    ServerConnection *m_server = nullptr; // waits for the server and follows what others save
     bool m_settingsMissing = false;
 };

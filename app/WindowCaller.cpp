@@ -3,14 +3,21 @@
 #include "app/BackgroundWork.h"
 #include "core/Dialogs.h"
 #include "core/Messages.h"
+#include "store/LabelList.h"
 
 #include <QMetaObject>
 #include <QScopeGuard>
 #include <QWidget>
 
+bool WindowCaller::askAboutCurrent(const QString &question)
+{
+    const auto hold = m_list.holdOthers();
+    return m_dialogs.confirm(&m_window, question);
+}
+
 bool WindowCaller::confirmLargeJob(qint64 labels)
 {
-    return m_dialogs.confirm(&m_window, Msg::confirmLargeJob(labels));
+    return askAboutCurrent(Msg::confirmLargeJob(labels));
 }
 
 Progress WindowCaller::progress(const QString &text)

@@ -42,8 +42,8 @@ public:
     static SheetSettings sheetDefaults();
 
     // server.txt: where the label list lives, on the server its first line names or in the
-    // label file. A password belongs in ~/.pgpass or the service file, not here. Throws AppError
-    // when server.txt is there but cannot be read or names no server.
+    // label file. Throws AppError, saying why, when server.txt is there but cannot be read, names
+    // no server, is not a connection libpq understands, or holds a password that others may read.
     static QString serverSettingName();
     DatabasePlace databasePlace() const;
 

@@ -74,8 +74,11 @@ public:
     static constexpr int LockWaitMs = 5000;
 
     // Opens the label file (created when missing) or connects to the server. The prompt is asked
-    // for a password when the server wants one that libpq found nowhere.
-    void open(const DatabasePlace &place, const PasswordPrompt &askPassword = {});
+    // for a password when the server wants one that libpq found nowhere; a connection gives up
+    // when stopped is asked and says so.
+    void open(const DatabasePlace &place, const PasswordPrompt &askPassword = {}, const StopAsked &stopped = {});
+    // Takes a connection made elsewhere (on another thread, say) as this one.
+    void open(std::unique_ptr<DatabaseBackend> backend);
     void open(const QString &fileName) { open(DatabasePlace::file(fileName)); }
     bool isOpen() const { return m_backend != nullptr; }
     SqlDialect dialect() const;
@@ -137,6 +140,13 @@ public:
     qint64 arrivedDataVersion();
     // Rows changed by the last statement.
     int changes() const;
+    // Whether the server's connection is known to be gone; the next statement makes it again.
+    bool connectionLost() const;
+    // How a connection made again at a statement is waited for (none: at once); kept for
+    // every later opening.
+    void setConnectWaiter(ConnectWaiter waiter);
+    // Why others' changes are looked for now and then rather than announced; empty when they are.
+    QString announcementFault() const;
 
     using CommitListener = std::function<void()>;
     void addCommitListener(const void *owner, CommitListener listener);
@@ -146,6 +156,7 @@ public:
 
 private:
     std::unique_ptr<DatabaseBackend> m_backend;
+    ConnectWaiter m_waiter;
     quint64 m_openings = 0;
     QList<QPair<const void *, CommitListener>> m_commitListeners;
 };

@@ -11,6 +11,8 @@ QString plainWords(const QString &engineText, DatabaseError::Reason reason)
         return Msg::withEngineText(Msg::databaseBusy(), engineText);
     case DatabaseError::Reason::ConnectionLost:
         return Msg::withEngineText(Msg::serverConnectionLost(), engineText);
+    case DatabaseError::Reason::NoRights:
+        return Msg::withEngineText(Msg::serverNoRights(), engineText);
     default:
         return engineText;
     }
@@ -19,5 +21,5 @@ QString plainWords(const QString &engineText, DatabaseError::Reason reason)
 } // namespace
 
 DatabaseError::DatabaseError(const QString &engineText, Reason reason)
-    : AppError(plainWords(engineText, reason)), m_reason(reason)
+    : AppError(plainWords(engineText, reason)), m_engineText(engineText), m_reason(reason)
 {}
