@@ -4,6 +4,7 @@
 #include "label/PictureCache.h"
 
 #include <QPainter>
+#include <QScopeGuard>
 #include <QSet>
 #include <QSvgRenderer>
 
@@ -38,8 +39,12 @@ void LabelArt::prepare(const LabelPage &page, const QVector<LabelRecord> &rows)
     }
     if (wanted.isEmpty())
         return;
-    if (m_symbols.size() + wanted.size() > m_capacity)
-        m_symbols.clear(); // memory stays bounded on a job of many distinct values
+    // Memory stays bounded on a job of many distinct values. A repaint while the encoder runs
+    // prepares another page in here again: it must not let go what the outer page was given.
+    if (m_rendering == 0 && m_symbols.size() + wanted.size() > m_capacity)
+        m_symbols.clear();
+    ++m_rendering;
+    const auto done = qScopeGuard([this] { --m_rendering; });
     m_renderer->renderEach(wanted, [&](int index, const std::optional<QByteArray> &png) {
         Symbol symbol;
         if (png)

@@ -65,6 +65,7 @@ private:
     std::shared_ptr<SymbolRenderer> m_renderer;
     int m_capacity;
     int m_rendered = 0;
+    int m_rendering = 0; // renders under way: one page's may wait while another is painted
     QHash<QString, Symbol> m_symbols;
     mutable QHash<QByteArray, QImage> m_images;
     mutable QHash<QByteArray, std::shared_ptr<QSvgRenderer>> m_drawings;

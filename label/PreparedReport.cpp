@@ -115,7 +115,7 @@ int PreparedReport::labelsOnPage(int index) const
     return std::max(end - first, 0);
 }
 
-const QVector<LabelRecord> &PreparedReport::rowsOfPage(int pageIndex) const
+QVector<LabelRecord> PreparedReport::rowsOfPage(int pageIndex) const
 {
     if (pageIndex != m_cachedPage) {
         m_cachedRows.clear(); // one page at a time
@@ -182,7 +182,7 @@ void PreparedReport::paintPage(QPainter &painter, int pageIndex, const LabelScal
                                                   QRectF(r.topLeft() * scale.pxPerMm, r.size() * scale.pxPerMm), scale.pxPerMm));
         painter.restore();
     }
-    const QVector<LabelRecord> &rows = rowsOfPage(pageIndex);
+    const QVector<LabelRecord> rows = rowsOfPage(pageIndex);
     m_art->prepare(m_page, rows); // nothing to do unless the page was not prepared or was let go
     const int firstCell = pageIndex == 0 ? m_skip : 0;
     const auto visible = [&](int i) {

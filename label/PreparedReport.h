@@ -77,7 +77,9 @@ public:
     void paintOutlines(QPainter &painter, const LabelScale &scale, const QRectF &visibleMm = QRectF()) const;
 
 private:
-    const QVector<LabelRecord> &rowsOfPage(int pageIndex) const;
+    // A copy, not a reference into the cache: painting a page may wait for the encoder, and a
+    // repaint of another page meanwhile refills the cache.
+    QVector<LabelRecord> rowsOfPage(int pageIndex) const;
     int perPage() const { return std::max(m_page.sheet.labelsPerPage(), 1); }
 
     LabelPage m_page;

@@ -6,6 +6,7 @@
 #include "label/DesignFile.h"
 #include "label/PictureCache.h"
 #include "label/PrintListDataSet.h"
+#include "output/EncoderSymbols.h"
 #include "output/LabelReport.h"
 #include "output/PdfMediaBox.h"
 #include "output/PrinterCalibration.h"
@@ -21,6 +22,7 @@
 #include "tests/support/Errors.h"
 #include "tests/support/FakeDialogs.h"
 #include "tests/support/PrintFixtures.h"
+#include "tests/support/ProgramFolder.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -140,6 +142,7 @@ private slots:
     void previewStartsOnThePage();
     void previewPrintsThroughTheDialogAndSaysWhatWentWhere();
     void previewCommandsReportTheirErrors();
+    void previewPrintOfBarcodesKeepsEachPageItsOwnLabels();
 };
 
 void TestPrintOutput::eachConnectionPrintsItsOwnJob()
@@ -880,6 +883,87 @@ void TestPrintOutput::previewCommandsReportTheirErrors()
     QVERIFY(print);
     print->trigger(); // no error leaves the command: both are shown where they start
     QCOMPARE(dialogs.errors, QStringList(2, QStringLiteral("Selected printer is not valid")));
+}
+
+void TestPrintOutput::previewPrintOfBarcodesKeepsEachPageItsOwnLabels()
+{
+    // A sheet of 3 x 7 labels, each a QR picture and a Code 128 of its code, printed from the
+    // preview before any page but the first was seen. A later page's new symbols are encoded
+    // while it is printed, and the preview repaints its first page meanwhile (the print
+    // dialog has just closed over it): that page must still print its own labels.
+    const auto queues = PdfQueues::fromEnvironment();
+    if (!queues)
+        QSKIP("needs the CUPS PDF queues that scripts/test sets up");
+    LabelDb db({{"BRS-001", "8"},
+                {"SBN-002", "12"},
+                {"MIE-003", "40"},
+                {"SUS-004", "5"},
+                {"MNY-001", "4"},
+                {"GLA-002", "6"},
+                {"TLR-003", "2"},
+                {"KPI-004", "1"},
+                {"CAF-001", "2"},
+                {"TEH-002", "3"}});
+    ProgramFolder::addEncoder(db.folder.path());
+    const QString design = db.folder.file(QStringLiteral("l7160.lrf"));
+    write(design, R"(<label-design version="3"><page size="A4" orientation="portrait">
+  <margins left="7.4789" top="15.4869" right="0" bottom="0"/>
+  <labels width="63.9939" height="38.1" columns="3" rows="7" gap-across="2.0461" gap-down="0" radius="1.7639"/>
+  <picture x="3" y="3" width="21" height="21" field="QRIMAGE"/>
+  <text x="26" y="3" width="36" height="6" size="11" bold="true">[QRCODE]</text>
+  <barcode x="3" y="26" width="58" height="10" symbology="code128" show-value="true">[QRCODE]</barcode>
+</page></label-design>)");
+    QVERIFY(PrintJob(db.store).run(PrintJob::AllRecords));
+    PrintListDataSet data(db.store.quDataListPrn);
+    LabelReport report(data);
+    report.setSymbolRenderer(std::make_shared<EncoderSymbols>(db.folder.path()));
+    report.LoadFromFile(design);
+
+    const QString printer = queues->names[0];
+    ReportPreview preview(report, {[&] { return QStringList{printer}; }, [&] { return printer; }, {}});
+    preview.setProgress({});
+    report.setPreview(preview.previewHook());
+    PreviewWindow *shown = nullptr;
+    preview.setAskPrint([&](QWidget *, const PrintSetup &, const PrintDialog::TestPrint &) {
+        shown->pageView()->update(); // uncovered by the dialog
+        PrintChoice c;
+        c.printer = printer;
+        return std::optional(c);
+    });
+    preview.setRunner([&](PreviewWindow &window) {
+        shown = &window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(window.pageCount(), 4);
+        queues->clear(printer);
+        window.printReport();
+    });
+    report.ShowReport();
+    const QString pdf = queues->waitForPdf(printer);
+    QVERIFY(!pdf.isEmpty());
+
+    // Each cell reads its code twice, QR and Code 128; sorted by code, one page after another.
+    const QStringList codes = filledPages(repeated({{"BRS-001", 8},
+                                                    {"CAF-001", 2},
+                                                    {"GLA-002", 6},
+                                                    {"KPI-004", 1},
+                                                    {"MIE-003", 40},
+                                                    {"MNY-001", 4},
+                                                    {"SBN-002", 12},
+                                                    {"SUS-004", 5},
+                                                    {"TEH-002", 3},
+                                                    {"TLR-003", 2}}),
+                                          21);
+    QStringList expected;
+    for (const QString &c : codes)
+        expected << (c.isEmpty() ? QString() : c + QLatin1Char('|') + c);
+    QStringList read = QrLabels::decodeCells(pdf, cellsOf(report.design().page->sheet));
+    for (QString &cell : read) {
+        QStringList found = cell.split(QLatin1Char('|'));
+        found.sort();
+        cell = found.join(QLatin1Char('|'));
+    }
+    QCOMPARE(read, expected);
 }
 
 QTEST_MAIN(TestPrintOutput)
