@@ -439,10 +439,33 @@ inline QString pdfSaved(const QString &path)
 
 // ---- Designer ----
 
-// Shown in place of a barcode whose value the symbology cannot hold.
-inline QString symbolNotEncodable(const QString &symbology, const QString &value)
+// A value quoted in a message: a long one only by its beginning, so that a hostile file cannot
+// fill the screen or take seconds to show.
+inline QString shortQuote(const QString &value, qsizetype most = 40)
 {
-    return QStringLiteral("%1 tidak dapat dibuat dari \"%2\"").arg(symbology, value);
+    return QLatin1Char('"') + (value.size() <= most ? value : value.left(most) + QChar(0x2026)) + QLatin1Char('"');
+}
+// Shown in place of a barcode whose value the symbology cannot hold, with why when that is known.
+inline QString symbolNotEncodable(const QString &symbology, const QString &value, const QString &why = {})
+{
+    const QString text = QStringLiteral("%1 tidak dapat dibuat dari %2").arg(symbology, shortQuote(value));
+    return why.isEmpty() ? text : text + QStringLiteral(": ") + why;
+}
+inline QString ean13NeedsDigits()
+{
+    return QStringLiteral("perlu 12 angka, atau 13 dengan angka pemeriksa");
+}
+inline QString ean13WrongCheckDigit(QChar given, QChar expected)
+{
+    return QStringLiteral("angka pemeriksa %1 salah, seharusnya %2").arg(given).arg(expected);
+}
+inline QString code128Latin1Only(const QString &character)
+{
+    return QStringLiteral("huruf \"%1\" tidak ada dalam Code 128").arg(character);
+}
+inline QString symbolValueHasNul()
+{
+    return QStringLiteral("berisi karakter NUL");
 }
 inline QString imageNotReadable(const QString &path)
 {

@@ -425,8 +425,8 @@ void DesignerWindow::buildObjectPanel(QWidget *panel)
     m_rotation->setObjectName(QStringLiteral("rotation"));
     m_symbology = new QComboBox;
     m_symbology->setObjectName(QStringLiteral("symbology"));
-    m_symbology->addItems(
-        {QStringLiteral("Code 128"), QStringLiteral("EAN-13"), QStringLiteral("DataMatrix"), QStringLiteral("QR")});
+    for (const Symbology s : Symbologies::all())
+        m_symbology->addItem(QString::fromLatin1(Symbologies::of(s).title), int(s));
     m_showValue = checkBox(QStringLiteral("Tampilkan nilai"));
     m_color = colorBox(false);
     m_color->setObjectName(QStringLiteral("color"));
@@ -582,7 +582,7 @@ void DesignerWindow::showObject()
     m_color->setEnabled(text || shape || o.kind == DesignObjectKind::Line);
     showColor(m_fill, o.fill);
     m_fill->setEnabled(shape);
-    m_symbology->setCurrentIndex(int(o.symbology));
+    m_symbology->setCurrentIndex(m_symbology->findData(int(o.symbology)));
     m_symbology->setEnabled(barcode);
     m_showValue->setChecked(o.showValue);
     m_showValue->setEnabled(barcode);
@@ -608,7 +608,7 @@ void DesignerWindow::applyObject()
     }
     if (o.kind == DesignObjectKind::Barcode) {
         o.text = m_text->text();
-        o.symbology = Symbology(m_symbology->currentIndex());
+        o.symbology = Symbology(m_symbology->currentData().toInt());
         o.showValue = m_showValue->isChecked();
     }
     if (const QColor c = colorOf(m_color); c.isValid())
@@ -674,8 +674,7 @@ int DesignerWindow::addEllipse()
 
 int DesignerWindow::addBarcode(Symbology symbology, const QString &value)
 {
-    const bool linear = symbology == Symbology::Code128 || symbology == Symbology::Ean13;
-    const QSizeF size = linear ? QSizeF(40, 12) : QSizeF(15, 15);
+    const QSizeF size = Symbologies::of(symbology).linear ? QSizeF(40, 12) : QSizeF(15, 15);
     return addAndSelect(DesignObject::makeBarcode(QRectF(m_editor.freePlace(size), size), symbology, value));
 }
 

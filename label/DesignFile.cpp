@@ -78,7 +78,6 @@ void writeRotation(QXmlStreamWriter &xml, const DesignObject &o)
 }
 
 const char *const shapeNames[] = {"rectangle", "round", "ellipse", "cd"};
-const char *const symbologyNames[] = {"code128", "ean13", "datamatrix", "qr"};
 
 QString colorText(const QColor &c)
 {
@@ -148,7 +147,7 @@ void writeObject(QXmlStreamWriter &xml, const DesignObject &o)
     case DesignObjectKind::Barcode:
         xml.writeStartElement(QStringLiteral("barcode"));
         writeRect(xml, o.rect);
-        xml.writeAttribute(QStringLiteral("symbology"), QLatin1String(symbologyNames[int(o.symbology)]));
+        xml.writeAttribute(QStringLiteral("symbology"), QLatin1String(Symbologies::of(o.symbology).fileName));
         xml.writeAttribute(QStringLiteral("show-value"), boolText(o.showValue));
         writeRotation(xml, o);
         xml.writeCharacters(o.text);
@@ -426,12 +425,15 @@ private:
 
     DesignObject barcode()
     {
-        const QString name = text(QStringLiteral("symbology"), QStringLiteral("code128"));
-        const auto it = std::find_if(std::begin(symbologyNames), std::end(symbologyNames),
-                                     [&](const char *known) { return name == QLatin1String(known); });
-        if (it == std::end(symbologyNames))
-            fail(QStringLiteral("symbology must be code128, ean13, datamatrix or qr"));
-        DesignObject o = DesignObject::makeBarcode(rect(), Symbology(it - std::begin(symbologyNames)), {});
+        const std::optional<Symbology> symbology = Symbologies::fromFileName(
+            text(QStringLiteral("symbology"), QString::fromLatin1(Symbologies::of(DesignObject().symbology).fileName)));
+        if (!symbology) {
+            QStringList names;
+            for (const Symbology s : Symbologies::all())
+                names << QString::fromLatin1(Symbologies::of(s).fileName);
+            fail(QStringLiteral("symbology must be one of %1").arg(names.join(QStringLiteral(", "))));
+        }
+        DesignObject o = DesignObject::makeBarcode(rect(), *symbology, {});
         o.showValue = text(QStringLiteral("show-value"), QStringLiteral("true")) != QLatin1String("false");
         o.rotation = rotation();
         o.text = m_xml.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);

@@ -34,7 +34,10 @@ void LabelArt::prepare(const LabelPage &page, const QVector<LabelRecord> &rows)
             if (value.isEmpty() || m_symbols.contains(k) || seen.contains(k))
                 continue;
             seen.insert(k);
-            wanted.append({o.symbology, value});
+            if (const std::optional<QString> why = Symbologies::whyNotEncodable(o.symbology, value))
+                m_symbols.insert(k, {State::Failed, QImage(), *why}); // never handed to the encoder
+            else
+                wanted.append({o.symbology, value});
         }
     }
     if (wanted.isEmpty())
@@ -83,17 +86,4 @@ void LabelArt::paintImage(QPainter &painter, const QByteArray &data, const QRect
     } else if (const auto &drawing = m_drawings.value(data)) {
         drawing->render(&painter, fitted(drawing->defaultSize().isEmpty() ? box.size() : QSizeF(drawing->defaultSize())));
     }
-}
-
-QString symbolText(Symbology symbology, const QString &value)
-{
-    if (symbology != Symbology::Ean13 || value.size() != 12)
-        return value;
-    int sum = 0;
-    for (int i = 0; i < 12; ++i) {
-        if (!value[i].isDigit())
-            return value;
-        sum += value[i].digitValue() * (i % 2 == 0 ? 1 : 3);
-    }
-    return value + QString::number((10 - sum % 10) % 10);
 }

@@ -42,6 +42,7 @@ public:
     {
         State state = State::NotRendered;
         QImage image;
+        QString why; // a failed value's reason, when one is known
     };
 
     // Without a renderer barcodes stay placeholders (the designer). Symbols kept are bounded by
@@ -70,6 +71,3 @@ private:
     mutable QHash<QByteArray, QImage> m_images;
     mutable QHash<QByteArray, std::shared_ptr<QSvgRenderer>> m_drawings;
 };
-
-// The digits a linear symbol shows under its bars: an EAN-13 gets its check digit.
-QString symbolText(Symbology symbology, const QString &value);

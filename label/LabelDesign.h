@@ -1,5 +1,7 @@
 #pragma once
 
+#include "label/Symbologies.h"
+
 #include <QByteArray>
 #include <QColor>
 #include <QMarginsF>
@@ -13,9 +15,6 @@
 
 // What a label shows. Positions and sizes are millimetres from the label's top-left corner.
 enum class DesignObjectKind { Text, Picture, Line, Frame, Barcode, Image, Ellipse };
-
-// The symbols a barcode object draws through the encoder.
-enum class Symbology { Code128, Ean13, DataMatrix, Qr };
 
 struct DesignObject
 {

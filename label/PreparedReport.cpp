@@ -226,14 +226,6 @@ void PreparedReport::paintOutlines(QPainter &painter, const LabelScale &scale, c
 
 namespace {
 
-const QString symbologyNames[] = {QStringLiteral("Code 128"), QStringLiteral("EAN-13"), QStringLiteral("DataMatrix"),
-                                  QStringLiteral("QR")};
-
-bool isLinear(Symbology s)
-{
-    return s == Symbology::Code128 || s == Symbology::Ean13;
-}
-
 QFont fontOf(const QString &family, double points, const LabelScale &scale)
 {
     QFont font(family);
@@ -261,7 +253,8 @@ void paintBarcode(QPainter &painter, const DesignObject &o, const QRectF &box, c
                   const LabelScale &scale)
 {
     const QString value = LabelFields::expand(o.text, row);
-    const QString name = symbologyNames[int(o.symbology)];
+    const SymbologyInfo &symbology = Symbologies::of(o.symbology);
+    const QString name = QString::fromLatin1(symbology.title);
     if (!art) {
         paintSymbolBox(painter, box, name + QLatin1Char('\n') + value, false, scale);
         return;
@@ -271,11 +264,11 @@ void paintBarcode(QPainter &painter, const DesignObject &o, const QRectF &box, c
     const LabelArt::Symbol symbol = art->symbol(o.symbology, value);
     if (symbol.state != LabelArt::State::Ready) {
         const bool failed = symbol.state == LabelArt::State::Failed;
-        paintSymbolBox(painter, box, failed ? Msg::symbolNotEncodable(name, value) : name + QLatin1Char('\n') + value, failed,
-                       scale);
+        paintSymbolBox(painter, box, failed ? Msg::symbolNotEncodable(name, value, symbol.why) : name + QLatin1Char('\n') + value,
+                       failed, scale);
         return;
     }
-    if (!isLinear(o.symbology)) {
+    if (!symbology.linear) {
         painter.drawImage(keepAspect(box, symbol.image.size()), symbol.image);
         return;
     }
@@ -289,7 +282,7 @@ void paintBarcode(QPainter &painter, const DesignObject &o, const QRectF &box, c
         painter.setFont(font);
         painter.setPen(o.color);
         painter.drawText(QRectF(box.left(), bars.bottom(), box.width(), textHeight), Qt::AlignHCenter | Qt::AlignBottom,
-                         symbolText(o.symbology, value));
+                         symbology.shownText(value));
     }
     painter.drawImage(bars, symbol.image);
 }

@@ -5,11 +5,11 @@ EncoderSymbols::EncoderSymbols(const QString &programFolder, int concurrentRuns)
 
 QStringList EncoderSymbols::arguments(Symbology symbology, const QString &value)
 {
-    // The encoder's symbology numbers. Linear symbols come without text (the label draws it at
-    // its own size) and every symbol with the quiet zone its scanners need.
-    static constexpr const char *numbers[] = {"20", "13", "71", "58"};
-    QStringList args{QStringLiteral("-b"), QLatin1String(numbers[int(symbology)]), QStringLiteral("--quietzones")};
-    if (symbology == Symbology::Code128 || symbology == Symbology::Ean13)
+    // Linear symbols come without text (the label draws it at its own size) and every symbol
+    // with the quiet zone its scanners need.
+    const SymbologyInfo &info = Symbologies::of(symbology);
+    QStringList args{QStringLiteral("-b"), QString::number(info.encoderNumber), QStringLiteral("--quietzones")};
+    if (info.linear)
         args << QStringLiteral("--notext");
     args << QStringLiteral("-d") << value;
     return args;

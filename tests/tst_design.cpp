@@ -181,7 +181,29 @@ QString decodeDataMatrix(const QImage &image)
     const ZXing::Result result = ZXing::ReadBarcode(view, hints);
     return result.isValid() ? QString::fromStdString(result.text()) : QString();
 }
+
+// Every symbol ZXing-C++ finds in a picture, as "FORMAT:text".
+QStringList decodeAny(const QImage &image)
+{
+    const QImage gray = image.convertToFormat(QImage::Format_Grayscale8);
+    const ZXing::ImageView view(gray.constBits(), gray.width(), gray.height(), ZXing::ImageFormat::Lum, int(gray.bytesPerLine()));
+    QStringList found;
+    for (const ZXing::Result &r : ZXing::ReadBarcodes(view, ZXing::DecodeHints()))
+        found << QString::fromStdString(ZXing::ToString(r.format())) + QLatin1Char(':') + QString::fromStdString(r.text());
+    return found;
+}
 #endif
+
+// How many pixels of a part of an image are clearly red.
+int redPixels(const QImage &image, const QRect &box)
+{
+    int red = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x)
+            if (const QColor c = image.pixelColor(x, y); c.red() > 150 && c.green() < 100)
+                ++red;
+    return red;
+}
 
 // A small SVG logo: a red disc.
 const QByteArray svgLogo = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"20\">"
@@ -207,6 +229,7 @@ private slots:
     void designFileKeepsRotationGridsOutlineAndOrder();
     void designFileKeepsBarcodesImagesShapesAndColours();
     void sheetOfBarcodesDecodesAndMarksWhatCannotBeEncoded();
+    void eachSymbologyPrintsItsValueOrNothing();
     void printMarksCropOutlinesAndMirror();
     void editorCommands_data();
     void editorCommands();
@@ -637,7 +660,8 @@ void TestDesign::sheetOfBarcodesDecodesAndMarksWhatCannotBeEncoded()
         rows << record;
     }
     PreparedReport prepared(page, rows, std::make_shared<EncoderSymbols>(folder.path()));
-    QCOMPARE(prepared.symbolRunCount(), 4 + 4 + 4); // one run per distinct value of each symbology
+    // One run per distinct value of each symbology; the EAN-13 of letters never reaches the encoder.
+    QCOMPARE(prepared.symbolRunCount(), 4 + 3 + 4);
 
     const QString pdf = folder.file(QStringLiteral("barcodes.pdf"));
     QVERIFY(ReportOutput::savePdf(prepared, pdf, QStringLiteral("barcodes")));
@@ -668,16 +692,85 @@ void TestDesign::sheetOfBarcodesDecodesAndMarksWhatCannotBeEncoded()
     }
     const auto redIn = [&](int cell) {
         const QRectF mm = page.objects[1].rect.translated(page.sheet.labelRect(cell).topLeft());
-        const QRect box = QRectF(mm.topLeft() * 4, mm.size() * 4).toRect();
-        int red = 0;
-        for (int y = box.top(); y <= box.bottom(); ++y)
-            for (int x = box.left(); x <= box.right(); ++x)
-                if (const QColor c = colour.pixelColor(x, y); c.red() > 150 && c.green() < 100)
-                    ++red;
-        return red;
+        return redPixels(colour, QRectF(mm.topLeft() * 4, mm.size() * 4).toRect());
     };
     QVERIFY(redIn(4) > 100);
     QCOMPARE(redIn(0), 0);
+#endif
+}
+
+void TestDesign::eachSymbologyPrintsItsValueOrNothing()
+{
+    // One label per row, its value in the column of its symbology: printed to PDF by the real
+    // encoder and read back. A value the symbology cannot carry exactly prints no symbol at all,
+    // only the red box that says why.
+#ifndef SIGILORA_HAVE_ZXING
+    QSKIP("needs ZXing-C++ (libzxing-dev, which scripts/test installs)");
+#else
+    for (const char *tool : {"zint", "pdftoppm"})
+        if (!QrLabels::haveTool(QString::fromLatin1(tool)))
+            QSKIP("needs zint and pdftoppm (scripts/test installs them)");
+    struct Row
+    {
+        Symbology symbology;
+        QString value;
+        QString read; // "FORMAT:text" as decoded; empty when refused
+        QString why; // the reason the red box gives
+    };
+    const QString digits = Msg::ean13NeedsDigits();
+    const QList<Row> table = {
+        {Symbology::Ean13, "590123412345", "EAN-13:5901234123457", {}},
+        {Symbology::Ean13, "5901234123457", "EAN-13:5901234123457", {}},
+        {Symbology::Ean13, "5901234123458", {}, Msg::ean13WrongCheckDigit(u'8', u'7')},
+        {Symbology::Ean13, "12", {}, digits}, // the encoder made a 2-digit add-on of it
+        {Symbology::Ean13, "1234567", {}, digits}, // an EAN-8
+        {Symbology::Ean13, "12345678", {}, digits}, // a zero-padded UPC
+        {Symbology::Ean13, "59012341234578", {}, digits},
+        {Symbology::Ean13, "590123412345+12", {}, digits},
+        {Symbology::Ean13, " 590123412345", {}, digits},
+        {Symbology::Ean13, QString::fromUtf8("٥٩٠١٢٣٤١٢٣٤٥"), {}, digits}, // digits, but not the encoder's
+        {Symbology::Code128, QString::fromUtf8("Café 5/x"), QString::fromUtf8("Code128:Café 5/x"), {}},
+        {Symbology::Code128, QString::fromUtf8("Rak 日本"), {}, Msg::code128Latin1Only(QString::fromUtf8("日"))},
+        {Symbology::Code128, QStringLiteral("A") + QChar(0) + QStringLiteral("B"), {}, Msg::symbolValueHasNul()},
+        {Symbology::DataMatrix, QString::fromUtf8("価格 Rp 5.000"), QString::fromUtf8("DataMatrix:価格 Rp 5.000"), {}},
+        {Symbology::Qr, QString::fromUtf8("Ünïcode €"), QString::fromUtf8("QRCode:Ünïcode €"), {}},
+    };
+    WorkingFolder folder;
+    ProgramFolder::addEncoder(folder.path());
+    LabelPage page;
+    page.sheet.pageSize = customPageSize(QSizeF(210, 300));
+    page.sheet.columns = 2;
+    page.sheet.rows = 8;
+    page.sheet.labelSize = QSizeF(100, 36);
+    const QStringList fields = {"[INFO1]", "[INFO2]", "[INFO3]", "[INFO4]"};
+    const LabelColumn columns[] = {LabelColumn::Info1, LabelColumn::Info2, LabelColumn::Info3, LabelColumn::Info4};
+    for (const Symbology s : Symbologies::all())
+        page.objects << DesignObject::makeBarcode(QRectF(10, 4, 80, 28), s, fields[int(s)]);
+    QVector<LabelRecord> rows;
+    for (const Row &r : table) {
+        LabelRecord record;
+        record.setValue(columns[int(r.symbology)], r.value);
+        rows << record;
+    }
+    PreparedReport prepared(page, rows, std::make_shared<EncoderSymbols>(folder.path()));
+    const QString pdf = folder.file(QStringLiteral("rules.pdf"));
+    QVERIFY(ReportOutput::savePdf(prepared, pdf, QStringLiteral("rules")));
+    constexpr int dpi = 300;
+    const double k = dpi / 25.4;
+    const QImage sheet = QrLabels::renderPage(pdf, 1, dpi);
+    QImage colour(page.sheet.paperSizeMm().toSize() * 4, QImage::Format_RGB32);
+    colour.fill(Qt::white);
+    {
+        QPainter painter(&colour);
+        prepared.paintPage(painter, 0, LabelScale{4, 4 * 25.4 / 72}, QRectF());
+    }
+    for (int i = 0; i < table.size(); ++i) {
+        const Row &r = table[i];
+        QCOMPARE(Symbologies::whyNotEncodable(r.symbology, r.value).value_or(QString()), r.why);
+        const QRectF cell = page.sheet.labelRect(i);
+        QCOMPARE(decodeAny(sheet.copy(QRectF(cell.topLeft() * k, cell.size() * k).toRect())).join(QLatin1Char('|')), r.read);
+        QCOMPARE(redPixels(colour, QRectF(cell.topLeft() * 4, cell.size() * 4).toRect()) > 100, r.read.isEmpty());
+    }
 #endif
 }
 

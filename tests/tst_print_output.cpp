@@ -143,6 +143,7 @@ private slots:
     void previewPrintsThroughTheDialogAndSaysWhatWentWhere();
     void previewCommandsReportTheirErrors();
     void previewPrintOfBarcodesKeepsEachPageItsOwnLabels();
+    void symbolsOfAPageOutliveARepaintThatNeedsOthers();
 };
 
 void TestPrintOutput::eachConnectionPrintsItsOwnJob()
@@ -964,6 +965,38 @@ void TestPrintOutput::previewPrintOfBarcodesKeepsEachPageItsOwnLabels()
         cell = found.join(QLatin1Char('|'));
     }
     QCOMPARE(read, expected);
+}
+
+void TestPrintOutput::symbolsOfAPageOutliveARepaintThatNeedsOthers()
+{
+    // While a page's symbols are made, a repaint prepares another page whose symbols would
+    // overflow the kept ones: what the first page was given must still be there to print.
+    struct Renderer : SymbolRenderer
+    {
+        std::function<void()> meanwhile;
+        void renderEach(const QVector<Request> &requests, const Deliver &deliver) override
+        {
+            for (int i = 0; i < requests.size(); ++i) {
+                deliver(i, StoredPicture::pngBytes(QrLabels::storedPicture(requests[i].value)));
+                if (i == 0 && meanwhile)
+                    std::exchange(meanwhile, {})();
+            }
+        }
+    };
+    const auto renderer = std::make_shared<Renderer>();
+    LabelArt art(renderer, 2);
+    LabelPage page;
+    page.objects << DesignObject::makeBarcode(QRectF(0, 0, 20, 20), Symbology::Qr, QStringLiteral("[QRCODE]"));
+    const auto rows = [](const QStringList &codes) {
+        QVector<LabelRecord> out;
+        for (const QString &c : codes)
+            out << TestRecords::make(c);
+        return out;
+    };
+    renderer->meanwhile = [&] { art.prepare(page, rows({"C", "D"})); };
+    art.prepare(page, rows({"A", "B"}));
+    for (const char *code : {"A", "B", "C", "D"})
+        QCOMPARE(art.symbol(Symbology::Qr, QLatin1String(code)).state, LabelArt::State::Ready);
 }
 
 QTEST_MAIN(TestPrintOutput)
