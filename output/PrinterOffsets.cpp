@@ -5,7 +5,6 @@
 #include "core/SafeFile.h"
 
 #include <QFile>
-#include <QLocale>
 
 #include <cmath>
 
@@ -36,22 +35,6 @@ Entry parse(const QByteArray &line)
 const QByteArray header = "# Geser kalibrasi tiap printer: ke kanan (mm), ke bawah (mm), nama printer";
 
 } // namespace
-
-std::optional<double> PrinterOffsets::millimetresFromText(QStringView text)
-{
-    QString plain = text.trimmed().toString();
-    if (plain.count(QLatin1Char('.')) + plain.count(QLatin1Char(',')) > 1)
-        return std::nullopt;
-    plain.replace(QLatin1Char(','), QLatin1Char('.'));
-    for (const QChar c : plain)
-        if (!c.isDigit() && c != QLatin1Char('.') && c != QLatin1Char('-') && c != QLatin1Char('+'))
-            return std::nullopt; // no exponents, no "nan"
-    bool ok = false;
-    const double value = QLocale::c().toDouble(plain, &ok);
-    if (!ok || !std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
 
 PrinterOffsets PrinterOffsets::load(const QString &path)
 {

@@ -15,10 +15,6 @@ public:
     static constexpr double Limit = 20.0; // mm either way
     static QString fileName() { return QStringLiteral("kalibrasi.txt"); }
 
-    // An offset as typed: a dot or a comma marks the decimals, as people write either; there are
-    // no thousands here to group. No value for other text, or for what is not a finite number.
-    static std::optional<double> millimetresFromText(QStringView text);
-
     // A missing file holds no offsets. Throws AppError when the file cannot be read.
     static PrinterOffsets load(const QString &path);
     // Written whole through SafeFile. Throws AppError.

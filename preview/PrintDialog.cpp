@@ -1,6 +1,7 @@
 #include "preview/PrintDialog.h"
 
 #include "output/SystemPrinter.h"
+#include "ui/DecimalBox.h"
 #include "ui/FormKit.h"
 
 #include "core/AppError.h"
@@ -16,7 +17,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -24,30 +24,9 @@ namespace {
 
 using FormKit::addRow;
 
-// Shows millimetres the Indonesian way and takes a dot or a comma as the decimal mark: "1.0" is
-// one millimetre, never ten. Leaving the field shows the number as it was understood.
-class OffsetSpinBox : public QDoubleSpinBox
-{
-public:
-    QValidator::State validate(QString &input, int &) const override
-    {
-        const QString text = input.trimmed();
-        if (const auto mm = PrinterOffsets::millimetresFromText(text))
-            return *mm >= minimum() && *mm <= maximum() ? QValidator::Acceptable : QValidator::Invalid;
-        // What may still become a number: a sign or a mark alone, or nothing yet.
-        static const QRegularExpression start(QStringLiteral("^[+-]?[0-9]*[.,]?[0-9]*$"));
-        return start.match(text).hasMatch() ? QValidator::Intermediate : QValidator::Invalid;
-    }
-    double valueFromText(const QString &text) const override
-    {
-        return PrinterOffsets::millimetresFromText(text).value_or(value());
-    }
-    void fixup(QString &input) const override { input = textFromValue(value()); }
-};
-
 QDoubleSpinBox *offsetBox()
 {
-    auto *box = new OffsetSpinBox;
+    auto *box = new DecimalBox; // millimetres the Indonesian way, typed with a dot or a comma
     box->setRange(-PrinterOffsets::Limit, PrinterOffsets::Limit);
     box->setDecimals(2);
     box->setSingleStep(0.1);

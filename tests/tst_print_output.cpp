@@ -2,6 +2,7 @@
 // label on a partly used sheet, copies and page ranges, calibration and its test print, papers
 // a printer does not offer, and the print dialog.
 #include "core/AppError.h"
+#include "core/DecimalText.h"
 #include "core/Messages.h"
 #include "label/DesignFile.h"
 #include "label/PictureCache.h"
@@ -23,6 +24,7 @@
 #include "tests/support/FakeDialogs.h"
 #include "tests/support/PrintFixtures.h"
 #include "tests/support/ProgramFolder.h"
+#include "ui/LengthBox.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -134,8 +136,8 @@ private slots:
     void paperThePrinterDoesNotOffer();
     void stoppingLeavesNothingBehind();
     void printDialogChoosesPrinterRangeStartAndOffset();
-    void calibrationFieldTakesADotOrAComma_data();
-    void calibrationFieldTakesADotOrAComma();
+    void lengthFieldsTakeADotOrAComma_data();
+    void lengthFieldsTakeADotOrAComma();
     void calibrationFileThatCannotBeUsedDoesNotStopPrinting();
     void printerStatesAreNamed_data();
     void printerStatesAreNamed();
@@ -632,7 +634,7 @@ void TestPrintOutput::printDialogChoosesPrinterRangeStartAndOffset()
                           "Mulai dari label ke-", "Printer", "Salinan", "Sampai halaman"}));
 }
 
-void TestPrintOutput::calibrationFieldTakesADotOrAComma_data()
+void TestPrintOutput::lengthFieldsTakeADotOrAComma_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<double>("mm"); // NaN: not an offset
@@ -648,12 +650,12 @@ void TestPrintOutput::calibrationFieldTakesADotOrAComma_data()
     QTest::newRow("empty") << "" << qQNaN() << "";
 }
 
-void TestPrintOutput::calibrationFieldTakesADotOrAComma()
+void TestPrintOutput::lengthFieldsTakeADotOrAComma()
 {
     QFETCH(QString, typed);
     QFETCH(double, mm);
     QFETCH(QString, shown);
-    const auto parsed = PrinterOffsets::millimetresFromText(typed);
+    const auto parsed = DecimalText::read(typed);
     if (qIsNaN(mm)) {
         QVERIFY(!parsed);
         return;
@@ -674,6 +676,13 @@ void TestPrintOutput::calibrationFieldTakesADotOrAComma()
     QCOMPARE(across->value(), mm);
     QCOMPARE(across->text(), shown);
     QCOMPARE(dialog.choice().offsetMm, QPointF(mm, 0));
+    // The designer's lengths are typed the same way, also where the locale groups thousands with dots.
+    LengthBox length(-1000, 1000);
+    length.setLocale(QLocale(QLocale::Indonesian, QLocale::Indonesia));
+    length.selectAll();
+    QTest::keyClicks(&length, typed);
+    length.interpretText(); // as Enter or leaving the field does
+    QCOMPARE(length.value(), mm);
 }
 
 void TestPrintOutput::calibrationFileThatCannotBeUsedDoesNotStopPrinting()
