@@ -327,8 +327,9 @@ void TFormMain::connectStore()
             attempt();
         }
         m_othersWatch.start();
+        // Which of several label lists this is: the server and database, never a password.
+        setWindowTitle(QStringLiteral("Sigilora - ") + store.SQLCon.displayName());
     }
-    setWindowTitle(QStringLiteral("Sigilora - ") + store.SQLCon.displayName());
 }
 
 void TFormMain::showEvent(QShowEvent *event)
