@@ -479,6 +479,19 @@ inline QString stockNameMissing()
 {
     return QStringLiteral("Nama ukuran tidak boleh kosong");
 }
+inline QString xmlBrokenAt(qint64 line, const QString &why)
+{
+    return QStringLiteral("XML rusak di baris %1: %2").arg(line).arg(why);
+}
+// A file of label templates that cannot be read whole is never written over.
+inline QString templatesFileNotWhole(const QString &path, const QString &why)
+{
+    return QStringLiteral("Berkas %1 tidak terbaca utuh (%2). Berkas itu tidak diubah; perbaiki dulu.").arg(path, why);
+}
+inline QString stockFileNotWhole(const QString &file, const QString &why)
+{
+    return QStringLiteral("Berkas stok %1 tidak terbaca utuh (%2): ukuran sesudah kesalahan itu tidak tampil.").arg(file, why);
+}
 inline QString stockSaved(const QString &name, const QString &path)
 {
     return QStringLiteral("Ukuran \"%1\" tersimpan di %2").arg(name, path);

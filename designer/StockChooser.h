@@ -27,8 +27,9 @@ public:
     // sizes cannot be saved.
     using SaveCustom = std::function<void(const QString &name, const SheetLayout &sheet)>;
     void setSaveCustom(SaveCustom save);
-    // Saves the custom size under the name and shows it in the stock list.
-    void saveCustom(const QString &name);
+    // Saves the custom size under the name and shows it in the stock list. False when it was not
+    // saved: a missing name, or a file that cannot be written, is said beside the fields.
+    bool saveCustom(const QString &name);
 
     void search(const QString &text);
     int shownCount() const;
@@ -60,5 +61,6 @@ private:
     QSpinBox *m_columns = nullptr, *m_rows = nullptr;
     QPushButton *m_create = nullptr, *m_cancel = nullptr, *m_saveCustomButton = nullptr;
     QLineEdit *m_customName = nullptr;
+    QLabel *m_note = nullptr;
     SaveCustom m_saveCustom;
 };

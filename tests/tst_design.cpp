@@ -21,15 +21,18 @@
 #include "tests/support/QrLabels.h"
 #include "tests/support/TestFiles.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDirIterator>
 #include <QDoubleSpinBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTableView>
 #include <QTest>
 
 #ifdef SIGILORA_HAVE_ZXING
@@ -226,6 +229,7 @@ private slots:
     void searchFindsMakersPartsAndSizes();
     void missingCatalogueStillOffersCustomSizes();
     void customStockIsKeptAndAddsToTheCatalogue();
+    void brokenTemplatesFileIsNeverSavedOver();
     void designFileKeepsRotationGridsOutlineAndOrder();
     void designFileKeepsBarcodesImagesShapesAndColours();
     void sheetOfBarcodesDecodesAndMarksWhatCannotBeEncoded();
@@ -427,14 +431,37 @@ void TestDesign::searchFindsMakersPartsAndSizes()
         return found;
     };
     QVERIFY(parts(QStringLiteral("3474")).contains(QStringLiteral("Zweckform 3474")));
-    for (const QString &size : {QStringLiteral("70 x 37"), QStringLiteral("70x37"), QStringLiteral("70 × 37 MM")}) {
-        const QStringList found = parts(size);
-        QVERIFY2(found.contains(QStringLiteral("Zweckform 3474")), qPrintable(size));
-        for (int i : stock.search(size)) // 70 × 37 mm, or a size that begins so (70 × 37.1 mm)
-            QVERIFY(stock.products()[i].sizeText.contains(QStringLiteral("70 × 37")));
+    // A size is the label's within a millimetre either way round, never a piece of another number.
+    const auto near = [](const QSizeF &a, const QSizeF &b) {
+        return std::abs(a.width() - b.width()) <= 1 && std::abs(a.height() - b.height()) <= 1;
+    };
+    const struct
+    {
+        QString query;
+        QSizeF label;
+        QString part;
+    } sizes[] = {{"70 x 37", {70, 37}, "Zweckform 3474"},
+                 {"70x37", {70, 37}, "Zweckform 3474"},
+                 {"70 × 37 MM", {70, 37}, "Zweckform 3474"},
+                 {"37 x 70", {70, 37}, "Zweckform 3474"},
+                 {"99 x 38", {99.1, 38.1}, "Avery L7163"}, // the user guide's own example
+                 {"99,1 x 38,1 mm", {99.1, 38.1}, "Avery L7163"},
+                 {"2.625 x 1 in", {66.675, 25.4}, "Avery 5160"},
+                 {"50 x 25", {50, 25}, ""}};
+    for (const auto &[query, label, part] : sizes) {
+        const QStringList found = parts(query);
+        QVERIFY2(!found.isEmpty() && (part.isEmpty() || found.contains(part)), qPrintable(query));
+        for (int i : stock.search(query)) {
+            const SheetLayout &sheet = stock.products()[i].sheet;
+            QVERIFY2(near(sheet.labelSize, label) || near(sheet.labelSize, label.transposed()),
+                     qPrintable(query + QStringLiteral(" found ") + stock.products()[i].sizeText));
+        }
     }
+    // Words match whole words or their starts.
     QVERIFY(parts(QStringLiteral("zweckform 3474")).contains(QStringLiteral("Zweckform 3474")));
-    QVERIFY(parts(QStringLiteral("2.625 x 1 in")).contains(QStringLiteral("Avery 5160")));
+    QVERIFY(parts(QStringLiteral("automobile")).contains(QStringLiteral("Online Labels OL2319")));
+    QVERIFY(parts(QStringLiteral("Auto")).contains(QStringLiteral("Online Labels OL2319")));
+    QVERIFY(!parts(QStringLiteral("Tom")).contains(QStringLiteral("Online Labels OL2319")));
     QCOMPARE(parts(QStringLiteral("no such label anywhere")), QStringList());
     QCOMPARE(stock.search(QString()).size(), stock.products().size());
 
@@ -454,6 +481,32 @@ void TestDesign::searchFindsMakersPartsAndSizes()
     QCOMPARE(design->page->objects[0].kind, DesignObjectKind::Picture);
     QCOMPARE(LabelFields::fieldsUsed(design->page->objects[1].text + design->page->objects[2].text),
              QStringList({"QRCODE", "INFO1"}));
+
+    // Enter makes the design of the product chosen, from the search field as from the list; it
+    // never presses "Simpan ke daftar stok".
+    const StockProduct *l7163 = findProduct(stock, QStringLiteral("Avery"), QStringLiteral("L7163"));
+    QVERIFY(l7163);
+    for (const bool fromList : {false, true}) {
+        StockChooser window(stock);
+        int saved = 0;
+        window.setSaveCustom([&](const QString &, const SheetLayout &) { ++saved; });
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTest::keyClicks(&window.searchField(), QStringLiteral("99 x 38"));
+        int found = 0;
+        while (window.productAt(found) && window.productAt(found)->part != l7163->part)
+            ++found;
+        QVERIFY(window.productAt(found));
+        window.chooseRow(found);
+        QWidget *focus = fromList ? static_cast<QWidget *>(window.findChild<QTableView *>(QStringLiteral("stockList")))
+                                  : &window.searchField();
+        focus->setFocus();
+        QTest::keyClick(focus, Qt::Key_Return);
+        QCOMPARE(window.result(), int(QDialog::Accepted));
+        QCOMPARE(saved, 0);
+        QCOMPARE(window.design()->page->sheet, l7163->sheet);
+    }
 }
 
 void TestDesign::missingCatalogueStillOffersCustomSizes()
@@ -505,8 +558,9 @@ void TestDesign::customStockIsKeptAndAddsToTheCatalogue()
     chooser.setSaveCustom([&](const QString &name, const SheetLayout &sheet) { designer.saveCustomStock(name, sheet); });
     chooser.chooseCustom(QSizeF(100, 150), QSizeF(62, 29), 1, 4);
     const SheetLayout custom = *chooser.chosenSheet();
-    QVERIFY_THROWS_EXCEPTION(AppError, chooser.saveCustom(QStringLiteral("  ")));
-    chooser.saveCustom(QStringLiteral("Rak gudang"));
+    QVERIFY(!chooser.saveCustom(QStringLiteral("  "))); // said beside the name, not as an error
+    QCOMPARE(chooser.findChild<QLabel *>(QStringLiteral("customNote"))->text(), Msg::stockNameMissing());
+    QVERIFY(chooser.saveCustom(QStringLiteral("Rak gudang")));
     QCOMPARE(chooser.shownCount(), 1);
     QCOMPARE(chooser.productAt(0)->brand, UserTemplates::brand());
     QCOMPARE(chooser.productAt(0)->sheet.labelSize, custom.labelSize);
@@ -531,6 +585,46 @@ void TestDesign::customStockIsKeptAndAddsToTheCatalogue()
     QVERIFY(!stock.search(QStringLiteral("3474")).isEmpty());
     // The file is the catalogue's own format: the catalogue reader alone takes it.
     QCOMPARE(LabelStock::load(work.file(QStringLiteral("templates"))).products().size(), 2);
+}
+
+void TestDesign::brokenTemplatesFileIsNeverSavedOver()
+{
+    // Three sizes kept by the program, then the second's description edited by hand into XML
+    // that does not read. The chooser says so, and saving a fourth leaves the file as it is.
+    WorkingFolder folder;
+    Database noDatabase;
+    PrintList printList(noDatabase);
+    PrintListDataSet data(printList);
+    LabelReport report(data);
+    LabelDesigner designer(report);
+    designer.setStockFolder(folder.file(QStringLiteral("no-catalogue")));
+    designer.setUserTemplatesFolder(folder.file(QStringLiteral("templates")));
+    SheetLayout sheet;
+    sheet.pageSize = customPageSize(QSizeF(100, 150));
+    sheet.labelSize = QSizeF(62, 29);
+    for (const QString &name : {QStringLiteral("Rak satu"), QStringLiteral("Rak dua"), QStringLiteral("Rak tiga")})
+        designer.saveCustomStock(name, sheet);
+    const QString file = UserTemplates::filePath(folder.file(QStringLiteral("templates")));
+    QByteArray broken = read(file);
+    QVERIFY(broken.contains("description=\"Rak dua\""));
+    broken.replace("description=\"Rak dua\"", "description=\"Rak & gudang\"");
+    write(file, broken);
+    const qint64 line = broken.left(broken.indexOf("Rak & gudang")).count('\n') + 1;
+
+    LabelDesigner restarted(report);
+    restarted.setStockFolder(folder.file(QStringLiteral("no-catalogue")));
+    restarted.setUserTemplatesFolder(folder.file(QStringLiteral("templates")));
+    StockChooser chooser(restarted.stock());
+    chooser.setSaveCustom([&](const QString &name, const SheetLayout &s) { restarted.saveCustomStock(name, s); });
+    QCOMPARE(chooser.shownCount(), 1);
+    const auto *problems = chooser.findChild<QLabel *>(QStringLiteral("stockProblems"));
+    QVERIFY(problems);
+    QVERIFY2(problems->text().contains(QStringLiteral("baris %1").arg(line)), qPrintable(problems->text()));
+    chooser.chooseCustom(QSizeF(100, 150), QSizeF(62, 30));
+    QVERIFY(!chooser.saveCustom(QStringLiteral("Rak empat")));
+    const QString note = chooser.findChild<QLabel *>(QStringLiteral("customNote"))->text();
+    QVERIFY2(note.contains(file) && note.contains(QStringLiteral("baris %1").arg(line)), qPrintable(note));
+    QCOMPARE(read(file), broken);
 }
 
 void TestDesign::designFileKeepsRotationGridsOutlineAndOrder()
