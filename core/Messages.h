@@ -439,11 +439,15 @@ inline QString pdfSaved(const QString &path)
 
 // ---- Designer ----
 
-// A value quoted in a message: a long one only by its beginning, so that a hostile file cannot
+// A value shown in a message: a long one only by its beginning, so that a hostile file cannot
 // fill the screen or take seconds to show.
-inline QString shortQuote(const QString &value, qsizetype most = 40)
+inline QString shortPiece(QStringView value, qsizetype most = 40)
 {
-    return QLatin1Char('"') + (value.size() <= most ? value : value.left(most) + QChar(0x2026)) + QLatin1Char('"');
+    return value.size() <= most ? value.toString() : value.left(most).toString() + QChar(0x2026);
+}
+inline QString shortQuote(QStringView value)
+{
+    return QLatin1Char('"') + shortPiece(value) + QLatin1Char('"');
 }
 // Shown in place of a barcode whose value the symbology cannot hold, with why when that is known.
 inline QString symbolNotEncodable(const QString &symbology, const QString &value, const QString &why = {})
@@ -466,6 +470,18 @@ inline QString code128Latin1Only(const QString &character)
 inline QString symbolValueHasNul()
 {
     return QStringLiteral("berisi karakter NUL");
+}
+inline QString labelObjectsAtMost(qsizetype most)
+{
+    return QStringLiteral("Satu label memuat paling banyak %1 objek").arg(most);
+}
+inline QString labelTextAtMost(qsizetype most, qsizetype typed)
+{
+    return QStringLiteral("Satu teks paling banyak %1 karakter (ini %2)").arg(most).arg(typed);
+}
+inline QString labelTextsAtMost(qsizetype most, qsizetype all)
+{
+    return QStringLiteral("Semua teks satu label bersama paling banyak %1 karakter (ini %2)").arg(most).arg(all);
 }
 inline QString imageNotReadable(const QString &path)
 {

@@ -367,6 +367,8 @@ void DesignerWindow::buildSheetPanel(QWidget *panel)
     m_labelHeight->setObjectName(QStringLiteral("labelHeight"));
     m_columns = counter();
     m_rows = counter();
+    m_columns->setObjectName(QStringLiteral("columns"));
+    m_rows->setObjectName(QStringLiteral("rows"));
     // Stock whose labels overlap their neighbours' boxes has negative gaps.
     m_gapAcross = millimetres(-1000, 1000);
     m_gapDown = millimetres(-1000, 1000);
@@ -800,7 +802,18 @@ void DesignerWindow::reject()
 
 void DesignerWindow::command(const std::function<void()> &handler)
 {
-    runReportedBy(m_services.dialogs, handler);
+    runReportedBy(
+        m_services.dialogs,
+        [&] {
+            try {
+                handler();
+            } catch (const InputRefused &) {
+                showSheet(); // the panels show what holds, not what was refused
+                showObject();
+                throw;
+            }
+        },
+        this);
 }
 
 void DesignerWindow::updateTitle()

@@ -240,7 +240,7 @@ void PreviewWindow::refresh()
 
 void PreviewWindow::run(const std::function<void()> &command)
 {
-    runReportedBy(m_services.dialogs, command);
+    runReportedBy(m_services.dialogs, command, this);
 }
 
 Progress PreviewWindow::progress(const QString &text)

@@ -32,6 +32,7 @@
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QTableView>
 #include <QTest>
 
@@ -232,6 +233,8 @@ private slots:
     void brokenTemplatesFileIsNeverSavedOver();
     void designFileKeepsRotationGridsOutlineAndOrder();
     void designFileKeepsBarcodesImagesShapesAndColours();
+    void designFileBoundsWorkAndQuotesShortly_data();
+    void designFileBoundsWorkAndQuotesShortly();
     void sheetOfBarcodesDecodesAndMarksWhatCannotBeEncoded();
     void eachSymbologyPrintsItsValueOrNothing();
     void printMarksCropOutlinesAndMirror();
@@ -713,6 +716,39 @@ void TestDesign::designFileKeepsBarcodesImagesShapesAndColours()
     QByteArray badImage = read(path);
     badImage.replace("<image x=\"0\" y=\"0\" width=\"10\" height=\"5\">", "<image x=\"0\" y=\"0\" width=\"10\" height=\"5\">!!");
     QVERIFY_THROWS_EXCEPTION(AppError, DesignFile::parse(badImage, path));
+}
+
+void TestDesign::designFileBoundsWorkAndQuotesShortly_data()
+{
+    QTest::addColumn<QByteArray>("objects");
+    QTest::addColumn<QString>("says");
+    const QByteArray mega(1 << 20, 'a');
+    const QByteArray text10k = "<text x=\"1\" y=\"1\" width=\"9\" height=\"9\">" + QByteArray(10000, 'w') + "</text>\n";
+    QTest::newRow("colour of a megabyte") << "<frame x=\"1\" y=\"1\" width=\"9\" height=\"9\" fill=\"#" + mega + "\"/>"
+                                          << "fill=\"#" + QString(39, QLatin1Char('a')) + QChar(0x2026) + "\" is not a colour";
+    QTest::newRow("number of a megabyte") << "<frame x=\"" + QByteArray(1 << 20, '9') + "\" y=\"1\" width=\"9\" height=\"9\"/>"
+                                          << "x=\"" + QString(40, QLatin1Char('9')) + QChar(0x2026) + "\" is not a number";
+    QTest::newRow("long element name") << "<" + QByteArray(4000, 'a') + "/>"
+                                       << "unexpected element <" + QString(40, QLatin1Char('a')) + QChar(0x2026) + ">";
+    // Each text within its own bound, the third past the label's: refused on its line, with the numbers.
+    QTest::newRow("texts of a label together")
+        << text10k + text10k + text10k << "(line 6: the texts of a label may hold at most 20000 characters together (30000";
+}
+
+void TestDesign::designFileBoundsWorkAndQuotesShortly()
+{
+    QFETCH(QByteArray, objects);
+    QFETCH(QString, says);
+    const QByteArray file =
+        "<label-design version=\"3\">\n<page>\n<labels width=\"70\" height=\"37\" columns=\"1\" rows=\"1\"/>\n" + objects
+        + "\n</page>\n</label-design>\n";
+    try {
+        DesignFile::parse(file, QStringLiteral("big.lrf"));
+        QFAIL("read");
+    } catch (const AppError &e) {
+        QVERIFY2(e.message().contains(says), qPrintable(e.message().left(300)));
+        QVERIFY2(e.message().size() < 300, qPrintable(e.message().left(300)));
+    }
 }
 
 void TestDesign::sheetOfBarcodesDecodesAndMarksWhatCannotBeEncoded()
@@ -1198,6 +1234,23 @@ void TestDesign::commandErrorsAreReportedWhereTheyStart()
     f.designer.setRunner([&](DesignerWindow &window) {
         window.findChild<QAction *>(QStringLiteral("Simpan sebagai..."))->trigger(); // through Qt: nothing may unwind
         QCOMPARE(f.dialogs.errors, QStringList{Msg::unableToCreateFile(unwritable)});
+
+        // A value typed that the design does not take is said in an Information box, and the
+        // field shows what holds again; the error report stays for what goes wrong.
+        window.addText(QStringLiteral("[QRCODE]"));
+        auto *text = window.findChild<QLineEdit *>(QStringLiteral("objectText"));
+        text->setText(QString(LabelPage::MaxTextChars + 1, QLatin1Char('w')));
+        emit text->editingFinished();
+        auto *rows = window.findChild<QSpinBox *>(QStringLiteral("rows"));
+        rows->setValue(1);
+        window.findChild<QSpinBox *>(QStringLiteral("columns"))->setValue(1000);
+        rows->setValue(1000);
+        QCOMPARE(f.dialogs.informations,
+                 (QStringList{Msg::labelTextAtMost(LabelPage::MaxTextChars, LabelPage::MaxTextChars + 1),
+                              Msg::tooManyLabelsOnSheet(SheetLayout::MaxLabelsPerPage)}));
+        QCOMPARE(f.dialogs.errors.size(), 1);
+        QCOMPARE(text->text(), QStringLiteral("[QRCODE]"));
+        QCOMPARE(rows->value(), window.editor().page().sheet.rows);
     });
     f.report.DesignReport();
 }

@@ -630,8 +630,14 @@ void TestPrint::editorStepsUndoAndRedo()
     QCOMPARE(page, end);
     QVERIFY(changes > 0);
 
+    // What the design file would refuse, or takes long to draw on every label, is not made.
     sheet.rows = 0;
-    QVERIFY_THROWS_EXCEPTION(AppError, editor.changeSheet(sheet));
+    QVERIFY_THROWS_EXCEPTION(InputRefused, editor.changeSheet(sheet));
+    const QString long10k(LabelPage::MaxTextChars, QLatin1Char('w'));
+    QVERIFY_THROWS_EXCEPTION(InputRefused, editor.changeObject(0, DesignObject::makeText(QRectF(), long10k + QLatin1Char('w'))));
+    editor.changeObject(0, DesignObject::makeText(QRectF(), long10k));
+    QVERIFY_THROWS_EXCEPTION(InputRefused, editor.paste(QVector<DesignObject>(2, page.objects[0])));
+    editor.undo();
     QCOMPARE(page, end);
     editor.markSaved();
     QVERIFY(!editor.isModified());
