@@ -134,6 +134,7 @@ DesignerWindow::DesignerWindow(LabelReport &report, DesignerServices services, Q
     buildSheetPanel(side);
     buildObjectPanel(side);
     sideLayout->addStretch();
+    FormKit::scrollPastFields(side);
     auto *sideScroll = new QScrollArea(this);
     sideScroll->setWidget(side);
     sideScroll->setWidgetResizable(true);

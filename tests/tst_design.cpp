@@ -35,6 +35,7 @@
 #include <QSpinBox>
 #include <QTableView>
 #include <QTest>
+#include <QWheelEvent>
 
 #ifdef SIGILORA_HAVE_ZXING
 #define ZX_USE_UTF8 // text() as UTF-8
@@ -1340,6 +1341,23 @@ void TestDesign::designerRoughEdges()
         QTest::keyClick(labelWidth, Qt::Key_Return);
         QCOMPARE(e.page().sheet.labelSize.width(), 1000.0);
         QCOMPARE(window.note(), Msg::sizeAdjusted(QStringLiteral("Lebar label"), 2000, 1000));
+        e.undo();
+
+        // The wheel passing over the side panel changes no field; a field clicked into takes it.
+        const auto turnWheel = [](QWidget *over) {
+            QWheelEvent turn(QPointF(5, 5), over->mapToGlobal(QPointF(5, 5)), {}, QPoint(0, 120), Qt::NoButton, {},
+                             Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(over, &turn);
+        };
+        QVERIFY(!labelWidth->hasFocus());
+        turnWheel(labelWidth);
+        turnWheel(window.findChild<QComboBox *>(QStringLiteral("paper")));
+        QCOMPARE(e.page().sheet, starterDesignFor(small).page->sheet);
+        window.activateWindow();
+        labelWidth->setFocus();
+        QVERIFY(QTest::qWaitFor([&] { return labelWidth->hasFocus(); }));
+        turnWheel(labelWidth);
+        QVERIFY(e.page().sheet.labelSize.width() > small.labelSize.width());
         e.undo();
 
         // Closing asks although nothing changed since it opened: the design was never saved.
