@@ -8,6 +8,7 @@
 #include "designer/DesignCanvas.h"
 #include "designer/DesignRuler.h"
 #include "label/DesignFile.h"
+#include "label/EmbeddedImage.h"
 #include "label/LabelFields.h"
 #include "output/LabelReport.h"
 #include "ui/LengthBox.h"
@@ -696,9 +697,9 @@ int DesignerWindow::addImageFile(const QString &path)
     const QByteArray data = file.readAll();
     // The file goes into the design, so the design prints the same on another computer.
     QSizeF size;
-    if (const QImage image = QImage::fromData(data); !image.isNull())
+    if (const QImage image = EmbeddedImage::raster(data); !image.isNull())
         size = image.size();
-    else if (QSvgRenderer drawing(data); drawing.isValid())
+    else if (QSvgRenderer drawing(EmbeddedImage::selfContainedSvg(data)); drawing.isValid())
         size = drawing.defaultSize();
     else
         throw AppError(Msg::imageNotReadable(path));

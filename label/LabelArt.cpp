@@ -1,5 +1,6 @@
 #include "label/LabelArt.h"
 
+#include "label/EmbeddedImage.h"
 #include "label/LabelFields.h"
 #include "label/PictureCache.h"
 
@@ -70,11 +71,11 @@ void LabelArt::paintImage(QPainter &painter, const QByteArray &data, const QRect
         return QRectF(box.center() - QPointF(size.width() / 2, size.height() / 2), size);
     };
     if (!m_images.contains(data) && !m_drawings.contains(data)) {
-        QImage image = QImage::fromData(data);
+        QImage image = EmbeddedImage::raster(data);
         if (!image.isNull()) {
             m_images.insert(data, image);
         } else {
-            auto drawing = std::make_shared<QSvgRenderer>(data);
+            auto drawing = std::make_shared<QSvgRenderer>(EmbeddedImage::selfContainedSvg(data));
             m_drawings.insert(data, drawing->isValid() ? drawing : nullptr);
         }
     }

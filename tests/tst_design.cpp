@@ -5,6 +5,7 @@
 #include "designer/StockChooser.h"
 #include "label/DesignEditor.h"
 #include "label/DesignFile.h"
+#include "label/LabelArt.h"
 #include "label/LabelFields.h"
 #include "label/LabelStock.h"
 #include "label/PrintListDataSet.h"
@@ -236,6 +237,7 @@ private slots:
     void designFileKeepsBarcodesImagesShapesAndColours();
     void designFileBoundsWorkAndQuotesShortly_data();
     void designFileBoundsWorkAndQuotesShortly();
+    void embeddedSvgReadsNothingOutsideTheDesign();
     void sheetOfBarcodesDecodesAndMarksWhatCannotBeEncoded();
     void eachSymbologyPrintsItsValueOrNothing();
     void printMarksCropOutlinesAndMirror();
@@ -750,6 +752,34 @@ void TestDesign::designFileBoundsWorkAndQuotesShortly()
         QVERIFY2(e.message().contains(says), qPrintable(e.message().left(300)));
         QVERIFY2(e.message().size() < 300, qPrintable(e.message().left(300)));
     }
+}
+
+void TestDesign::embeddedSvgReadsNothingOutsideTheDesign()
+{
+    WorkingFolder folder;
+    const QString redFile = folder.file(QStringLiteral("red.png"));
+    write(redFile, png(16, Qt::red));
+    const auto picture = [](int x, const QByteArray &href) {
+        return "<image x=\"" + QByteArray::number(x) + "\" y=\"0\" width=\"10\" height=\"10\" xlink:href=\"" + href + "\"/>";
+    };
+    const auto svg = [](const QByteArray &pictures) {
+        return "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"40\" "
+               "height=\"10\" viewBox=\"0 0 40 10\">"
+            + pictures + "</svg>";
+    };
+    // A local file by its path, the same relative to the working folder, an SVG inside that
+    // reads one, and a PNG carried inside: only the last is drawn.
+    const QByteArray drawing = svg(picture(0, redFile.toUtf8()) + picture(10, "red.png")
+                                   + picture(20, "data:image/svg+xml;base64," + svg(picture(0, redFile.toUtf8())).toBase64())
+                                   + picture(30, "data:image/png;base64," + png(16, Qt::green).toBase64()));
+    QImage label(400, 100, QImage::Format_RGB32);
+    label.fill(Qt::white);
+    {
+        QPainter painter(&label);
+        LabelArt().paintImage(painter, drawing, QRectF(0, 0, 400, 100));
+    }
+    QCOMPARE(redPixels(label, label.rect()), 0);
+    QCOMPARE(label.pixelColor(350, 50), QColor(Qt::green));
 }
 
 void TestDesign::sheetOfBarcodesDecodesAndMarksWhatCannotBeEncoded()
