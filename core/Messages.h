@@ -353,6 +353,11 @@ inline QString dotsPerModule(double dots)
 {
     return dots > 0 ? QLocale(QLocale::Indonesian, QLocale::Indonesia).toString(dots, 'f', 1) : QStringLiteral("?");
 }
+// A stored picture that does not decode stops a print: the record is named so it can be mended.
+inline QString recordPictureNotReadable(const QString &code, const QString &why)
+{
+    return QStringLiteral("Gambar QR rekaman \"%1\" tidak terbaca (%2)").arg(code, why);
+}
 // One record of the check's list: its code, printer dots per module and why it is named.
 inline QString qrFinding(const QString &code, double dots, const QString &why)
 {

@@ -1,5 +1,6 @@
 #include "label/PreparedReport.h"
 
+#include "core/AppError.h"
 #include "core/Messages.h"
 #include "label/LabelFields.h"
 
@@ -87,10 +88,19 @@ bool PreparedReport::prepare(const Progress &progress)
         const QVector<LabelRecord> rows = rowsOfPage(0);
         for (const LabelRecord &row : rows)
             if (row.picture && !row.picture->isEmpty())
-                m_pictures->picture(*row.picture);
+                pictureOf(row);
         m_art->prepare(m_page, rows);
     }
     return goOn(progress, 1, 1);
+}
+
+QImage PreparedReport::pictureOf(const LabelRecord &row) const
+{
+    try {
+        return m_pictures->picture(*row.picture);
+    } catch (const AppError &e) {
+        throw AppError(Msg::recordPictureNotReadable(row.code(), e.message()));
+    }
 }
 
 void PreparedReport::setStartLabel(int label)
@@ -195,7 +205,7 @@ void PreparedReport::paintPage(QPainter &painter, int pageIndex, const LabelScal
         std::vector<std::pair<QByteArray, QImage>> pictures;
         for (int i = 0; i < rows.size(); ++i)
             if (visible(i) && hasPicture(rows[i]))
-                pictures.emplace_back(*rows[i].picture, m_pictures->picture(*rows[i].picture));
+                pictures.emplace_back(*rows[i].picture, pictureOf(rows[i]));
         m_atlas->addPage(pictures);
     }
     for (int i = 0; i < rows.size(); ++i) {
@@ -208,7 +218,7 @@ void PreparedReport::paintPage(QPainter &painter, int pageIndex, const LabelScal
                 paintLabel(painter, m_page, cell, row, part->image, scale, m_art.get(), part->area);
                 continue;
             }
-        const QImage picture = hasPicture(row) ? m_pictures->picture(*row.picture) : QImage();
+        const QImage picture = hasPicture(row) ? pictureOf(row) : QImage();
         paintLabel(painter, m_page, cell, row, picture, scale, m_art.get());
         if (scale.markOverflow && !m_flagged.isEmpty() && m_flagged.contains(row.code()))
             paintFlag(painter, m_page.sheet, cell, scale.pxPerMm);

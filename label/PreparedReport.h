@@ -81,6 +81,8 @@ private:
     // repaint of another page meanwhile refills the cache.
     QVector<LabelRecord> rowsOfPage(int pageIndex) const;
     int perPage() const { return std::max(m_page.sheet.labelsPerPage(), 1); }
+    // The record's picture as it prints; an unreadable one stops the job naming the record.
+    QImage pictureOf(const LabelRecord &row) const;
 
     LabelPage m_page;
     std::shared_ptr<const LabelSource> m_labels;

@@ -504,7 +504,7 @@ void TestPrint::showReportNeedsPagesAndReportsBrokenPictures()
     report.ShowReport();
     QCOMPARE(previews, QList<int>{2});
 
-    // A picture that claims to be PNG but is not: the engine says why and shows nothing.
+    // A picture that claims to be PNG but is not: the engine says which and why, and shows nothing.
     db.store.SQLCon.exec(QStringLiteral("update datalist set QRIMAGE = :p where QRCODE = 'B'"),
                          {{QStringLiteral(":p"), QByteArray("\x03\x00\x00\x00pngjunk", 11)}});
     db.store.Commit();
@@ -514,6 +514,8 @@ void TestPrint::showReportNeedsPagesAndReportsBrokenPictures()
     report.ShowReport();
     QCOMPARE(previews.size(), 1);
     QCOMPARE(messages.size(), 1);
+    const QString namesTheRecord = Msg::recordPictureNotReadable(QStringLiteral("B"), QString()).chopped(2); // "... ("
+    QVERIFY2(messages.first().startsWith(namesTheRecord), qPrintable(messages.first()));
 
     // A design without a page prints nothing.
     report.design() = LabelDesign();
