@@ -52,11 +52,41 @@ void paintFlag(QPainter &painter, const SheetLayout &sheet, const QRectF &labelM
 
 } // namespace
 
-bool textOverflows(const QPainter &painter, const QRectF &box, int flags, const QString &text)
+namespace {
+
+bool overflows(const QFontMetricsF &metrics, const QRectF &box, int flags, const QString &text)
 {
     // Half a device pixel of slack: rounding alone is no overflow.
-    const QRectF needed = QFontMetricsF(painter.font(), painter.device()).boundingRect(box, flags, text);
+    const QRectF needed = metrics.boundingRect(box, flags, text);
     return needed.height() > box.height() + 0.5 || needed.width() > box.width() + 0.5;
+}
+
+QFont textFont(const DesignObject &o, const LabelScale &scale)
+{
+    QFont font(o.fontFamily);
+    font.setPixelSize(std::max(1, qRound(o.fontSize * scale.pointsToPx)));
+    font.setBold(o.bold);
+    font.setItalic(o.italic);
+    return font;
+}
+
+int textFlags(const DesignObject &o)
+{
+    return int(o.alignment) | Qt::TextWordWrap;
+}
+
+} // namespace
+
+bool textOverflows(const QPainter &painter, const QRectF &box, int flags, const QString &text)
+{
+    return overflows(QFontMetricsF(painter.font(), painter.device()), box, flags, text);
+}
+
+bool textObjectOverflows(QPaintDevice *device, const DesignObject &o, const QSizeF &box, const LabelRecord &row,
+                         const LabelScale &scale)
+{
+    return overflows(QFontMetricsF(textFont(o, scale), device), QRectF(QPointF(), box), textFlags(o),
+                     LabelFields::expand(o.text, row));
 }
 
 LabelScale LabelScale::forDevice(const QPainter &painter)
@@ -67,7 +97,7 @@ LabelScale LabelScale::forDevice(const QPainter &painter)
 
 PreparedReport::PreparedReport(const LabelPage &page, std::shared_ptr<const LabelSource> labels,
                                std::shared_ptr<SymbolRenderer> symbols)
-    : m_page(page), m_labels(std::move(labels)), m_art(std::make_shared<LabelArt>(std::move(symbols)))
+    : m_page(page), m_labels(std::move(labels)), m_symbols(symbols), m_art(std::make_shared<LabelArt>(std::move(symbols)))
 {}
 
 PreparedReport::PreparedReport(const LabelPage &page, const QVector<LabelRecord> &rows, std::shared_ptr<SymbolRenderer> symbols)
@@ -224,15 +254,37 @@ void PreparedReport::paintOutlines(QPainter &painter, const LabelScale &scale, c
             paintLabelOutline(painter, m_page.sheet, r, scale.pxPerMm);
 }
 
-namespace {
-
-const QString symbologyNames[] = {QStringLiteral("Code 128"), QStringLiteral("EAN-13"), QStringLiteral("DataMatrix"),
-                                  QStringLiteral("QR")};
+QString symbologyName(Symbology symbology)
+{
+    static const QString names[] = {QStringLiteral("Code 128"), QStringLiteral("EAN-13"), QStringLiteral("DataMatrix"),
+                                    QStringLiteral("QR")};
+    return names[int(symbology)];
+}
 
 bool isLinear(Symbology s)
 {
     return s == Symbology::Code128 || s == Symbology::Ean13;
 }
+
+namespace {
+
+// The height of a linear symbol's value under its bars.
+double valueHeight(const QRectF &box, double pxPerMm)
+{
+    return std::min(box.height() / 5, 4 * pxPerMm);
+}
+
+} // namespace
+
+QRectF barcodeBars(const DesignObject &o, const QRectF &box, double pxPerMm)
+{
+    QRectF bars = box;
+    if (o.showValue)
+        bars.setBottom(box.bottom() - valueHeight(box, pxPerMm));
+    return bars;
+}
+
+namespace {
 
 QFont fontOf(const QString &family, double points, const LabelScale &scale)
 {
@@ -261,7 +313,7 @@ void paintBarcode(QPainter &painter, const DesignObject &o, const QRectF &box, c
                   const LabelScale &scale)
 {
     const QString value = LabelFields::expand(o.text, row);
-    const QString name = symbologyNames[int(o.symbology)];
+    const QString name = symbologyName(o.symbology);
     if (!art) {
         paintSymbolBox(painter, box, name + QLatin1Char('\n') + value, false, scale);
         return;
@@ -280,10 +332,9 @@ void paintBarcode(QPainter &painter, const DesignObject &o, const QRectF &box, c
         return;
     }
     // Bars fill the box across; the value, when shown, takes the bottom fifth.
-    QRectF bars = box;
+    const QRectF bars = barcodeBars(o, box, scale.pxPerMm);
     if (o.showValue) {
-        const double textHeight = std::min(box.height() / 5, 4 * scale.pxPerMm);
-        bars.setBottom(box.bottom() - textHeight);
+        const double textHeight = valueHeight(box, scale.pxPerMm);
         QFont font = fontOf(QStringLiteral("DejaVu Sans Mono"), 1, scale);
         font.setPixelSize(std::max(1, qRound(textHeight * 0.85)));
         painter.setFont(font);
@@ -312,14 +363,10 @@ void paintObject(QPainter &painter, const DesignObject &o, const QRectF &box, co
 {
     switch (o.kind) {
     case DesignObjectKind::Text: {
-        QFont font(o.fontFamily);
-        font.setPixelSize(std::max(1, qRound(o.fontSize * scale.pointsToPx)));
-        font.setBold(o.bold);
-        font.setItalic(o.italic);
-        painter.setFont(font);
+        painter.setFont(textFont(o, scale));
         painter.setPen(o.color);
         const QString text = LabelFields::expand(o.text, row);
-        const int flags = int(o.alignment) | Qt::TextWordWrap;
+        const int flags = textFlags(o);
         painter.drawText(box, flags, text);
         if (scale.markOverflow && textOverflows(painter, box, flags, text))
             paintOverflowMark(painter, box);
