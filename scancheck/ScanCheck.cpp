@@ -292,12 +292,12 @@ std::optional<ScanFinding> ScanCheck::checkSpot(const SymbolSpot &spot, const La
         return f;
     }
     if (SymbolReader::zbarReads(spot.symbology)) {
-        // zbar goes over every line it is given: a two-dimensional symbol with two modules
-        // around it (its finder patterns need one), scanned at least twice per module; it joins
+        // zbar goes over every dot it is given: a two-dimensional symbol with a module around it,
+        // which its finder patterns need, scanned at least twice per module; it joins
         // the finder patterns' crossings of neighbouring lines, and loses them when the lines
         // lie more than four dots apart.
         const bool linear = isLinear(spot.symbology);
-        const int margin = known ? int(std::ceil(2 * f.dotsPerModule)) : 4;
+        const int margin = known ? int(std::ceil(f.dotsPerModule)) + 1 : 4;
         const QImage near =
             linear ? alone : drawn.copy(extent.adjusted(-margin, -margin, margin, margin).intersected(drawn.rect()));
         const int every = linear ? std::max(1, extent.height() / 8) : std::clamp(int(f.dotsPerModule / 2), 1, 4);
