@@ -100,9 +100,7 @@ QString ScanFinding::reason() const
 
 QString ScanFinding::text() const
 {
-    // A symbol that was not drawn, and a text, have no modules.
-    const bool modules = problem != TextCut && problem != NoSymbol;
-    return Msg::scanFinding(code, object, modules ? std::optional<double>(dotsPerModule) : std::nullopt, reason());
+    return Msg::scanFinding(code, object, hasModules() ? std::optional<double>(dotsPerModule) : std::nullopt, reason());
 }
 
 int ScanResult::failures() const

@@ -39,6 +39,8 @@ struct ScanFinding
     // A warning prints labels that probably scan and read; the other problems print labels that
     // do not.
     bool fails() const { return problem != SmallModules && problem != TextCut; }
+    // A symbol that was not drawn, and a text, have no modules to count.
+    bool hasModules() const { return problem != TextCut && problem != NoSymbol; }
     // Why it is named: "tidak terbaca".
     QString reason() const;
     // "KODE, gambar QR: 1,6 titik per modul, tidak terbaca", for the command line.
