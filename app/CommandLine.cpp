@@ -364,8 +364,9 @@ int CommandLine::checkLabels(const CommandLineJob &job)
     LabelReport report(labels);
     report.LoadFromFile(designOf(job));
     const LabelPage page = report.design().page.value_or(LabelPage());
-    const ScanCheck check(page, ScanCheck::defaultDpi(page.sheet, job.dpi));
-    if (!check.hasPicture()) {
+    const ScanCheck check(page, ScanCheck::defaultDpi(page.sheet, job.dpi),
+                          std::make_shared<EncoderSymbols>(m_context.programFolder));
+    if (!check.hasSymbols()) {
         say(Msg::designHasNoQrPicture());
         return NothingToDo;
     }

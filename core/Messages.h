@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // The program's message texts, in one place. Users and scripts know many of them word for word,
 // so each is written once and every caller takes it from here. Captions of menus, buttons and
@@ -465,10 +466,46 @@ inline QString recordPictureNotReadable(const QString &code, const QString &why)
 {
     return QStringLiteral("Gambar QR rekaman \"%1\" tidak terbaca (%2)").arg(code, why);
 }
-// One record of the check's list: its code, printer dots per module and why it is named.
-inline QString qrFinding(const QString &code, double dots, const QString &why)
+// One object of a record's label in the check's list: the record's code, the object, printer
+// dots per module (not for a text) and why it is named.
+inline QString scanFinding(const QString &code, const QString &object, std::optional<double> dots, const QString &why)
 {
-    return QStringLiteral("%1: %2 titik per modul, %3").arg(code, dotsPerModule(dots), why);
+    if (!dots)
+        return QStringLiteral("%1, %2: %3").arg(code, object, why);
+    return QStringLiteral("%1, %2: %3 titik per modul, %4").arg(code, object, dotsPerModule(*dots), why);
+}
+inline QString readOnlyBy(const QString &decoder)
+{
+    return QStringLiteral("hanya terbaca oleh %1").arg(decoder);
+}
+inline QString tooSmallForPrinter()
+{
+    return QStringLiteral("terlalu kecil untuk printer ini");
+}
+inline QString quietZoneShort()
+{
+    return QStringLiteral("ruang kosong di sekitar kode kurang");
+}
+inline QString textCut()
+{
+    return QStringLiteral("teks tidak muat di kotaknya");
+}
+inline QString symbolNotDrawn()
+{
+    return QStringLiteral("kode batang tidak digambar");
+}
+// The objects of a design as the check names them.
+inline QString qrPictureObject()
+{
+    return QStringLiteral("gambar QR");
+}
+inline QString barcodeObject(const QString &symbology, const QString &value)
+{
+    return QStringLiteral("%1 %2").arg(symbology, value);
+}
+inline QString textObject(const QString &text)
+{
+    return QStringLiteral("teks %1").arg(text);
 }
 inline QString qrCheckSummary(qint64 checked, int dpi, int failures, int warnings)
 {
@@ -476,9 +513,9 @@ inline QString qrCheckSummary(qint64 checked, int dpi, int failures, int warning
         return QStringLiteral("%1 kode diperiksa: semua terbaca pada %2 dpi.").arg(number(checked)).arg(dpi);
     QStringList parts;
     if (failures > 0)
-        parts << QStringLiteral("%1 tidak terbaca").arg(number(failures));
+        parts << QStringLiteral("%1 gagal").arg(number(failures));
     if (warnings > 0)
-        parts << QStringLiteral("%1 dengan modul terlalu kecil").arg(number(warnings));
+        parts << QStringLiteral("%1 dengan peringatan").arg(number(warnings));
     return QStringLiteral("%1 kode diperiksa pada %2 dpi: %3.")
         .arg(number(checked))
         .arg(dpi)

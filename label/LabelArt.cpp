@@ -64,27 +64,40 @@ LabelArt::Symbol LabelArt::symbol(Symbology symbology, const QString &value) con
     return m_symbols.value(key(symbology, value));
 }
 
+void LabelArt::decodeImage(const QByteArray &data) const
+{
+    if (m_images.contains(data) || m_drawings.contains(data))
+        return;
+    QImage image = EmbeddedImage::raster(data);
+    if (!image.isNull()) {
+        m_images.insert(data, image);
+    } else {
+        auto drawing = std::make_shared<QSvgRenderer>(EmbeddedImage::selfContainedSvg(data));
+        m_drawings.insert(data, drawing->isValid() ? drawing : nullptr);
+    }
+}
+
+void LabelArt::prepareImages(const LabelPage &page)
+{
+    for (const DesignObject &o : page.objects)
+        if (o.kind == DesignObjectKind::Image)
+            decodeImage(o.imageData);
+}
+
 void LabelArt::paintImage(QPainter &painter, const QByteArray &data, const QRectF &box) const
 {
     const auto fitted = [&](QSizeF size) {
         size.scale(box.size(), Qt::KeepAspectRatio);
         return QRectF(box.center() - QPointF(size.width() / 2, size.height() / 2), size);
     };
-    if (!m_images.contains(data) && !m_drawings.contains(data)) {
-        QImage image = EmbeddedImage::raster(data);
-        if (!image.isNull()) {
-            m_images.insert(data, image);
-        } else {
-            auto drawing = std::make_shared<QSvgRenderer>(EmbeddedImage::selfContainedSvg(data));
-            m_drawings.insert(data, drawing->isValid() ? drawing : nullptr);
-        }
-    }
+    decodeImage(data);
     if (const auto it = m_images.constFind(data); it != m_images.constEnd()) {
         painter.save();
         painter.setRenderHint(QPainter::SmoothPixmapTransform, true); // a logo, not a symbol
         painter.drawImage(fitted(it->size()), *it);
         painter.restore();
     } else if (const auto &drawing = m_drawings.value(data)) {
+        const QMutexLocker lock(&m_drawing);
         drawing->render(&painter, fitted(drawing->defaultSize().isEmpty() ? box.size() : QSizeF(drawing->defaultSize())));
     }
 }

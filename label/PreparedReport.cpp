@@ -53,11 +53,41 @@ void paintFlag(QPainter &painter, const SheetLayout &sheet, const QRectF &labelM
 
 } // namespace
 
-bool textOverflows(const QPainter &painter, const QRectF &box, int flags, const QString &text)
+namespace {
+
+bool overflows(const QFontMetricsF &metrics, const QRectF &box, int flags, const QString &text)
 {
     // Half a device pixel of slack: rounding alone is no overflow.
-    const QRectF needed = QFontMetricsF(painter.font(), painter.device()).boundingRect(box, flags, text);
+    const QRectF needed = metrics.boundingRect(box, flags, text);
     return needed.height() > box.height() + 0.5 || needed.width() > box.width() + 0.5;
+}
+
+QFont textFont(const DesignObject &o, const LabelScale &scale)
+{
+    QFont font(o.fontFamily);
+    font.setPixelSize(std::max(1, qRound(o.fontSize * scale.pointsToPx)));
+    font.setBold(o.bold);
+    font.setItalic(o.italic);
+    return font;
+}
+
+int textFlags(const DesignObject &o)
+{
+    return int(o.alignment) | Qt::TextWordWrap;
+}
+
+} // namespace
+
+bool textOverflows(const QPainter &painter, const QRectF &box, int flags, const QString &text)
+{
+    return overflows(QFontMetricsF(painter.font(), painter.device()), box, flags, text);
+}
+
+bool textObjectOverflows(QPaintDevice *device, const DesignObject &o, const QSizeF &box, const LabelRecord &row,
+                         const LabelScale &scale)
+{
+    return overflows(QFontMetricsF(textFont(o, scale), device), QRectF(QPointF(), box), textFlags(o),
+                     LabelFields::expand(o.text, row));
 }
 
 LabelScale LabelScale::forDevice(const QPainter &painter)
@@ -68,7 +98,7 @@ LabelScale LabelScale::forDevice(const QPainter &painter)
 
 PreparedReport::PreparedReport(const LabelPage &page, std::shared_ptr<const LabelSource> labels,
                                std::shared_ptr<SymbolRenderer> symbols)
-    : m_page(page), m_labels(std::move(labels)), m_art(std::make_shared<LabelArt>(std::move(symbols)))
+    : m_page(page), m_labels(std::move(labels)), m_symbols(symbols), m_art(std::make_shared<LabelArt>(std::move(symbols)))
 {}
 
 PreparedReport::PreparedReport(const LabelPage &page, const QVector<LabelRecord> &rows, std::shared_ptr<SymbolRenderer> symbols)
@@ -236,6 +266,24 @@ void PreparedReport::paintOutlines(QPainter &painter, const LabelScale &scale, c
 
 namespace {
 
+// The height of a linear symbol's value under its bars.
+double valueHeight(const QRectF &box, double pxPerMm)
+{
+    return std::min(box.height() / 5, 4 * pxPerMm);
+}
+
+} // namespace
+
+QRectF barcodeBars(const DesignObject &o, const QRectF &box, double pxPerMm)
+{
+    QRectF bars = box;
+    if (o.showValue)
+        bars.setBottom(box.bottom() - valueHeight(box, pxPerMm));
+    return bars;
+}
+
+namespace {
+
 QFont fontOf(const QString &family, double points, const LabelScale &scale)
 {
     QFont font(family);
@@ -264,7 +312,7 @@ void paintBarcode(QPainter &painter, const DesignObject &o, const QRectF &box, c
 {
     const QString value = LabelFields::expand(o.text, row);
     const SymbologyInfo &symbology = Symbologies::of(o.symbology);
-    const QString name = QString::fromLatin1(symbology.title);
+    const QString name = Symbologies::title(o.symbology);
     if (!art) {
         paintSymbolBox(painter, box, name + QLatin1Char('\n') + value, false, scale);
         return;
@@ -283,10 +331,9 @@ void paintBarcode(QPainter &painter, const DesignObject &o, const QRectF &box, c
         return;
     }
     // Bars fill the box across; the value, when shown, takes the bottom fifth.
-    QRectF bars = box;
+    const QRectF bars = barcodeBars(o, box, scale.pxPerMm);
     if (o.showValue) {
-        const double textHeight = std::min(box.height() / 5, 4 * scale.pxPerMm);
-        bars.setBottom(box.bottom() - textHeight);
+        const double textHeight = valueHeight(box, scale.pxPerMm);
         QFont font = fontOf(QStringLiteral("DejaVu Sans Mono"), 1, scale);
         font.setPixelSize(std::max(1, qRound(textHeight * 0.85)));
         painter.setFont(font);
@@ -315,14 +362,10 @@ void paintObject(QPainter &painter, const DesignObject &o, const QRectF &box, co
 {
     switch (o.kind) {
     case DesignObjectKind::Text: {
-        QFont font(o.fontFamily);
-        font.setPixelSize(std::max(1, qRound(o.fontSize * scale.pointsToPx)));
-        font.setBold(o.bold);
-        font.setItalic(o.italic);
-        painter.setFont(font);
+        painter.setFont(textFont(o, scale));
         painter.setPen(o.color);
         const QString text = LabelFields::expand(o.text, row);
-        const int flags = int(o.alignment) | Qt::TextWordWrap;
+        const int flags = textFlags(o);
         painter.drawText(box, flags, text);
         if (scale.markOverflow && textOverflows(painter, box, flags, text))
             paintOverflowMark(painter, box);

@@ -52,6 +52,8 @@ public:
     int distinctPictureCount() const { return m_pictures->decodedCount(); }
     // Encoder runs for barcode objects so far.
     int symbolRunCount() const { return m_art->renderedCount(); }
+    // What draws the barcode objects' symbols; none when they show placeholders.
+    const std::shared_ptr<SymbolRenderer> &symbolRenderer() const { return m_symbols; }
 
     // The position (1 .. labels per page) of the first label on the first page; the positions
     // before it stay empty, so that a partly used sheet can be used up.
@@ -86,6 +88,7 @@ private:
 
     LabelPage m_page;
     std::shared_ptr<const LabelSource> m_labels;
+    std::shared_ptr<SymbolRenderer> m_symbols;
     int m_skip = 0;
     PrintMarks m_marks;
     QSet<QString> m_flagged;
@@ -111,8 +114,16 @@ struct LabelScale
 // Where a picture of this size is drawn in a box: as large as fits keeping its aspect, centred.
 QRectF keepAspect(const QRectF &box, const QSizeF &picture);
 
+// Where a linear symbol's bars are drawn in its box (upright, in units of pxPerMm per
+// millimetre): across the whole box, above its value when the value is shown.
+QRectF barcodeBars(const DesignObject &o, const QRectF &box, double pxPerMm);
+
 // Whether the text, laid out as painted, needs more room than its box.
 bool textOverflows(const QPainter &painter, const QRectF &box, int flags, const QString &text);
+// Whether a text object's text for the record, laid out as painted on the device, needs more room
+// than the object's box (upright, in the device's units).
+bool textObjectOverflows(QPaintDevice *device, const DesignObject &o, const QSizeF &box, const LabelRecord &row,
+                         const LabelScale &scale);
 
 // Barcodes are drawn from art (placeholders when it holds no symbol for them, or without art).
 // With a picture area the picture is that part of the image given.

@@ -85,6 +85,11 @@ const SymbologyInfo &of(Symbology symbology)
     return *row(symbology);
 }
 
+QString title(Symbology symbology)
+{
+    return QString::fromLatin1(of(symbology).title);
+}
+
 QList<Symbology> all()
 {
     QList<Symbology> list;

@@ -30,6 +30,8 @@ struct SymbologyInfo
 namespace Symbologies {
 
 const SymbologyInfo &of(Symbology symbology);
+// Its name shown to the user ("Code 128", "EAN-13", ...).
+QString title(Symbology symbology);
 // Every symbology, in the order the designer offers them.
 QList<Symbology> all();
 std::optional<Symbology> fromFileName(QStringView name);

@@ -264,7 +264,7 @@ void PreviewWindow::printReport()
     setup.offsets = calibration.offsets();
     setup.calibrationProblem = calibration.problem();
     setup.paperProblem = paperProblemOf(m_report.sheet());
-    if (const LabelSource *labels = m_report.labelSource(); labels && ScanCheck(m_report.labelPage(), 0).hasPicture()) {
+    if (const LabelSource *labels = m_report.labelSource(); labels && ScanCheck(m_report.labelPage(), 0).hasSymbols()) {
         setup.checkQr = labels->recordCountAtMost() <= ScanCheck::CheckedByDefault;
         setup.checkDpi = [sheet = m_report.sheet()](const QString &printer) {
             return ScanCheck::defaultDpi(sheet, PrinterState::resolution(printer));
@@ -308,9 +308,9 @@ void PreviewWindow::sent(PrinterCalibration &calibration, const QString &printer
 
 bool PreviewWindow::checkQr(int dpi)
 {
-    const ScanCheck check(m_report.labelPage(), dpi);
+    const ScanCheck check(m_report.labelPage(), dpi, m_report.symbolRenderer());
     const LabelSource *labels = m_report.labelSource();
-    if (!labels || !check.hasPicture())
+    if (!labels || !check.hasSymbols())
         return true;
     const std::optional<ScanResult> result = check.run(*labels, progress(Msg::checkingQr()));
     if (!result) {

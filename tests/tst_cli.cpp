@@ -112,10 +112,10 @@ void TestCommandLine::jobs_data()
                                           QStringLiteral("--printer")}
                            << 0 << "3 label) dikirim ke printer" << QStringList{"LAIN-9", "LAIN-9", "LAIN-9"};
     QTest::newRow("check") << args("--check") << 0 << "3 kode diperiksa: semua terbaca pada 300 dpi." << QStringList();
-    QTest::newRow("check tiny") << args("--check --design tiny.lrf") << 4 << "3 kode diperiksa pada 203 dpi: 3 tidak terbaca."
+    QTest::newRow("check tiny") << args("--check --design tiny.lrf") << 4 << "3 kode diperiksa pada 203 dpi: 3 gagal."
                                 << QStringList();
     QTest::newRow("check tiny at 1200 dpi") << args("--check --design tiny.lrf --dpi 1200") << 0
-                                            << "3 kode diperiksa pada 1200 dpi: 3 dengan modul terlalu kecil." << QStringList();
+                                            << "3 kode diperiksa pada 1200 dpi: 3 dengan peringatan." << QStringList();
     QTest::newRow("missing csv") << args("--import nowhere.csv") << 1 << "Unable to open file" << QStringList();
     QTest::newRow("missing design") << args("--pdf bad.pdf --design nowhere.lrf") << 1
                                     << "Error while loading report: File not found" << QStringList();
@@ -166,11 +166,14 @@ void TestCommandLine::jobs()
         for (auto it = stored.cbegin(); it != stored.cend(); ++it)
             QCOMPARE(QrDecode::stored(it->picture), it.key());
     } else if (tag == QLatin1String("check tiny")) {
-        // The failing records on standard output, one a line: code, dots per module, why.
+        // The failing records on standard output, one a line: code, object, dots per module, why.
         QCOMPARE(result.out,
-                 QStringLiteral("BRG-001: 0,8 titik per modul, tidak terbaca\n"
-                                "BRG-002: 0,8 titik per modul, tidak terbaca\n"
-                                "LAIN-9: 0,8 titik per modul, tidak terbaca\n"));
+                 QStringLiteral("BRG-001, gambar QR: 0,8 titik per modul, terlalu kecil untuk printer ini\n"
+                                "BRG-002, gambar QR: 0,8 titik per modul, terlalu kecil untuk printer ini\n"
+                                "LAIN-9, gambar QR: 0,8 titik per modul, terlalu kecil untuk printer ini\n"));
+    } else if (tag == QLatin1String("check tiny at 1200 dpi")) {
+        // Warnings alone are listed too.
+        QCOMPARE(result.out.count(QStringLiteral("gambar QR: 4,5 titik per modul, terbaca, tetapi modulnya kecil")), 3);
     } else if (tag.startsWith(QLatin1String("export"))) {
         const QStringList lines =
             QString::fromUtf8(TestFiles::read(shell(QStringLiteral("out.csv")))).split(QStringLiteral("\r\n"));
