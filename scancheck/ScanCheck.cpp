@@ -167,7 +167,7 @@ int ScanCheck::defaultDpi(const SheetLayout &sheet, int printerDpi)
     return isRoll(sheet) ? RollDpi : SheetDpi;
 }
 
-ScanCheck::ScanCheck(const LabelPage &page, int dpi) : m_page(page), m_dpi(std::max(dpi, 1))
+ScanCheck::ScanCheck(const LabelPage &page, int dpi, Drawing drawing) : m_page(page), m_dpi(std::max(dpi, 1)), m_drawing(drawing)
 {
     for (int i = 0; i < m_page.objects.size(); ++i)
         if (isRecordPicture(m_page.objects[i])) {
@@ -195,6 +195,21 @@ QImage ScanCheck::draw(const QRect &dots, const LabelRecord &record, const GreyP
     // this thread.
     thread_local GreySurface surface;
     surface.reset(dots.size());
+    if (m_drawing == Drawing::PrinterDots) {
+        // The label as the printer's language sends it: the same painter on whole dots, then one threshold.
+        QImage canvas = surface.image();
+        QPainter painter(&canvas);
+        painter.setClipRect(QRect(QPoint(), surface.size()));
+        painter.translate(-origin);
+        paintLabel(painter, m_page, labelMm, record, picture, {pxPerMm, m_dpi / 72.0, false, true});
+        painter.end();
+        for (int y = 0; y < surface.size().height(); ++y) {
+            uchar *row = surface.row(y);
+            for (int x = 0; x < surface.size().width(); ++x)
+                row[x] = row[x] < 128 ? 0 : 255;
+        }
+        return surface.image();
+    }
     // The record's upright pictures are scaled onto the dots directly; whatever else reaches the
     // area is painted as for printing, in the design's order, so that what lies on top stays on top.
     LabelPage painted{m_page.sheet, {}};
@@ -262,7 +277,7 @@ std::optional<ScanFinding> ScanCheck::check(const LabelRecord &record) const
         return finding;
     }
     const std::optional<QrModules> modules = grey->modules();
-    const QImage painted = m_turnedPicture ? paintedPicture(*record.picture) : QImage();
+    const QImage painted = m_turnedPicture || m_drawing == Drawing::PrinterDots ? paintedPicture(*record.picture) : QImage();
     const double pxPerMm = m_dpi / 25.4;
     std::optional<ScanFinding> worst;
     for (int index : m_pictures) {

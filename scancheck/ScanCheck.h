@@ -71,7 +71,11 @@ public:
     static int defaultDpi(const SheetLayout &sheet, int printerDpi = 0);
     static bool isRoll(const SheetLayout &sheet);
 
-    ScanCheck(const LabelPage &page, int dpi);
+    // How the labels are drawn for the check: in grey, as a driver hands them to a printer, or
+    // in the one-bit dots that a label printer spoken to in its own language gets.
+    enum class Drawing { Grey, PrinterDots };
+
+    ScanCheck(const LabelPage &page, int dpi, Drawing drawing = Drawing::Grey);
 
     // Whether the design shows a record's QR picture at all; without one there is nothing to check.
     bool hasPicture() const { return !m_pictures.isEmpty(); }
@@ -104,4 +108,5 @@ private:
     int m_dpi;
     QVector<int> m_pictures; // the objects that show the record's QR picture
     bool m_turnedPicture = false; // one of them turned: drawn by a painter
+    Drawing m_drawing;
 };
