@@ -493,13 +493,14 @@ void TestThermal::previewShowsAndSendsTheDots()
     const QStringList printList{QStringLiteral("PV-1"), QStringLiteral("PV-1"), QStringLiteral("PV-2")};
     PreviewWindow::Services services;
     services.printing = {[] { return QStringList(); }, [] { return QStringLiteral("Rol"); }, {}, [&] { return file; }};
-    services.askPrint = [&](QWidget *, const PrintSetup &setup, const PrintDialog::TestPrint &) {
+    services.askPrint = [&](QWidget *, const PrintSetup &setup, const PrintDialog::TestPrint &testPrint) {
         PrintChoice c;
         c.printer = setup.printer;
         c.language = setup.languages.of(setup.printer);
         c.language.darkness = 20;
         c.checkQr = true;
         c.dpi = c.language.dpi;
+        testPrint(c); // "Cetak uji" first, in the same language
         return std::optional<PrintChoice>(c);
     };
     PreviewWindow preview(PreparedReport(roll, labels(printList)), QStringLiteral("rol"), services);
@@ -511,8 +512,9 @@ void TestThermal::previewShowsAndSendsTheDots()
 
     preview.printReport();
     QVERIFY2(preview.statusText().contains(QStringLiteral("3 label (2 gambar label,")), qPrintable(preview.statusText()));
-    QTRY_COMPARE(received.count("^XA"), 2);
-    QVERIFY(received.startsWith("~SD20\n"));
+    // The test page, then the labels: each its own job, each starting with the darkness.
+    QTRY_COMPARE(received.count("^XA"), 3);
+    QCOMPARE(received.count("~SD20\n^XA"), 2);
     QCOMPARE(PrinterLanguages::load(file).of(QStringLiteral("Rol")).darkness, 20);
 }
 
