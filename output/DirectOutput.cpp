@@ -162,22 +162,30 @@ std::optional<Result> sendOverNetwork(const PagedDocument &document, const Reque
 {
     Job job(document, request);
     NetworkPrinter printer(request.printer, request.language.address);
-    if (!printer.connect(progress))
+    // While the printer is waited for, the progress is told again how far the job has come.
+    qint64 done = 0, total = 1;
+    const Progress tracked = [&](qint64 d, qint64 t) {
+        done = d;
+        total = t;
+        return goOn(progress, d, t);
+    };
+    const NetworkPrinter::StillWanted stillWanted = [&] { return goOn(progress, done, total); };
+    if (!printer.connect(stillWanted))
         return std::nullopt;
     Result result = resultOf(request);
     try {
         const QByteArray start = job.start();
-        printer.send(start, progress);
+        printer.send(start, stillWanted);
         result.bytes += start.size();
         // A stop asked while a label goes is acted on after it: the printer never gets half a label.
         const bool whole = job.run(
             [&](const QByteArray &commands, qint64 labels) {
-                const bool go = printer.send(commands, progress);
+                const bool go = printer.send(commands, stillWanted);
                 result.bytes += commands.size();
                 result.sent += labels;
                 return go;
             },
-            progress);
+            tracked);
         printer.finish();
         result.complete = whole;
     } catch (const AppError &e) {

@@ -91,7 +91,7 @@ void NetworkPrinter::fail()
     }
 }
 
-bool NetworkPrinter::connect(const Progress &progress)
+bool NetworkPrinter::connect(const StillWanted &stillWanted)
 {
     m_socket = std::make_unique<QTcpSocket>();
     m_socket->connectToHost(m_address.host, m_address.port);
@@ -104,7 +104,7 @@ bool NetworkPrinter::connect(const Progress &progress)
             m_socket->abort();
             throw AppError(Msg::networkPrinterSilent(m_printer, m_address.text(), AnswerSeconds));
         }
-        if (!goOn(progress, 0, 1)) {
+        if (stillWanted && !stillWanted()) {
             m_socket->abort();
             return false;
         }
@@ -112,7 +112,7 @@ bool NetworkPrinter::connect(const Progress &progress)
     return true;
 }
 
-bool NetworkPrinter::send(const QByteArray &bytes, const Progress &progress)
+bool NetworkPrinter::send(const QByteArray &bytes, const StillWanted &stillWanted)
 {
     if (m_socket->write(bytes) != bytes.size())
         fail();
@@ -129,7 +129,7 @@ bool NetworkPrinter::send(const QByteArray &bytes, const Progress &progress)
             m_socket->abort();
             throw AppError(Msg::networkPrinterSilent(m_printer, m_address.text(), StallSeconds));
         }
-        go = goOn(progress, 0, 1) && go;
+        go = (!stillWanted || stillWanted()) && go;
     }
     return go;
 }

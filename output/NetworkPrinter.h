@@ -1,8 +1,7 @@
 #pragma once
 
-#include "core/Progress.h"
-
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -25,6 +24,9 @@ struct NetworkAddress
 class NetworkPrinter
 {
 public:
+    // Asked while a wait goes on, so that a window stays alive; false when the user wants to stop.
+    using StillWanted = std::function<bool()>;
+
     static constexpr int AnswerSeconds = 5; // to take the connection
     static constexpr int StallSeconds = 10; // to take more of what it was sent
 
@@ -37,12 +39,12 @@ public:
     const NetworkAddress &address() const { return m_address; }
 
     // Throws AppError when the printer refuses, is not found or does not answer in time; false
-    // when the progress asked to stop meanwhile.
-    bool connect(const Progress &progress = {});
-    // Hands all of the bytes to the printer, the progress told while it waits. Throws AppError
-    // when the printer stops taking them. Returns what the progress answered last: a stop is
-    // for the caller to act on between whole labels, never within one.
-    bool send(const QByteArray &bytes, const Progress &progress = {});
+    // when a stop was asked meanwhile.
+    bool connect(const StillWanted &stillWanted = {});
+    // Hands all of the bytes to the printer. Throws AppError when the printer stops taking them.
+    // Returns whether the bytes are still wanted: a stop is for the caller to act on between
+    // whole labels, never within one.
+    bool send(const QByteArray &bytes, const StillWanted &stillWanted = {});
     // Closes the connection once the printer has taken everything. Throws AppError.
     void finish();
 

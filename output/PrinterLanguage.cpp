@@ -1,5 +1,7 @@
 #include "output/PrinterLanguage.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <cmath>
 
@@ -96,7 +98,9 @@ PrinterLanguage PrinterLanguages::of(const QString &printer) const
 void PrinterLanguages::set(const QString &printer, const PrinterLanguage &language)
 {
     const QByteArray kind = language.direct() ? language.name().toLower().toUtf8() : QByteArray("driver");
-    const QString address = language.address.trimmed();
+    // No white space belongs in an address, and a tab would break the line.
+    QString address = language.address;
+    address.remove(QRegularExpression(QStringLiteral("\\s")));
     m_lines.set(printer,
                 {kind, QByteArray::number(language.dpi), optionalNumber(language.darkness),
                  language.speed > 0 ? QByteArray::number(language.speed) : QByteArray("-"),
