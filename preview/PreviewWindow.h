@@ -21,7 +21,7 @@ struct PrinterServices
     std::function<QStringList()> printers; // installed
     std::function<QString()> preferred; // the program's printer choice; empty when there is none
     std::function<QString()> offsetsFile; // the calibration file
-    std::function<QString()> languagesFile; // the printers' languages
+    std::function<QString()> languagesFile = {}; // the printers' languages
 };
 
 // Opens a progress window for a long step (see progressWindow); tests leave it out.
