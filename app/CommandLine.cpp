@@ -7,6 +7,7 @@
 #include "jobs/SettingsText.h"
 #include "jobs/WorkFolder.h"
 #include "label/PrintListDataSet.h"
+#include "output/DirectOutput.h"
 #include "output/EncoderSymbols.h"
 #include "output/LabelReport.h"
 #include "output/PrinterCalibration.h"
@@ -37,18 +38,20 @@ const QString defaultDesign = QStringLiteral("pre2print.lrf");
 
 bool takesOption(CommandLineJob::Kind kind, const QString &option)
 {
+    const bool labels = kind == CommandLineJob::Print || kind == CommandLineJob::Pdf || kind == CommandLineJob::Raw;
     if (option == QLatin1String("--filter"))
-        return kind == CommandLineJob::Print || kind == CommandLineJob::Pdf || kind == CommandLineJob::Export
-            || kind == CommandLineJob::Sheet || kind == CommandLineJob::Check;
+        return labels || kind == CommandLineJob::Export || kind == CommandLineJob::Sheet || kind == CommandLineJob::Check;
     if (option == QLatin1String("--design"))
-        return kind == CommandLineJob::Print || kind == CommandLineJob::Pdf || kind == CommandLineJob::Check;
+        return labels || kind == CommandLineJob::Check;
     if (option == QLatin1String("--start"))
-        return kind == CommandLineJob::Print || kind == CommandLineJob::Pdf;
+        return labels;
     if (option == QLatin1String("--replace"))
         return kind == CommandLineJob::CopyDb;
     if (option == QLatin1String("--dpi"))
-        return kind == CommandLineJob::Check;
-    return option == QLatin1String("--printer") && kind == CommandLineJob::Print;
+        return kind == CommandLineJob::Check || kind == CommandLineJob::Raw;
+    if (option == QLatin1String("--language"))
+        return kind == CommandLineJob::Raw;
+    return option == QLatin1String("--printer") && (kind == CommandLineJob::Print || kind == CommandLineJob::Raw);
 }
 
 // A server's URI as it is; a file path from the folder the command was given in.
@@ -103,6 +106,15 @@ CommandLineJob CommandLine::parse(const QStringList &arguments, const QString &c
         } else if (name == QLatin1String("--pdf")) {
             setJob(CommandLineJob::Pdf);
             job.file = here.absoluteFilePath(value());
+        } else if (name == QLatin1String("--raw")) {
+            setJob(CommandLineJob::Raw);
+            job.file = here.absoluteFilePath(value());
+        } else if (name == QLatin1String("--language")) {
+            const QString text = value();
+            job.language = PrinterLanguage::fromName(text);
+            if (!job.language)
+                throw AppError(Msg::printerLanguageUnknown(text));
+            options << name;
         } else if (name == QLatin1String("--copy-db")) {
             setJob(CommandLineJob::CopyDb);
             job.file = placeArgument(here, value());
@@ -155,6 +167,11 @@ CommandLineJob CommandLine::parse(const QStringList &arguments, const QString &c
         if (!takesOption(job.kind, option))
             throw AppError(Msg::optionNotForJob(option, jobName));
     }
+    // A label printer prints at one of a few resolutions.
+    if (job.kind == CommandLineJob::Raw && job.dpi != 0
+        && std::find(std::begin(PrinterLanguage::Resolutions), std::end(PrinterLanguage::Resolutions), job.dpi)
+            == std::end(PrinterLanguage::Resolutions))
+        throw AppError(Msg::printerDpiNotOffered());
     return job;
 }
 
@@ -218,6 +235,7 @@ int CommandLine::run(const CommandLineJob &job)
             return exportCsv(job);
         case CommandLineJob::Print:
         case CommandLineJob::Pdf:
+        case CommandLineJob::Raw:
             return printLabels(job);
         case CommandLineJob::Sheet:
             return writeSheet(job);
@@ -284,9 +302,13 @@ int CommandLine::exportCsv(const CommandLineJob &job)
     return Done;
 }
 
-QString CommandLine::chosenPrinter(const QString &asked) const
+QString CommandLine::chosenPrinter(const QString &asked, const PrinterLanguages &languages) const
 {
-    const QStringList &installed = m_context.printers.printers();
+    // Printers on the network that speak a label language are printers too.
+    QStringList installed = m_context.printers.printers();
+    for (const QString &network : languages.networkPrinters())
+        if (SystemPrinter::indexIgnoringCase(installed, network) < 0)
+            installed << network;
     if (installed.isEmpty())
         throw AppError(Msg::noPrinterInstalled());
     if (!asked.isEmpty()) {
@@ -312,7 +334,11 @@ QString CommandLine::chosenPrinter(const QString &asked) const
 int CommandLine::printLabels(const CommandLineJob &job)
 {
     const bool toPrinter = job.kind == CommandLineJob::Print;
-    const QString printer = toPrinter ? chosenPrinter(job.printer) : QString();
+    const PrinterCalibration calibration(QDir(m_context.programFolder).filePath(PrinterOffsets::fileName()),
+                                         QDir(m_context.programFolder).filePath(PrinterLanguages::fileName()));
+    if (!calibration.languagesProblem().isEmpty())
+        say(calibration.languagesProblem());
+    const QString printer = toPrinter ? chosenPrinter(job.printer, calibration.languages()) : QString();
     PrintListDataSet labels(m_store.quDataListPrn);
     LabelReport report(labels);
     report.setSymbolRenderer(std::make_shared<EncoderSymbols>(m_context.programFolder)); // barcode objects, as in the window
@@ -328,15 +354,50 @@ int CommandLine::printLabels(const CommandLineJob &job)
     prepared->setStartLabel(job.start);
 
     const QString title = QFileInfo(design).completeBaseName();
-    if (!toPrinter) {
+    if (job.kind == CommandLineJob::Pdf) {
         ReportOutput::savePdf(*prepared, job.file, title, m_progress.make(Msg::writingPdf()));
         say(Msg::pdfSaved(job.file));
         return Done;
     }
-    const PrinterCalibration calibration(QDir(m_context.programFolder).filePath(PrinterOffsets::fileName()));
+    if (job.kind == CommandLineJob::Raw || calibration.languages().of(printer).direct())
+        return printDirect(job, *prepared, title, printer, calibration);
     const std::optional<ReportOutput::PrintResult> result = ReportOutput::print(
         *prepared, {printer, title, 1, {}, calibration.offsets().offset(printer)}, m_progress.make(Msg::sendingToPrinter()));
     say(Msg::sentToPrinter(result->pages, result->labels, result->printer, result->copies));
+    return Done;
+}
+
+int CommandLine::printDirect(const CommandLineJob &job, const PreparedReport &labels, const QString &title,
+                             const QString &printer, const PrinterCalibration &calibration)
+{
+    DirectOutput::Request request;
+    request.documentName = title;
+    if (job.kind == CommandLineJob::Print) {
+        request.printer = printer;
+        request.language = calibration.languages().of(printer);
+        request.offsetMm = calibration.offsets().offset(printer);
+        const std::optional<DirectOutput::Result> sent =
+            DirectOutput::print(labels, request, m_progress.make(Msg::sendingToPrinter()));
+        say(Msg::sentDirect(sent->labels, sent->images, sent->bytes, sent->language.name(), sent->printer, sent->copies));
+        return Done;
+    }
+    // A file of commands for scripts: a printer named is the one it is meant for, with its
+    // settings and calibration; else ZPL at 203 dpi. The options say otherwise.
+    request.printer = job.printer.isEmpty() ? QFileInfo(job.file).fileName() : job.printer;
+    if (!job.printer.isEmpty()) {
+        request.language = calibration.languages().of(job.printer);
+        request.offsetMm = calibration.offsets().offset(job.printer);
+    }
+    if (!request.language.direct())
+        request.language.kind = PrinterLanguage::Zpl;
+    if (job.language)
+        request.language.kind = *job.language;
+    if (job.dpi > 0)
+        request.language.dpi = job.dpi;
+    request.language.address.clear();
+    const std::optional<DirectOutput::Result> written =
+        DirectOutput::save(labels, request, job.file, m_progress.make(Msg::writingCommands()));
+    say(Msg::commandsSaved(job.file, written->labels, written->images, written->bytes, written->language.name()));
     return Done;
 }
 

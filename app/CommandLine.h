@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/TerminalProgress.h"
+#include "output/PrinterLanguage.h"
 #include "output/SystemPrinter.h"
 
 #include <QString>
@@ -9,6 +10,8 @@
 #include <optional>
 
 class EncoderRenderer;
+class PreparedReport;
+class PrinterCalibration;
 class PrintListDataSet;
 class LabelStore;
 
@@ -16,13 +19,14 @@ class LabelStore;
 // folder, not where it was started.
 struct CommandLineJob
 {
-    enum Kind { Window, Help, Version, Import, Export, Print, Pdf, Sheet, CopyDb, Check };
+    enum Kind { Window, Help, Version, Import, Export, Print, Pdf, Sheet, CopyDb, Check, Raw };
     Kind kind = Window;
-    QString file; // the CSV file of Import and Export, the PDF of Pdf
+    QString file; // the CSV file of Import and Export, the PDF of Pdf, the commands of Raw
     QString design; // empty: the program folder's starter design
     QString printer; // empty: the printer the window would choose
     int start = 1;
-    int dpi = 0; // the QR check's resolution; 0: what suits the design's stock
+    int dpi = 0; // the QR check's resolution, or a label printer's for Raw; 0: what suits the stock or the printer
+    std::optional<PrinterLanguage::Kind> language; // Raw: the printer's language, else its own or ZPL
     std::optional<QString> filter;
     QString target; // where CopyDb copies to; file is where from (a path or a server's URI)
     bool replace = false; // CopyDb may replace the target's records
@@ -64,13 +68,16 @@ private:
     int writeSheet(const CommandLineJob &job);
     int copyDatabase(const CommandLineJob &job);
     int checkLabels(const CommandLineJob &job);
+    // The labels in a label printer's language, to the printer or to a file.
+    int printDirect(const CommandLineJob &job, const PreparedReport &labels, const QString &title, const QString &printer,
+                    const PrinterCalibration &calibration);
 
     QString designOf(const CommandLineJob &job) const;
     // Makes the print list of every record (or the filtered ones); false when it has no labels.
     bool makePrintList(const CommandLineJob &job, const PrintListDataSet &labels);
 
     void openList(const std::optional<QString> &filter);
-    QString chosenPrinter(const QString &asked) const;
+    QString chosenPrinter(const QString &asked, const PrinterLanguages &languages) const;
     void say(const QString &message);
 
     Context m_context;

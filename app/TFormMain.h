@@ -121,7 +121,8 @@ public:
     LabelDesigner frDesigner1{frReport1};
     ReportPreview frPreview{frReport1,
                             {[this] { return printers().printers(); }, [this] { return printers().currentName(); },
-                             [this] { return m_context.programFolder + QLatin1Char('/') + PrinterOffsets::fileName(); }}};
+                             [this] { return m_context.programFolder + QLatin1Char('/') + PrinterOffsets::fileName(); },
+                             [this] { return m_context.programFolder + QLatin1Char('/') + PrinterLanguages::fileName(); }}};
     const FileDialogOptions OpenDialog2{QStringLiteral("Report and Desain Files (*.lrf)"), QStringLiteral("lrf"), {}};
 
     // Controls, by their names.

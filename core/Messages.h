@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <QString>
 #include <QStringList>
+#include <cmath>
 #include <optional>
 
 // The program's message texts, in one place. Users and scripts know many of them word for word,
@@ -577,6 +578,84 @@ inline QString sentButCalibrationNotKept(const QString &sent, const QString &why
     return QStringLiteral("%1 Jangan cetak lagi: labelnya sudah terkirim. Hanya kalibrasinya yang tidak tersimpan: %2")
         .arg(sent, why);
 }
+// ---- Label printers spoken to in their own language ----
+
+inline QString labelWiderThanPrinter(const QString &printer, double labelMm, double printerMm)
+{
+    return QStringLiteral("Label selebar %1 mm lebih lebar dari lebar cetak printer \"%2\" (%3 mm). Pilih desain yang lebih "
+                          "sempit atau periksa lebar cetak printer itu.")
+        .arg(millimetres(std::round(labelMm * 100) / 100), printer, millimetres(printerMm));
+}
+inline QString networkAddressInvalid(const QString &printer, const QString &address)
+{
+    return QStringLiteral("Alamat jaringan printer \"%1\" tidak dapat dipahami: \"%2\". Tulis nama atau alamat IP printer, "
+                          "boleh diikuti titik dua dan port (bawaan 9100).")
+        .arg(printer, address);
+}
+inline QString networkAddressMissing(const QString &printer)
+{
+    return QStringLiteral("Printer \"%1\" tidak ada di sistem cetak: isi alamat jaringannya.").arg(printer);
+}
+inline QString networkPrinterRefused(const QString &printer, const QString &address)
+{
+    return QStringLiteral("Printer \"%1\" di %2 menolak sambungan. Periksa alamat dan port-nya, dan apakah printer menyala.")
+        .arg(printer, address);
+}
+inline QString networkPrinterNotFound(const QString &printer, const QString &host)
+{
+    return QStringLiteral("Printer \"%1\" tidak dapat dihubungi: alamat %2 tidak dikenal di jaringan.").arg(printer, host);
+}
+inline QString networkPrinterSilent(const QString &printer, const QString &address, int seconds)
+{
+    return QStringLiteral("Printer \"%1\" di %2 tidak menjawab dalam %3 detik. Periksa apakah printer menyala dan terhubung "
+                          "ke jaringan.")
+        .arg(printer, address)
+        .arg(seconds);
+}
+inline QString labelsSentBefore(qint64 labels)
+{
+    return QStringLiteral("Sebelumnya %1 label sudah terkirim utuh; sisanya tidak.").arg(number(labels));
+}
+// "300 label (120 gambar label, 45 kB ZPL) dikirim ke printer Z."
+inline QString sentDirect(qint64 labels, int images, qint64 bytes, const QString &language, const QString &printer, int copies)
+{
+    const QString size = bytes < 10 * 1024 ? QStringLiteral("%1 byte").arg(number(bytes))
+                                           : QStringLiteral("%1 kB").arg(number((bytes + 512) / 1024));
+    QString text = QStringLiteral("%1 label (%2 gambar label, %3 %4) dikirim ke printer %5")
+                       .arg(number(labels), number(images), size, language, printer);
+    if (copies > 1)
+        text += QStringLiteral(", %1 salinan").arg(copies);
+    return text + QLatin1Char('.');
+}
+inline QString printingStoppedAfter(qint64 sent, const QString &printer)
+{
+    return QStringLiteral("Pencetakan dibatalkan: %1 label sudah terkirim utuh ke printer %2, sisanya tidak dikirim.")
+        .arg(number(sent), printer);
+}
+inline QString writingCommands()
+{
+    return QStringLiteral("Menulis perintah printer...");
+}
+inline QString commandsSaved(const QString &path, qint64 labels, int images, qint64 bytes, const QString &language)
+{
+    return QStringLiteral("Tersimpan: %1 (%2 label, %3 gambar label, %4 byte %5)")
+        .arg(path, number(labels), number(images), number(bytes), language);
+}
+inline QString printerDpiNotOffered()
+{
+    return QStringLiteral("Resolusi printer label harus 203, 300 atau 600 dpi");
+}
+inline QString printerLanguageUnknown(const QString &name)
+{
+    return QStringLiteral("Bahasa printer tidak dikenal: %1 (pilih zpl atau tspl)").arg(name);
+}
+inline QString languagesUnreadable(const QString &why)
+{
+    return QStringLiteral("Bahasa printer tidak dapat dibaca (%1). Printer dicetak lewat driver-nya, dan pilihan bahasa "
+                          "tidak disimpan.")
+        .arg(why);
+}
+
 inline QString tooManyLabelsOnSheet(int limit)
 {
     return QStringLiteral("Satu lembar paling banyak berisi %1 label").arg(number(limit));
@@ -679,17 +758,22 @@ inline QString commandLineHelp()
                           "  --sheet             buat halaman web tagsheet.html dengan gambar di colimg/\n"
                           "  --copy-db DARI KE   salin semua rekaman dengan gambarnya dari satu database ke database lain;\n"
                           "                      DARI dan KE masing-masing file tagsdb.sdb atau URI postgresql://...\n"
+                          "  --raw FILE          tulis label semua data sebagai perintah printer label (ZPL atau TSPL)\n"
                           "  --check             periksa apakah QR setiap label terbaca pada resolusi printer\n"
                           "  --help              tampilkan bantuan ini\n"
                           "  --version           tampilkan versi program\n"
                           "\n"
                           "Pilihan:\n"
-                          "  --design FILE.lrf   desain label untuk --print, --pdf dan --check (bawaan: pre2print.lrf)\n"
+                          "  --design FILE.lrf   desain label untuk --print, --pdf, --raw dan --check (bawaan: pre2print.lrf)\n"
                           "  --dpi N             resolusi printer untuk --check (bawaan: 203 untuk rol, 300 untuk lembar)\n"
-                          "  --printer NAMA      printer untuk --print (bawaan: baris 2 param.txt, lalu printer bawaan)\n"
-                          "  --start N           posisi label pertama di halaman pertama untuk --print dan --pdf (bawaan: 1)\n"
+                          "                      dan untuk --raw (203, 300 atau 600; bawaan: milik printer, atau 203)\n"
+                          "  --language BAHASA   bahasa printer untuk --raw: zpl atau tspl (bawaan: milik printer, atau zpl)\n"
+                          "  --printer NAMA      printer untuk --print (bawaan: baris 2 param.txt, lalu printer bawaan);\n"
+                          "                      untuk --raw, printer yang bahasa, resolusi dan kalibrasinya dipakai\n"
+                          "  --start N           posisi label pertama di halaman pertama untuk --print, --pdf dan --raw\n"
+                          "                      (bawaan: 1)\n"
                           "  --filter TEKS       hanya data yang kode, informasi 1 atau informasi 2-nya memuat TEKS\n"
-                          "                      (untuk --print, --pdf, --check, --export dan --sheet)\n"
+                          "                      (untuk --print, --pdf, --raw, --check, --export dan --sheet)\n"
                           "  --replace           untuk --copy-db: ganti rekaman yang sudah ada di database tujuan\n"
                           "\n"
                           "Bila server.txt ada di folder program, baris pertamanya (string koneksi libpq, URI atau nama\n"

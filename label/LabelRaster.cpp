@@ -45,7 +45,8 @@ bool objectReaches(const DesignObject &o, const QRectF &areaMm, double mmPerDot)
     return box.adjusted(-reach, -reach, reach, reach).intersects(areaMm);
 }
 
-LabelRaster::LabelRaster(const LabelPage &page, int dpi) : m_page(page), m_dpi(std::max(dpi, 1))
+LabelRaster::LabelRaster(const LabelPage &page, int dpi, bool wholeDots)
+    : m_page(page), m_dpi(std::max(dpi, 1)), m_wholeDots(wholeDots)
 {}
 
 QRect LabelRaster::dotsOf(const QRectF &areaMm, const QPointF &labelMm) const
@@ -75,13 +76,13 @@ QImage LabelRaster::draw(GreySurface &surface, const QRect &dots, const QPointF 
         QPainter painter(&canvas);
         painter.setClipRect(QRect(QPoint(), surface.size())); // the padding stays white
         painter.translate(-origin);
-        paintLabel(painter, painted, labelArea, record, picture, {pxPerMm, m_dpi / 72.0}, art);
+        paintLabel(painter, painted, labelArea, record, picture, {pxPerMm, m_dpi / 72.0, false, m_wholeDots}, art);
         painted.objects.clear();
     };
     for (const DesignObject &o : m_page.objects) {
         if (!objectReaches(o, areaMm, 1 / pxPerMm))
             continue;
-        if (!pictureDots || !isUprightRecordPicture(o)) {
+        if (m_wholeDots || !pictureDots || !isUprightRecordPicture(o)) {
             painted.objects << o;
             continue;
         }

@@ -17,12 +17,15 @@ class LabelRaster
 {
 public:
     // Draws the record's own upright picture, fitted into box (in the surface's dots), in place of
-    // the painter: a faster road to the same dots.
+    // the painter: a faster road to the same dots. Not taken on whole dots.
     using PictureDots = std::function<void(GreySurface &surface, const QRectF &box)>;
 
-    LabelRaster(const LabelPage &page, int dpi);
+    // On whole dots, labels start on a dot and QR pictures take a whole number of dots a module,
+    // as a label printer spoken to in its own language prints them.
+    LabelRaster(const LabelPage &page, int dpi, bool wholeDots = false);
 
     int dpi() const { return m_dpi; }
+    bool wholeDots() const { return m_wholeDots; }
     double dotsPerMm() const { return m_dpi / 25.4; }
     const LabelPage &page() const { return m_page; }
 
@@ -37,6 +40,7 @@ public:
 private:
     LabelPage m_page;
     int m_dpi;
+    bool m_wholeDots;
 };
 
 // Whether an object may draw a dot in the area (millimetres of the label): its box with half its

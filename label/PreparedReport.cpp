@@ -3,12 +3,14 @@
 #include "core/AppError.h"
 #include "core/Messages.h"
 #include "label/LabelFields.h"
+#include "label/WholeDots.h"
 
 #include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 QRectF keepAspect(const QRectF &box, const QSizeF &picture)
@@ -165,6 +167,18 @@ QVector<LabelRecord> PreparedReport::rowsOfPage(int pageIndex) const
     return m_cachedRows;
 }
 
+std::optional<PagedDocument::CellRecords> PreparedReport::cellRecords(int pageIndex) const
+{
+    CellRecords cells(perPage());
+    if (pageIndex < 0 || pageIndex >= pageCount())
+        return cells;
+    const QVector<LabelRecord> &rows = rowsOfPage(pageIndex);
+    const int first = pageIndex == 0 ? m_skip : 0;
+    for (int i = 0; i < rows.size() && first + i < cells.size(); ++i)
+        cells[first + i] = rows[i];
+    return cells;
+}
+
 void PreparedReport::paintPage(QPainter &painter, int pageIndex) const
 {
     paintPage(painter, pageIndex, LabelScale::forDevice(painter));
@@ -241,7 +255,9 @@ void PreparedReport::paintPage(QPainter &painter, int pageIndex, const LabelScal
     for (int i = 0; i < rows.size(); ++i) {
         if (!visible(i))
             continue;
-        const QRectF cell = m_page.sheet.labelRect(firstCell + i);
+        QRectF cell = m_page.sheet.labelRect(firstCell + i);
+        if (scale.wholeDots) // every label's dots the same wherever it lies
+            cell.moveTopLeft(QPointF(std::round(cell.x() * scale.pxPerMm), std::round(cell.y() * scale.pxPerMm)) / scale.pxPerMm);
         const LabelRecord &row = rows[i];
         if (atlas && hasPicture(row))
             if (const auto part = m_atlas->part(*row.picture)) {
@@ -253,6 +269,19 @@ void PreparedReport::paintPage(QPainter &painter, int pageIndex, const LabelScal
         if (scale.markOverflow && !m_flagged.isEmpty() && m_flagged.contains(row.code()))
             paintFlag(painter, m_page.sheet, cell, scale.pxPerMm);
     }
+}
+
+void PreparedReport::paintFlags(QPainter &painter, int pageIndex, const LabelScale &scale) const
+{
+    if (m_flagged.isEmpty() || pageIndex < 0 || pageIndex >= pageCount())
+        return;
+    QRectF visibleMm;
+    const Mirrored mirrored(painter, m_marks.mirror, m_page.sheet, scale.pxPerMm, visibleMm);
+    const QVector<LabelRecord> &rows = rowsOfPage(pageIndex);
+    const int firstCell = pageIndex == 0 ? m_skip : 0;
+    for (int i = 0; i < rows.size(); ++i)
+        if (m_flagged.contains(rows[i].code()))
+            paintFlag(painter, m_page.sheet, m_page.sheet.labelRect(firstCell + i), scale.pxPerMm);
 }
 
 void PreparedReport::paintOutlines(QPainter &painter, const LabelScale &scale, const QRectF &shownMm) const
@@ -373,6 +402,8 @@ void paintObject(QPainter &painter, const DesignObject &o, const QRectF &box, co
     }
     case DesignObjectKind::Picture:
         if (picture.isNull() || o.field.compare(LabelFields::pictureFieldName(), Qt::CaseInsensitive) != 0)
+            break;
+        if (pictureArea.isEmpty() && scale.wholeDots && WholeDots::paint(painter, box, picture))
             break;
         if (pictureArea.isEmpty())
             painter.drawImage(keepAspect(box, picture.size()), picture);

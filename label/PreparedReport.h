@@ -71,10 +71,14 @@ public:
     const QSet<QString> &flaggedCodes() const { return m_flagged; }
     void setPrintMarks(const PrintMarks &marks) { m_marks = marks; }
 
+    std::optional<CellRecords> cellRecords(int pageIndex) const override;
+
     // Paints a page onto a painter whose device is one sheet of paper, origin at its top-left.
     void paintPage(QPainter &painter, int pageIndex) const;
     // With print marks the page carries them too, and a mirrored page is turned over whole.
     void paintPage(QPainter &painter, int pageIndex, const LabelScale &scale, const QRectF &visibleMm = QRectF()) const override;
+    // The red outline of the page's flagged labels alone, over dots painted otherwise.
+    void paintFlags(QPainter &painter, int pageIndex, const LabelScale &scale) const;
     // The outline of every label position in the stock's shape, for the preview; never printed.
     void paintOutlines(QPainter &painter, const LabelScale &scale, const QRectF &visibleMm = QRectF()) const;
 
@@ -108,6 +112,9 @@ struct LabelScale
     double pxPerMm;
     double pointsToPx;
     bool markOverflow = false;
+    // For a printer that prints whole dots, one device unit a dot: labels start on whole dots
+    // and QR pictures take a whole number of dots a module.
+    bool wholeDots = false;
     static LabelScale forDevice(const QPainter &painter);
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QByteArray>
-#include <QList>
+#include "output/PrinterLines.h"
+
 #include <QPointF>
 #include <QString>
 #include <optional>
@@ -12,6 +12,8 @@
 class PrinterOffsets
 {
 public:
+    PrinterOffsets();
+
     static constexpr double Limit = 20.0; // mm either way
     static QString fileName() { return QStringLiteral("kalibrasi.txt"); }
 
@@ -27,7 +29,5 @@ public:
     void setOffset(const QString &printer, const QPointF &mm);
 
 private:
-    int lineOf(const QString &printer) const;
-
-    QList<QByteArray> m_lines;
+    PrinterLines m_lines;
 };

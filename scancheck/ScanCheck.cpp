@@ -145,8 +145,8 @@ int ScanCheck::defaultDpi(const SheetLayout &sheet, int printerDpi)
     return isRoll(sheet) ? RollDpi : SheetDpi;
 }
 
-ScanCheck::ScanCheck(const LabelPage &page, int dpi, std::shared_ptr<SymbolRenderer> symbols)
-    : m_raster(page, dpi), m_art(std::make_shared<LabelArt>(std::move(symbols)))
+ScanCheck::ScanCheck(const LabelPage &page, int dpi, std::shared_ptr<SymbolRenderer> symbols, Drawing drawing)
+    : m_raster(page, dpi, drawing == Drawing::PrinterDots), m_art(std::make_shared<LabelArt>(std::move(symbols)))
 {
     m_art->prepareImages(page); // decoded once, read by every thread
     for (int i = 0; i < page.objects.size(); ++i) {
@@ -344,7 +344,7 @@ QVector<ScanFinding> ScanCheck::checkPrepared(const LabelRecord &record, int lab
     const std::optional<GreyPicture> grey = record.picture ? GreyPicture::read(*record.picture) : std::nullopt;
     QVector<SymbolSpot> spots;
     spotsOf(record, grey, spots, findings);
-    const QImage picture = m_turnedPicture && grey ? printedPicture(*record.picture) : QImage();
+    const QImage picture = (m_turnedPicture || m_raster.wholeDots()) && grey ? printedPicture(*record.picture) : QImage();
     for (const SymbolSpot &spot : spots)
         if (std::optional<ScanFinding> f = checkSpot(spot, record, label, grey, picture))
             findings << *f;

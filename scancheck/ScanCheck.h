@@ -87,7 +87,11 @@ public:
 
     // Barcode objects are drawn by the symbols renderer, as for printing; without one they are
     // named as not drawn.
-    ScanCheck(const LabelPage &page, int dpi, std::shared_ptr<SymbolRenderer> symbols = {});
+    // How the labels are drawn for the check: in grey cut at half, as a driver hands them to a
+    // printer, or on whole dots as a label printer spoken to in its own language gets them.
+    enum class Drawing { Grey, PrinterDots };
+
+    ScanCheck(const LabelPage &page, int dpi, std::shared_ptr<SymbolRenderer> symbols = {}, Drawing drawing = Drawing::Grey);
     ~ScanCheck();
 
     // Whether the design draws any symbol; without one there is nothing to check.

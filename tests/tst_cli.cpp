@@ -10,6 +10,8 @@
 #include "tests/support/StoredRows.h"
 
 #include <QProcessEnvironment>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -35,11 +37,14 @@ private slots:
     void jobs_data();
     void jobs();
     void copyBetweenFiles();
+    void rawIsWhatTheLabelPrinterGets();
     void userFolderIsMadeOnceAndKept();
     void buildFolderStaysTheProgramFolder();
 
 private:
     Run run(const QStringList &arguments);
+    // Runs a job while a label printer on this machine takes what it is sent; returns the bytes.
+    QByteArray runToPrinter(const QStringList &arguments, QTcpServer &printer, Run &result);
     QString program(const QString &name) const { return m_program.filePath(name); }
     QString shell(const QString &name) const { return m_shell.filePath(name); }
 
@@ -134,6 +139,14 @@ void TestCommandLine::jobs_data()
                                         << QStringList();
     QTest::newRow("start not a number") << args("--pdf bad.pdf --start dua") << 2 << "\"dua\" is an invalid integer"
                                         << QStringList();
+    QTest::newRow("raw at a resolution no label printer has")
+        << args("--raw bad.pdf --dpi 250") << 2 << Msg::printerDpiNotOffered() << QStringList();
+    QTest::newRow("raw in an unknown language")
+        << args("--raw bad.pdf --language epl") << 2 << Msg::printerLanguageUnknown(QStringLiteral("epl")) << QStringList();
+    QTest::newRow("language of another job")
+        << args("--pdf bad.pdf --language zpl") << 2 << "Pilihan --language tidak berlaku untuk --pdf" << QStringList();
+    QTest::newRow("raw of a sheet wider than a roll printer")
+        << args("--raw bad.pdf") << 1 << Msg::labelWiderThanPrinter(QStringLiteral("bad.pdf"), 210, 104) << QStringList();
 }
 
 void TestCommandLine::jobs()
@@ -223,6 +236,75 @@ void TestCommandLine::copyBetweenFiles()
     }
     QVERIFY(!QFileInfo::exists(shell(QStringLiteral("nowhere.sdb"))));
     QVERIFY(!QFileInfo::exists(shell(QStringLiteral("other.sdb"))));
+}
+
+QByteArray TestCommandLine::runToPrinter(const QStringList &arguments, QTcpServer &printer, Run &result)
+{
+    QByteArray received;
+    bool closed = false;
+    QObject scope;
+    connect(&printer, &QTcpServer::newConnection, &scope, [&] {
+        QTcpSocket *peer = printer.nextPendingConnection();
+        connect(peer, &QTcpSocket::readyRead, &scope, [&received, peer] { received += peer->readAll(); });
+        connect(peer, &QTcpSocket::disconnected, &scope, [&closed] { closed = true; });
+    });
+    QProcess process;
+    process.setWorkingDirectory(m_shell.path());
+    process.start(program(QStringLiteral("sigilora")), arguments);
+    // A queue of the printing system sends once the job is spooled, after the program has ended.
+    if (!QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning && closed; }, 120000))
+        qFatal("the label printer got no whole job");
+    result = {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+              QString::fromUtf8(process.readAllStandardError())};
+    return received;
+}
+
+void TestCommandLine::rawIsWhatTheLabelPrinterGets()
+{
+    // After the import of jobs(): three records, quantities 2, 1 and 3, on the 50 x 30 mm roll.
+    QVERIFY(QFile::copy(QStringLiteral(SIGILORA_SOURCE_DIR "/dist/roll-50x30.lrf"), shell(QStringLiteral("roll.lrf"))));
+    QTcpServer printer;
+    QVERIFY(printer.listen(QHostAddress::LocalHost));
+    // One printer on the network, and (where the printing system can be changed) a raw queue of
+    // the printing system whose device is the same listener.
+    QStringList printers{QStringLiteral("Rol di jaringan")};
+    QByteArray languages = "zpl\t203\t-\t-\t104\t127.0.0.1:" + QByteArray::number(printer.serverPort()) + "\tRol di jaringan\r\n";
+    QString queue;
+    if (m_queues && QrLabels::haveTool(QStringLiteral("lpadmin"))) {
+        queue = m_queues->names.first() + QStringLiteral("-raw");
+        QProcess lpadmin;
+        lpadmin.start(QStringLiteral("lpadmin"),
+                      {QStringLiteral("-p"), queue, QStringLiteral("-E"), QStringLiteral("-v"),
+                       QStringLiteral("socket://127.0.0.1:%1").arg(printer.serverPort())});
+        if (lpadmin.waitForFinished(30000) && lpadmin.exitCode() == 0) {
+            printers << queue;
+            languages += "zpl\t203\t-\t-\t104\t-\t" + queue.toUtf8() + "\r\n";
+        } else {
+            queue.clear();
+        }
+    }
+    TestFiles::write(program(QStringLiteral("bahasa-printer.txt")), languages);
+    const auto removeQueue = qScopeGuard([&] {
+        if (!queue.isEmpty())
+            QProcess::execute(QStringLiteral("lpadmin"), {QStringLiteral("-x"), queue});
+    });
+    for (const QString &name : printers) {
+        const Run raw = run({QStringLiteral("--raw"), QStringLiteral("job.zpl"), QStringLiteral("--design"),
+                             QStringLiteral("roll.lrf"), QStringLiteral("--printer"), name});
+        QCOMPARE(raw.exitCode, 0);
+        const QByteArray written = TestFiles::read(shell(QStringLiteral("job.zpl")));
+        QCOMPARE(written.count("^XA"), 3);
+        QCOMPARE(written.count("^PQ"), 3);
+        Run printed;
+        const QByteArray received = runToPrinter({QStringLiteral("--print"), QStringLiteral("--design"),
+                                                  QStringLiteral("roll.lrf"), QStringLiteral("--printer"), name},
+                                                 printer, printed);
+        QVERIFY2(printed.err.contains(QStringLiteral("6 label (3 gambar label,")), qPrintable(printed.err));
+        QCOMPARE(printed.exitCode, 0);
+        QCOMPARE(received, written);
+    }
+    if (queue.isEmpty())
+        QSKIP("the raw queue needs the CUPS of scripts/test");
 }
 
 void TestCommandLine::userFolderIsMadeOnceAndKept()

@@ -630,8 +630,9 @@ void TestPrintOutput::printDialogChoosesPrinterRangeStartAndOffset()
             names << w->accessibleName();
     names.sort();
     QCOMPARE(names,
-             QStringList({"Batal", "Cetak", "Cetak uji", "Dari halaman", "Geser ke bawah (mm)", "Geser ke kanan (mm)",
-                          "Mulai dari label ke-", "Printer", "Salinan", "Sampai halaman"}));
+             QStringList({"Bahasa", "Batal", "Cetak", "Cetak uji", "Dari halaman", "Geser ke bawah (mm)", "Geser ke kanan (mm)",
+                          "Kecepatan (inci/detik)", "Kegelapan", "Lebar cetak (mm)", "Mulai dari label ke-", "Printer",
+                          "Printer jaringan baru...", "Resolusi (dpi)", "Salinan", "Sampai halaman"}));
 }
 
 void TestPrintOutput::lengthFieldsTakeADotOrAComma_data()
