@@ -451,14 +451,16 @@ void TFormMain::MenuImporCSVClick()
     sgridCSV = CsvReader::readFile(path);
     if (sgridCSV.dataRowCount() == 0)
         return;
+    CsvImport import(store);
     bool finished = false;
     {
         // The reopened grid gets its widths back before anything is said, also after an error.
         auto layout = qScopeGuard([this] { AturLebar_DBGrid(); });
-        finished = CsvImport(store).run(sgridCSV, progressWindow(Msg::importing(), this));
+        finished = import.run(sgridCSV, progressWindow(Msg::importing(), this));
     }
-    if (finished)
-        dialogs().inform(this, Msg::importDone());
+    dialogs().inform(this,
+                     finished ? Msg::importFinished(import.stored(), sgridCSV.windows1252Line())
+                              : Msg::importCancelled(import.stored()));
 }
 
 void TFormMain::MenuEksporCSVClick()

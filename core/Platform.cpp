@@ -14,6 +14,7 @@
 #include <QFile>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/syscall.h>
@@ -103,12 +104,19 @@ ChildProcess::~ChildProcess()
     killTree();
 }
 
-bool ChildProcess::start(const QString &program, const QStringList &arguments, const QString &workingFolder)
+bool ChildProcess::start(const QString &program, const QStringList &arguments, const QString &workingFolder,
+                         const QString &outputFile)
 {
     QProcess &p = m_handle->process;
     p.setWorkingDirectory(workingFolder);
-    p.setProcessChannelMode(QProcess::ForwardedChannels);
-    p.setInputChannelMode(QProcess::ForwardedInputChannel);
+    if (outputFile.isEmpty()) {
+        p.setProcessChannelMode(QProcess::ForwardedChannels);
+        p.setInputChannelMode(QProcess::ForwardedInputChannel);
+    } else {
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.setStandardOutputFile(outputFile);
+        p.setStandardInputFile(QProcess::nullDevice());
+    }
     p.start(program, arguments);
     return p.waitForStarted();
 }
@@ -158,7 +166,8 @@ ChildProcess::~ChildProcess()
     m_handle->release();
 }
 
-bool ChildProcess::start(const QString &program, const QStringList &arguments, const QString &workingFolder)
+bool ChildProcess::start(const QString &program, const QStringList &arguments, const QString &workingFolder,
+                         const QString &outputFile)
 {
     killTree();
     m_handle->release();
@@ -174,6 +183,13 @@ bool ChildProcess::start(const QString &program, const QStringList &arguments, c
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addchdir_np(&actions, folder.constData());
+    const QByteArray output = QFile::encodeName(outputFile);
+    if (!output.isEmpty()) {
+        // Opened by the child after its chdir: an absolute path, made so by the caller.
+        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    }
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
