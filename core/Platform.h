@@ -41,10 +41,11 @@ public:
     ChildProcess &operator=(const ChildProcess &) = delete;
 
     // False when the program cannot be started. With an output file, what the program writes to
-    // its standard output and error goes there (replacing the file) and it reads nothing;
-    // without one it shares this process's standard channels.
-    bool start(const QString &program, const QStringList &arguments, const QString &workingFolder,
-               const QString &outputFile = {});
+    // its standard output goes there (replacing the file), its standard error too unless an
+    // error file is given, and it reads nothing; without one it shares this process's standard
+    // channels.
+    bool start(const QString &program, const QStringList &arguments, const QString &workingFolder, const QString &outputFile = {},
+               const QString &errorFile = {});
     // True once the child has ended; never waits.
     bool hasEnded();
     // Ends the child and everything in its group, and waits for it.

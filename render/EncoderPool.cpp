@@ -17,9 +17,12 @@
 #include <QThread>
 #include <QTimer>
 
+#include <QtEndian>
+
 #include <algorithm>
 #include <deque>
 #include <map>
+#include <set>
 #include <vector>
 
 namespace {
@@ -30,14 +33,9 @@ constexpr int MaxBatchLineBytes = 1000;
 // The code a first batch is checked with: every symbology the program uses encodes it.
 const QString probeCode = QStringLiteral("590123412345");
 const QString batchInput = QStringLiteral("batch.txt");
-const QString batchOutput = QStringLiteral("~~~~~~.png"); // line n gives 00000n.png
+const QString batchOutput = QStringLiteral("pictures.out"); // every line's PNG file, one after another
 const QString singleOutput = QStringLiteral("out.png");
 const QString encoderSaid = QStringLiteral("said.txt");
-
-QString batchPicture(int line)
-{
-    return QStringLiteral("%1.png").arg(line, 6, 10, QLatin1Char('0'));
-}
 
 enum class BatchSupport { Unknown, Yes, No };
 
@@ -152,13 +150,25 @@ QString takeText(const QString &path)
     return QString::fromLocal8Bit(takeFile(path).value_or(QByteArray())).trimmed();
 }
 
-// The encoder names the line of a batch that a message is about ("On line 12: Error ...").
-// Lines that name none (the PNG library's) belong to the next one that does, else to the last.
-std::map<int, QString> linesByBatchLine(const QString &said, int lastLine)
+// What the encoder said about a batch, line by line: it names the line a message is about ("On
+// line 12: Error ..."); lines that name none (the PNG library's) belong to the next one that
+// does, else to the last. A line with an error gave no picture.
+struct BatchSaid
 {
-    std::map<int, QString> byLine;
+    std::map<int, QString> lines;
+    std::set<int> failed;
+};
+
+BatchSaid whatTheBatchSaid(const QString &said, int lastLine)
+{
+    BatchSaid result;
     QStringList pending;
     static const QString prefix = QStringLiteral("On line ");
+    const auto attach = [&](int line) {
+        QString &lines = result.lines[line];
+        lines += (lines.isEmpty() ? QString() : QStringLiteral("\n")) + pending.join(QLatin1Char('\n'));
+        pending.clear();
+    };
     for (const QString &line : said.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         const QString text = line.trimmed();
         int number = 0;
@@ -170,15 +180,57 @@ std::map<int, QString> linesByBatchLine(const QString &said, int lastLine)
             pending << text;
             continue;
         }
-        pending << text.mid(colon + 1).trimmed();
-        QString &lines = byLine[number];
-        lines += (lines.isEmpty() ? QString() : QStringLiteral("\n")) + pending.join(QLatin1Char('\n'));
-        pending.clear();
+        const QString message = text.mid(colon + 1).trimmed();
+        if (message.startsWith(QLatin1String("Error")))
+            result.failed.insert(number);
+        pending << message;
+        attach(number);
     }
-    if (!pending.isEmpty()) {
-        QString &lines = byLine[lastLine];
-        lines += (lines.isEmpty() ? QString() : QStringLiteral("\n")) + pending.join(QLatin1Char('\n'));
+    if (!pending.isEmpty())
+        attach(lastLine);
+    return result;
+}
+
+// PNG files written one after another, each through its IEND chunk; none when the bytes are not
+// that.
+std::optional<std::vector<QByteArray>> pngFilesIn(const QByteArray &stream)
+{
+    static const QByteArray signature("\x89PNG\r\n\x1A\n", 8);
+    std::vector<QByteArray> files;
+    qsizetype at = 0;
+    while (at < stream.size()) {
+        if (!stream.sliced(at).startsWith(signature))
+            return std::nullopt;
+        qsizetype chunk = at + signature.size();
+        for (;;) {
+            if (chunk + 12 > stream.size())
+                return std::nullopt;
+            const quint32 length = qFromBigEndian<quint32>(stream.constData() + chunk);
+            if (length > quint32(stream.size() - chunk - 12))
+                return std::nullopt;
+            const bool end = stream.sliced(chunk + 4, 4) == "IEND";
+            chunk += 12 + qsizetype(length);
+            if (end)
+                break;
+        }
+        files.push_back(stream.sliced(at, chunk - at));
+        at = chunk;
     }
+    return files;
+}
+
+// Each line's picture from a batch's output: the pictures come in line order, none for a line
+// with an error. When they do not add up, no line's picture is taken.
+std::vector<std::optional<QByteArray>> batchPictures(const QByteArray &stream, const BatchSaid &said, int lines)
+{
+    std::vector<std::optional<QByteArray>> byLine(static_cast<size_t>(lines));
+    const std::optional<std::vector<QByteArray>> files = pngFilesIn(stream);
+    if (!files || files->size() + said.failed.size() != size_t(lines))
+        return byLine;
+    size_t next = 0;
+    for (int line = 1; line <= lines; ++line)
+        if (!said.failed.count(line))
+            byLine[size_t(line - 1)] = (*files)[next++];
     return byLine;
 }
 
@@ -350,9 +402,12 @@ void PoolRun::collectFinished(Slot &slot)
     case Task::Kind::CheckSingle:
     case Task::Kind::CheckBatch: {
         const bool single = task.kind == Task::Kind::CheckSingle;
-        takeFile(slot.folder->filePath(encoderSaid));
-        const QByteArray picture =
-            takeFile(slot.folder->filePath(single ? singleOutput : batchPicture(1))).value_or(QByteArray());
+        const QString said = takeText(slot.folder->filePath(encoderSaid));
+        const QByteArray picture = single
+            ? takeFile(slot.folder->filePath(singleOutput)).value_or(QByteArray())
+            : batchPictures(takeFile(slot.folder->filePath(batchOutput)).value_or(QByteArray()), whatTheBatchSaid(said, 1), 1)
+                  .front()
+                  .value_or(QByteArray());
         const auto halves = m_checks.find(task.options.join(QChar(0)));
         if (halves == m_checks.end())
             break; // already answered
@@ -370,15 +425,17 @@ void PoolRun::collectBatch(Slot &slot, const Task &task)
 {
     const std::vector<int> &indices = task.indices;
     const int lines = int(indices.size());
-    std::map<int, QString> said = linesByBatchLine(takeText(slot.folder->filePath(encoderSaid)), lines);
+    BatchSaid said = whatTheBatchSaid(takeText(slot.folder->filePath(encoderSaid)), lines);
+    std::vector<std::optional<QByteArray>> pictures =
+        batchPictures(takeFile(slot.folder->filePath(batchOutput)).value_or(QByteArray()), said, lines);
     std::vector<int> alone;
     for (int line = 1; line <= lines; ++line) {
         const int index = indices[size_t(line - 1)];
-        std::optional<QByteArray> png = takeFile(slot.folder->filePath(batchPicture(line)));
+        std::optional<QByteArray> &png = pictures[size_t(line - 1)];
         if (!wanted(index))
             continue;
         if (png)
-            m_ready[index] = {std::move(png), said[line]};
+            m_ready[index] = {std::move(png), said.lines[line]};
         else
             alone.push_back(index);
     }
@@ -505,7 +562,9 @@ bool PoolRun::start(Slot &slot, Task task)
                 runAlone(task.indices);
             return true;
         }
-        arguments << QStringLiteral("--batch") << QStringLiteral("-o") << batchOutput << QStringLiteral("-i") << batchInput;
+        // The pictures come on standard output, one after another: no file per code to make,
+        // read and remove.
+        arguments << QStringLiteral("--batch") << QStringLiteral("--direct") << QStringLiteral("-i") << batchInput;
     } else {
         QFile::remove(slot.folder->filePath(singleOutput)); // a run that writes nothing must give no picture
         arguments << QStringLiteral("-d") << (check ? probeCode : m_codes[task.first()]);
@@ -513,7 +572,11 @@ bool PoolRun::start(Slot &slot, Task task)
     slot.task = std::move(task);
     slot.clock.start();
     slot.ended.reset();
-    if (!slot.process->start(m_runner.encoderPath(), arguments, slot.folder->path(), slot.folder->filePath(encoderSaid))) {
+    const QString said = slot.folder->filePath(encoderSaid);
+    const bool started = batch
+        ? slot.process->start(m_runner.encoderPath(), arguments, slot.folder->path(), slot.folder->filePath(batchOutput), said)
+        : slot.process->start(m_runner.encoderPath(), arguments, slot.folder->path(), said);
+    if (!started) {
         slot.state = Slot::State::FailedToStart;
         m_changed = true;
         return true;
@@ -597,7 +660,7 @@ void PoolRun::end(Slot &slot)
         slot.process->killTree();
     if (slot.folder) {
         // A killed run may have left part of a picture.
-        for (const QString &name : QDir(slot.folder->path()).entryList({QStringLiteral("*.png")}, QDir::Files))
+        for (const QString &name : {singleOutput, batchOutput})
             QFile::remove(slot.folder->filePath(name));
     }
 }
