@@ -460,7 +460,7 @@ void TFormMain::MenuImporCSVClick()
     }
     dialogs().inform(this,
                      finished ? Msg::importFinished(import.stored(), sgridCSV.windows1252Line())
-                              : Msg::importCancelled(import.stored()));
+                              : Msg::importCancelled(import.stored(), import.lastStored()));
 }
 
 void TFormMain::MenuEksporCSVClick()

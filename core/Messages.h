@@ -603,9 +603,12 @@ inline QString importStoppedAt(qint64 line, const QString &code, qint64 storedBe
     return QStringLiteral("Impor berhenti di %1; %2 baris data sebelumnya sudah tersimpan.")
         .arg(recordAtLine(line, code), number(storedBefore));
 }
-inline QString importCancelled(qint64 stored)
+// `lastStored` names the last row stored (recordAtLine); empty when none was.
+inline QString importCancelled(qint64 stored, const QString &lastStored)
 {
-    return QStringLiteral("Impor dihentikan; %1 baris data sudah tersimpan.").arg(number(stored));
+    if (lastStored.isEmpty())
+        return QStringLiteral("Impor dihentikan; %1 baris data sudah tersimpan.").arg(number(stored));
+    return QStringLiteral("Impor dihentikan setelah %1; %2 baris data sudah tersimpan.").arg(lastStored, number(stored));
 }
 
 } // namespace Msg

@@ -73,6 +73,7 @@ bool CsvImport::run(const CsvGrid &grid, const Progress &progress)
 bool CsvImport::importRows(const CsvGrid &grid, const Progress &progress)
 {
     m_stored = 0;
+    m_lastStored.clear();
     const int rows = grid.dataRowCount();
     // Rows are checked first: pictures are rendered, and rows stored, up to the first that
     // cannot be.
@@ -121,6 +122,8 @@ bool CsvImport::importRows(const CsvGrid &grid, const Progress &progress)
         }
         writer.commit();
         m_stored = writer.stored();
+        if (delivered > 0)
+            m_lastStored = Msg::recordAtLine(grid.lineOf(delivered), codes[delivered - 1]);
     } catch (const RowRefused &refused) {
         m_stored = writer.stored();
         throw stoppedAt(refused.row(), refused.message());

@@ -29,6 +29,9 @@ public:
 
     // Rows stored by the last run(), also when it stopped.
     qint64 stored() const { return m_stored; }
+    // The last row that run() stored, by its line and code; empty when none was. After a cancel,
+    // where the import stopped.
+    QString lastStored() const { return m_lastStored; }
 
     // Why a data row cannot be imported; empty when it can. Throws the grid's range error for a
     // file whose widest line lacks a field.
@@ -39,4 +42,5 @@ private:
 
     LabelStore &m_store;
     qint64 m_stored = 0;
+    QString m_lastStored;
 };
