@@ -195,20 +195,21 @@ BatchSaid whatTheBatchSaid(const QString &said, int lastLine)
 // that.
 std::optional<std::vector<QByteArray>> pngFilesIn(const QByteArray &stream)
 {
-    static const QByteArray signature("\x89PNG\r\n\x1A\n", 8);
+    static const QByteArrayView signature("\x89PNG\r\n\x1A\n", 8);
+    const QByteArrayView bytes(stream); // views: slicing the array itself would copy the rest of it
     std::vector<QByteArray> files;
     qsizetype at = 0;
-    while (at < stream.size()) {
-        if (!stream.sliced(at).startsWith(signature))
+    while (at < bytes.size()) {
+        if (!bytes.sliced(at).startsWith(signature))
             return std::nullopt;
         qsizetype chunk = at + signature.size();
         for (;;) {
-            if (chunk + 12 > stream.size())
+            if (chunk + 12 > bytes.size())
                 return std::nullopt;
-            const quint32 length = qFromBigEndian<quint32>(stream.constData() + chunk);
-            if (length > quint32(stream.size() - chunk - 12))
+            const quint32 length = qFromBigEndian<quint32>(bytes.data() + chunk);
+            if (length > quint32(bytes.size() - chunk - 12))
                 return std::nullopt;
-            const bool end = stream.sliced(chunk + 4, 4) == "IEND";
+            const bool end = bytes.sliced(chunk + 4, 4) == QByteArrayView("IEND");
             chunk += 12 + qsizetype(length);
             if (end)
                 break;
