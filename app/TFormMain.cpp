@@ -7,6 +7,7 @@
 #include "app/Icons.h"
 #include "app/RecordBinding.h"
 #include "app/RecordNavigator.h"
+#include "app/ServerConnection.h"
 #include "core/AppError.h"
 #include "core/Messages.h"
 #include "core/Reported.h"
@@ -35,6 +36,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QScopeGuard>
+#include <QStatusBar>
 #include <QTableView>
 
 namespace {
@@ -86,6 +88,8 @@ TFormMain::TFormMain(FormMainContext context, QWidget *parent)
     m_binding->bindNavigator(DBNavigator1);
     m_binding->bindGrid(DBGrid1);
     m_binding->setErrorReporter(m_report);
+    // Every reopening lays the grid out, also one that follows others' changes.
+    connect(&list, &LabelList::rowsReset, this, &TFormMain::AturLebar_DBGrid);
     frPreview.setDialogs(m_context.dialogs);
     frDesigner1.setDialogs(m_context.dialogs);
     // The report engine knows no window: every slot it calls is filled here.
@@ -96,15 +100,18 @@ TFormMain::TFormMain(FormMainContext context, QWidget *parent)
     frReport1.setSymbolRenderer(std::make_shared<EncoderSymbols>(m_context.programFolder)); // barcode objects
     dledCode->installEventFilter(this);
     list.setRunner([this](const std::function<void()> &work) { whileBusy([&] { runInBackground(work); }); });
-    // Others' saves arrive as notifications of the server; the list follows them while the user
-    // only browses. A failure here waits for the user's next action to be reported.
-    m_othersWatch.setInterval(500);
-    connect(&m_othersWatch, &QTimer::timeout, this, [this] {
-        if (m_busySteps > 0 || !store.isConnected() || store.SQLCon.dialect() != SqlDialect::Server)
-            return;
-        try {
-            store.quDataList.followOthers();
-        } catch (const AppError &) {}
+    m_server = new ServerConnection(store,
+                                    {this, m_context.dialogs, [this](const std::function<void()> &step) { whileBusy(step); },
+                                     [this] { return m_busySteps > 0; }, DBGrid1->viewport()},
+                                    this);
+    connect(m_server, &ServerConnection::stateChanged, this, &TFormMain::showServerState);
+    // A station started before its server opens the list once the server answers.
+    connect(m_server, &ServerConnection::connected, this, [this] {
+        runReported(m_report, [this] {
+            setWindowTitle(QStringLiteral("Sigilora - ") + store.SQLCon.displayName());
+            OpenTable();
+            AturLebar_DBGrid();
+        });
     });
     list.setHooks({
         [this] { m_binding->updateRecord(); },
@@ -286,8 +293,8 @@ void TFormMain::FormShow()
         selectPrinter(line2);
     MenuPrinter->setText(QStringLiteral("Printer=") + line2);
     try {
-        connectStore();
-        OpenTable();
+        if (connectStore())
+            OpenTable();
     } catch (const AppError &e) {
         // The window goes on with an empty list; the next action connects again.
         dialogs().reportError(e.message());
@@ -295,40 +302,30 @@ void TFormMain::FormShow()
     AturLebar_DBGrid();
 }
 
-void TFormMain::connectStore()
+bool TFormMain::connectStore()
 {
     const DatabasePlace place = ServerSetting::placeIn(m_context.programFolder);
     setWindowTitle(QStringLiteral("Sigilora"));
-    if (!place.isServer()) {
+    if (!place.isServer())
         store.connect(place);
-    } else {
-        // Reaching a server takes longer than the window may stand still, so it connects off the
-        // window's thread. A password libpq found nowhere is asked here, on the window's thread,
-        // and the connection tried once more; it stays in memory for later reconnections.
-        struct Password
-        {
-            bool asked = false;
-            std::optional<QString> typed;
-        };
-        const auto password = std::make_shared<Password>();
-        const PasswordPrompt prompt = [password] {
-            password->asked = true;
-            return password->typed;
-        };
-        const auto attempt = [&] { whileBusy([&] { runInBackground([&] { store.connect(place, prompt); }); }); };
-        try {
-            attempt();
-        } catch (const AppError &) {
-            if (!password->asked || password->typed)
-                throw;
-            password->typed = dialogs().inputSecret(this, Msg::serverPasswordTitle(), Msg::serverPasswordPrompt(place.address));
-            if (!password->typed)
-                throw;
-            attempt();
-        }
-        m_othersWatch.start();
-    }
+    else if (!m_server->connect(place))
+        return false;
     setWindowTitle(QStringLiteral("Sigilora - ") + store.SQLCon.displayName());
+    return true;
+}
+
+void TFormMain::showServerState(const QString &text)
+{
+    if (text.isEmpty() && !findChild<QStatusBar *>())
+        return;
+    statusBar()->setVisible(!text.isEmpty());
+    statusBar()->showMessage(text);
+}
+
+bool TFormMain::askAboutCurrent(const QString &question)
+{
+    const auto hold = list().holdOthers();
+    return dialogs().confirm(this, question);
 }
 
 void TFormMain::showEvent(QShowEvent *event)
@@ -456,7 +453,8 @@ void TFormMain::MenuImporCSVClick()
     {
         // The reopened grid gets its widths back before anything is said, also after an error.
         auto layout = qScopeGuard([this] { AturLebar_DBGrid(); });
-        finished = import.run(sgridCSV, progressWindow(Msg::importing(), this));
+        // Busy: others' changes are not followed between the import's commits.
+        whileBusy([&] { finished = import.run(sgridCSV, progressWindow(Msg::importing(), this)); });
     }
     dialogs().inform(this,
                      finished ? Msg::importFinished(import.stored(), sgridCSV.windows1252Line())
@@ -524,7 +522,7 @@ void TFormMain::MenuItem28Click()
 
 void TFormMain::Cetak_Label(PrintJob::Mode mode)
 {
-    const auto askLarge = [this](qint64 labels) { return dialogs().confirm(this, Msg::confirmLargeJob(labels)); };
+    const auto askLarge = [this](qint64 labels) { return askAboutCurrent(Msg::confirmLargeJob(labels)); };
     const auto progress = [this] { return progressWindow(Msg::preparingLabels(), this); };
     const auto inBackground = [this](const ProgressWork &work, const Progress &progress) {
         bool finished = false;
@@ -651,7 +649,8 @@ void TFormMain::MenuItem15Click()
 {
     if (!list().isOpen())
         return;
-    if (dialogs().confirm(this, Msg::confirmDelete()))
+    // The answer deletes the record asked about, by its code, or nothing if others changed it.
+    if (askAboutCurrent(Msg::confirmDelete()))
         list().deleteCurrent();
 }
 
@@ -675,7 +674,7 @@ void TFormMain::MenuItem20Click()
 
 void TFormMain::MenuKosongkanClick()
 {
-    if (!dialogs().confirm(this, Msg::confirmClearAll()))
+    if (!askAboutCurrent(Msg::confirmClearAll()))
         return;
     {
         // The reopened grid gets its widths back also when clearing fails.

@@ -14,7 +14,6 @@
 #include "ui/QtDialogs.h"
 
 #include <QMainWindow>
-#include <QTimer>
 #include <functional>
 
 class LabelListModel;
@@ -28,6 +27,7 @@ class QMenu;
 class QTableView;
 class RecordBinding;
 class RecordNavigator;
+class ServerConnection;
 class TFormWebParam;
 
 // What the main window is given from outside: where the program lives, how it asks the user,
@@ -159,8 +159,13 @@ private:
     // Runs a step that keeps the event loop turning (work off the window's thread); a close
     // asked for meanwhile waits for its end.
     void whileBusy(const std::function<void()> &step);
-    // Opens the label list where the program folder says: the file, or the server of server.txt.
-    void connectStore();
+    // Connects where the program folder says: the file, or the server of server.txt. False while
+    // the server does not answer: the list opens once it does.
+    bool connectStore();
+    // A question about the current record (or the list): others' changes wait for the answer.
+    bool askAboutCurrent(const QString &question);
+    // Says what the window knows of its server; nothing when all is well.
+    void showServerState(const QString &text);
     LabelList &list() { return store.quDataList; }
 
     FormMainContext m_context;
@@ -172,7 +177,7 @@ private:
     TFormWebParam *m_webParam = nullptr;
     bool m_shown = false;
     int m_busySteps = 0; // steps under way that keep the event loop turning
-    QTimer m_othersWatch; // shows what other stations save to the server
+    ServerConnection *m_server = nullptr; // waits for the server and follows what others save
     bool m_closePending = false;
     bool m_settingsMissing = false;
 };

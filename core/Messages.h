@@ -182,7 +182,94 @@ inline QString serverPasswordPrompt(const QString &server)
 }
 inline QString serverSettingEmpty(const QString &path)
 {
-    return QStringLiteral("Baris pertama %1 tidak menyebut server database.").arg(path);
+    return QStringLiteral("%1 tidak dapat dibaca: baris pertamanya kosong, tidak menyebut server database.").arg(path);
+}
+inline QString serverSettingHasNul(const QString &path)
+{
+    return QStringLiteral("%1 tidak dapat dibaca: baris pertamanya berisi byte NUL.").arg(path);
+}
+inline QString serverSettingSyntax(const QString &path, const QString &reason)
+{
+    return QStringLiteral("%1 tidak dapat dibaca: susunan baris pertamanya salah (%2).").arg(path, reason);
+}
+inline QString serverSettingPasswordOpen(const QString &path)
+{
+    return QStringLiteral("%1 berisi kata sandi (password=) tetapi dapat dibuka pengguna lain, maka tidak dipakai. "
+                          "Batasi dengan \"chmod 600 %1\", atau simpan kata sandi di ~/.pgpass.")
+        .arg(path);
+}
+inline QString connectionSyntax(const QString &reason)
+{
+    return QStringLiteral("Susunan alamat server database salah (%1).").arg(reason);
+}
+inline QString serverPasswordMissing()
+{
+    return QStringLiteral("Server meminta kata sandi, tetapi tidak ada kata sandi untuk sambungan ini (di ~/.pgpass, "
+                          "di file layanan, di PGPASSWORD atau diketik).");
+}
+inline QString serverServiceUnknown()
+{
+    return QStringLiteral("Nama layanan ini tidak ada di pg_service.conf.");
+}
+inline QString serverNoRightToConnect()
+{
+    return QStringLiteral("Peran ini tidak berhak masuk ke database di server.");
+}
+inline QString serverNoRights()
+{
+    return QStringLiteral("Peran ini tidak berhak melakukannya di server.");
+}
+inline QString noRightToSave(const QString &code)
+{
+    return QStringLiteral("Peran ini tidak berhak menyimpan kode \"%1\" di server; tidak ada yang disimpan.").arg(code);
+}
+inline QString noRightToDelete(const QString &code)
+{
+    return QStringLiteral("Peran ini tidak berhak menghapus kode \"%1\" di server; tidak ada yang dihapus.").arg(code);
+}
+inline QString noRightToClear()
+{
+    return QStringLiteral("Peran ini tidak berhak menghapus data di server; tidak ada yang dihapus.");
+}
+inline QString noRightToPrint()
+{
+    return QStringLiteral("Peran ini tidak berhak membuat daftar cetak di server (perlu hak TEMPORARY pada database dan "
+                          "SELECT pada datalist).");
+}
+inline QString serverTimedOut(int seconds)
+{
+    return QStringLiteral("Server tidak menjawab dalam %1 detik.").arg(seconds);
+}
+inline QString serverConnectStopped()
+{
+    return QStringLiteral("Menghubungkan ke server database dibatalkan.");
+}
+inline QString serverWaitTitle()
+{
+    return QStringLiteral("Menunggu server");
+}
+inline QString connectingTo(const QString &server)
+{
+    return QStringLiteral("Menghubungkan ke server database %1...").arg(server);
+}
+inline QString waitingForServer(const QString &server)
+{
+    return QStringLiteral("Menunggu server database %1; dicoba lagi terus.").arg(server);
+}
+inline QString serverConnectionDropped(const QString &server)
+{
+    return QStringLiteral("Sambungan ke server database %1 terputus; menyambung lagi...").arg(server);
+}
+inline QString othersPolled(const QString &reason)
+{
+    return QStringLiteral("Server tidak mengabarkan perubahan (%1); perubahan dari tempat lain dibaca tiap dua detik.")
+        .arg(reason);
+}
+inline QString saveOutcomeUnknown(const QString &code)
+{
+    return QStringLiteral("Sambungan ke server terputus saat kode \"%1\" disimpan, dan belum dapat diperiksa apakah "
+                          "sudah tersimpan. Simpan lagi setelah server kembali.")
+        .arg(code);
 }
 inline QString copyTargetNotEmpty(qint64 records)
 {
@@ -197,6 +284,13 @@ inline QString copyCodesNotText(int count, const QString &codes)
         .arg(count)
         .arg(codes);
 }
+inline QString copyValuesTooLong(int values, const QString &records)
+{
+    return QStringLiteral("%1 nilai lebih panjang dari 255 karakter, yang tidak dapat disimpan di server; tidak ada "
+                          "yang disalin. Rekamannya (kode, kolom, panjang):\n%2")
+        .arg(values)
+        .arg(records);
+}
 inline QString copyDone(qint64 records, const QString &target)
 {
     return QStringLiteral("%1 rekaman disalin ke %2.").arg(QLocale(QLocale::Indonesian).toString(records), target);
@@ -205,17 +299,30 @@ inline QString copyingRecords()
 {
     return QStringLiteral("Menyalin rekaman...");
 }
-inline QString recordChangedElsewhere(const QString &code)
+// What another station stored, one field a line ("Informasi 1: \"Box 4+A\""), follows the sentence.
+inline QString recordChangedElsewhere(const QString &code, const QString &storedNow = {})
 {
-    return QStringLiteral("Kode \"%1\" telah diubah di tempat lain sejak mulai disunting; perubahan ini tidak "
-                          "disimpan. Batalkan untuk melihat isi yang baru.")
-        .arg(code);
+    const QString sentence = QStringLiteral("Kode \"%1\" telah diubah di tempat lain sejak ditampilkan; perubahan ini "
+                                            "tidak disimpan. Batalkan untuk melihat isi yang baru.")
+                                 .arg(code);
+    return storedNow.isEmpty() ? sentence : sentence + QStringLiteral("\nIsi yang tersimpan sekarang:\n") + storedNow;
 }
 inline QString recordDeletedElsewhere(const QString &code)
 {
-    return QStringLiteral("Kode \"%1\" telah dihapus di tempat lain sejak mulai disunting; perubahan ini tidak "
+    return QStringLiteral("Kode \"%1\" telah dihapus di tempat lain sejak ditampilkan; perubahan ini tidak "
                           "disimpan.")
         .arg(code);
+}
+inline QString deleteRefusedChanged(const QString &code, const QString &storedNow = {})
+{
+    const QString sentence = QStringLiteral("Kode \"%1\" telah diubah di tempat lain sejak ditampilkan; tidak ada yang "
+                                            "dihapus.")
+                                 .arg(code);
+    return storedNow.isEmpty() ? sentence : sentence + QStringLiteral("\nIsi yang tersimpan sekarang:\n") + storedNow;
+}
+inline QString deleteRefusedGone(const QString &code)
+{
+    return QStringLiteral("Kode \"%1\" telah dihapus di tempat lain; tidak ada yang dihapus.").arg(code);
 }
 inline QString quantityNotInteger(const QString &quantity, const QString &code)
 {

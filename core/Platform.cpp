@@ -8,6 +8,8 @@
 #include <system_error>
 
 #ifdef Q_OS_WIN
+#include <winsock2.h>
+
 #include <io.h>
 #include <windows.h>
 #else
@@ -15,8 +17,10 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -71,6 +75,31 @@ bool standardErrorIsTerminal()
     return _isatty(_fileno(stderr)) != 0;
 #else
     return isatty(STDERR_FILENO) != 0;
+#endif
+}
+
+bool waitForSocket(qintptr socket, bool forWriting, int ms)
+{
+#ifdef Q_OS_WIN
+    WSAPOLLFD wanted{SOCKET(socket), SHORT(forWriting ? POLLWRNORM : POLLRDNORM), 0};
+    return WSAPoll(&wanted, 1, ms) != 0;
+#else
+    pollfd wanted{int(socket), short(forWriting ? POLLOUT : POLLIN), 0};
+    const int ready = ::poll(&wanted, 1, ms);
+    return ready != 0 && !(ready < 0 && errno == EINTR);
+#endif
+}
+
+bool accessibleToOthers(const QString &path)
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(path);
+    return false;
+#else
+    struct stat info;
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return false;
+    return (info.st_mode & (S_IRWXG | S_IRWXO)) != 0;
 #endif
 }
 

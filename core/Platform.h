@@ -25,6 +25,14 @@ void killProcessTree(QProcess &process);
 // Whether standard error is a terminal, where progress may be redrawn on one line.
 bool standardErrorIsTerminal();
 
+// Waits up to ms milliseconds for a socket to turn readable (or writable); true when it did, or
+// when it failed, which the caller's next read or write then reports.
+bool waitForSocket(qintptr socket, bool forWriting, int ms);
+
+// Whether the file's mode gives its group or others any access, as libpq asks of a password
+// file (never on Windows, where libpq does not ask either).
+bool accessibleToOthers(const QString &path);
+
 // Whether a process of this number runs (on this computer). A number that another process took
 // over also counts as running.
 bool processIsRunning(qint64 pid);

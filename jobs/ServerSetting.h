@@ -14,7 +14,8 @@ inline QString fileName()
     return QStringLiteral("server.txt");
 }
 
-// Throws AppError when server.txt is there but cannot be read or names no server.
+// Throws AppError, saying why, when server.txt is there but cannot be read, names no server,
+// is not a connection libpq understands, or holds a password that others may read.
 DatabasePlace placeIn(const QString &programFolder);
 
 } // namespace ServerSetting

@@ -14,6 +14,8 @@ QString plainWords(const QString &engineText, DatabaseError::Reason reason)
         return Msg::withEngineText(Msg::databaseBusy(), engineText);
     case DatabaseError::Reason::ConnectionLost:
         return Msg::withEngineText(Msg::serverConnectionLost(), engineText);
+    case DatabaseError::Reason::NoRights:
+        return Msg::withEngineText(Msg::serverNoRights(), engineText);
     default:
         return engineText;
     }
@@ -22,7 +24,7 @@ QString plainWords(const QString &engineText, DatabaseError::Reason reason)
 } // namespace
 
 DatabaseError::DatabaseError(const QString &engineText, Reason reason)
-    : AppError(plainWords(engineText, reason)), m_reason(reason)
+    : AppError(plainWords(engineText, reason)), m_engineText(engineText), m_reason(reason)
 {}
 
 Statement::Statement(Database &db, const QString &sql)
@@ -99,14 +101,24 @@ Database::~Database()
     close();
 }
 
-void Database::open(const DatabasePlace &place, const PasswordPrompt &askPassword)
+void Database::open(const DatabasePlace &place, const PasswordPrompt &askPassword, const StopAsked &stopped)
 {
     close();
     ++m_openings;
     if (place.isServer())
-        m_backend = PgBackend::connect(place.address, askPassword);
+        m_backend = PgBackend::connect(place.address, askPassword, stopped);
     else
         m_backend = std::make_unique<SqliteBackend>(place.address);
+    m_backend->setConnectWaiter(m_waiter);
+}
+
+void Database::open(std::unique_ptr<DatabaseBackend> backend)
+{
+    close();
+    ++m_openings;
+    m_backend = std::move(backend);
+    if (m_backend)
+        m_backend->setConnectWaiter(m_waiter);
 }
 
 void Database::close()
@@ -210,6 +222,23 @@ qint64 Database::arrivedDataVersion()
 int Database::changes() const
 {
     return m_backend ? m_backend->changes() : 0;
+}
+
+bool Database::connectionLost() const
+{
+    return m_backend && m_backend->isLost();
+}
+
+void Database::setConnectWaiter(ConnectWaiter waiter)
+{
+    m_waiter = std::move(waiter);
+    if (m_backend)
+        m_backend->setConnectWaiter(m_waiter);
+}
+
+QString Database::announcementFault() const
+{
+    return m_backend ? m_backend->announcementFault() : QString();
 }
 
 void Database::addCommitListener(const void *owner, CommitListener listener)

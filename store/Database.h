@@ -27,13 +27,19 @@ public:
         Duplicate, // a key or unique column already holds the value
         Busy, // another program holds the lock
         ConnectionLost, // the server went away; nothing of the transaction stays
+        Unreachable, // no server answered (refused, or silent past the connect timeout): worth trying again
+        Stopped, // the user stopped waiting for the server
+        NoRights, // the server's role may not do it
     };
     DatabaseError(const QString &engineText, Reason reason = Reason::Other);
 
     Reason reason() const noexcept { return m_reason; }
     bool isDuplicate() const noexcept { return m_reason == Reason::Duplicate; }
+    // The engine's own words, for a caller that says in its own what was refused.
+    const QString &engineText() const noexcept { return m_engineText; }
 
 private:
+    QString m_engineText;
     Reason m_reason;
 };
 
@@ -103,8 +109,11 @@ public:
     static constexpr int LockWaitMs = 5000;
 
     // Opens the label file (created when missing) or connects to the server. The prompt is asked
-    // for a password when the server wants one that libpq found nowhere.
-    void open(const DatabasePlace &place, const PasswordPrompt &askPassword = {});
+    // for a password when the server wants one that libpq found nowhere; a connection gives up
+    // when stopped is asked and says so.
+    void open(const DatabasePlace &place, const PasswordPrompt &askPassword = {}, const StopAsked &stopped = {});
+    // Takes a connection made elsewhere (on another thread, say) as this one.
+    void open(std::unique_ptr<DatabaseBackend> backend);
     void open(const QString &fileName) { open(DatabasePlace::file(fileName)); }
     bool isOpen() const { return m_backend != nullptr; }
     SqlDialect dialect() const;
@@ -166,6 +175,13 @@ public:
     qint64 arrivedDataVersion();
     // Rows changed by the last statement.
     int changes() const;
+    // Whether the server's connection is known to be gone; the next statement makes it again.
+    bool connectionLost() const;
+    // How a connection made again at a statement is waited for (none: at once); kept for
+    // every later opening.
+    void setConnectWaiter(ConnectWaiter waiter);
+    // Why others' changes are looked for now and then rather than announced; empty when they are.
+    QString announcementFault() const;
 
     using CommitListener = std::function<void()>;
     void addCommitListener(const void *owner, CommitListener listener);
@@ -177,6 +193,7 @@ public:
 
 private:
     std::unique_ptr<DatabaseBackend> m_backend;
+    ConnectWaiter m_waiter;
     quint64 m_openings = 0;
     QList<QPair<const void *, CommitListener>> m_commitListeners;
 };

@@ -16,6 +16,13 @@ enum class SqlDialect : unsigned char { File, Server };
 // usual places; no answer stops the connection.
 using PasswordPrompt = std::function<std::optional<QString>()>;
 
+// Asked now and then while a connection is being made; true gives it up.
+using StopAsked = std::function<bool()>;
+
+// Waits for a connection to a server that may take a while: runs the attempt, perhaps on another
+// thread while a window names the server and offers to stop (the attempt then ends soon).
+using ConnectWaiter = std::function<void(const QString &server, const std::function<void(const StopAsked &)> &attempt)>;
+
 // One prepared statement of a backend. Parameters are numbered from 1 in the order their names
 // first appear; a backend that has no names of its own maps them.
 class StatementBackend
@@ -68,4 +75,12 @@ public:
     virtual qint64 arrivedDataVersion() { return dataVersion(); }
     // Rows changed by the last statement.
     virtual int changes() const = 0;
+
+    // Whether the connection is known to be gone (it is made again at the next statement).
+    virtual bool isLost() const { return false; }
+    // How a connection made again at a statement is waited for; none waits at once.
+    virtual void setConnectWaiter(ConnectWaiter) {}
+    // Why others' changes are not announced and are looked for now and then instead; empty
+    // when they are announced (or need not be).
+    virtual QString announcementFault() const { return {}; }
 };

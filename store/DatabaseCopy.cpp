@@ -7,6 +7,7 @@
 
 #include <QScopeGuard>
 #include <QStringList>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -51,6 +52,27 @@ QList<QByteArray> DatabaseCopy::codesNotText()
     return codes;
 }
 
+QStringList DatabaseCopy::valuesTooLong()
+{
+    QStringList found;
+    Statement st(m_from, QStringLiteral("select ") + labelTextColumnList() + QStringLiteral(" from datalist order by QRCODE"));
+    while (st.step()) {
+        for (int c = 0; c < LabelTextColumnCount; ++c) {
+            const QByteArrayView bytes = st.isNull(c) ? QByteArrayView() : st.textBytes(c);
+            if (bytes.size() <= LabelTextMaxBytes)
+                continue; // 255 bytes are at most 255 characters
+            // A server counts characters: every byte but those that continue one.
+            const qsizetype characters = std::count_if(bytes.begin(), bytes.end(), [](char b) { return (b & 0xc0) != 0x80; });
+            if (characters > LabelTextMaxBytes)
+                found << QStringLiteral("%1, %2, %3")
+                             .arg(QString::fromUtf8(st.textBytes(0)).left(80),
+                                  QString::fromLatin1(labelColumnName(LabelColumn(c))))
+                             .arg(characters);
+        }
+    }
+    return found;
+}
+
 qint64 DatabaseCopy::run(bool replace, const Progress &progress)
 {
     m_to.ensureLabelTables();
@@ -67,6 +89,8 @@ qint64 DatabaseCopy::run(bool replace, const Progress &progress)
                 shown << QString::fromLatin1(code.toPercentEncoding(" !\"#$&'()*+,-./:;<=>?@[]^_`{|}~"));
             throw AppError(Msg::copyCodesNotText(int(refused.size()), shown.join(QLatin1Char('\n'))));
         }
+        if (const QStringList tooLong = valuesTooLong(); !tooLong.isEmpty())
+            throw AppError(Msg::copyValuesTooLong(int(tooLong.size()), tooLong.join(QLatin1Char('\n'))));
     }
     // One moment of the source, even while others write to it.
     m_from.beginSnapshot();

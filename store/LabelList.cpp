@@ -41,22 +41,31 @@ void LabelList::open(const ListQuery &query)
 
 void LabelList::reopen()
 {
+    // Read before the rows shown are dropped: a server gone meanwhile leaves the window as it was.
+    qint64 version = -1;
+    KeyList keys = readKeys(version);
     close();
-    showKeys(readKeys());
+    m_dataVersion = version;
+    showKeys(std::move(keys));
 }
 
 bool LabelList::followOthers()
 {
-    if (!isOpen() || isEditing() || m_db.inTransaction() || m_db.arrivedDataVersion() == m_dataVersion)
+    if (!isOpen() || isEditing() || m_othersHeld > 0 || m_db.inTransaction() || m_db.arrivedDataVersion() == m_dataVersion)
         return false;
-    const QByteArray current = m_current >= 0 ? m_keys.bytesAt(m_current) : QByteArray();
+    rereadKeepingPlace();
+    return true;
+}
+
+void LabelList::rereadKeepingPlace()
+{
+    const QByteArray current = m_current >= 0 && m_current < m_keys.size() ? m_keys.bytesAt(m_current) : QByteArray();
     const int row = m_current;
     reopen();
     if (!locateKey(current) && row > 0 && !m_keys.isEmpty()) {
         const int kept = std::min<int>(row, int(m_keys.size()) - 1);
         setPosition(kept, false, kept == int(m_keys.size()) - 1);
     }
-    return true;
 }
 
 void LabelList::showKeys(KeyList keys)
@@ -89,10 +98,10 @@ KeyList readKeysOf(Database &db, const ListQuery &query)
 
 } // namespace
 
-KeyList LabelList::readKeys()
+KeyList LabelList::readKeys(qint64 &version)
 {
     // Taken first: a change made while the codes are read makes the next own write read again.
-    m_dataVersion = m_db.dataVersion();
+    version = m_db.dataVersion();
     if (!m_runner || m_db.inTransaction())
         return readKeysOf(m_db, m_query);
     if (m_readerFor != m_db.openingNumber())
@@ -142,6 +151,7 @@ void LabelList::close()
     m_insertRow = -1;
     m_pictureFetched = false;
     m_picture.reset();
+    m_shown.reset();
     if (wasOpen) {
         emit rowsReset();
         emit stateChanged();
@@ -165,14 +175,14 @@ int LabelList::keyIndexOfRow(int row) const
     return row;
 }
 
-const LabelRecord &LabelList::fetchRow(int keyIndex) const
+const LabelList::PageRow &LabelList::fetchRow(int keyIndex) const
 {
     const int page = keyIndex / PageSize;
     auto it = m_pages.constFind(page);
     if (it == m_pages.constEnd()) {
         const int begin = page * PageSize;
         const int end = std::min(int(m_keys.size()), begin + PageSize);
-        QVector<LabelRecord> rows(end - begin);
+        QVector<PageRow> rows(end - begin);
         Statement st(m_db,
                      QStringLiteral("select ") + labelTextColumnList() + selectFrom
                          + sqlWhere(m_query, QStringLiteral("QRCODE >= :pageFirst and QRCODE <= :pageLast"))
@@ -181,17 +191,17 @@ const LabelRecord &LabelList::fetchRow(int keyIndex) const
         st.bind(QStringLiteral(":pageFirst"), textBytes(m_keys.bytesAt(begin)));
         st.bind(QStringLiteral(":pageLast"), textBytes(m_keys.bytesAt(end - 1)));
         // Both sides are in byte order. Rows another writer inserted meanwhile are skipped; a key
-        // whose row is gone shows only its code and is never written from (edit() reads afresh).
+        // whose row is gone shows only its code and is never written from.
         const std::vector<QByteArray> keys = m_keys.range(begin, end - begin);
         for (int k = begin; k < end; ++k)
-            rows[k - begin].setValue(LabelColumn::Code, QString::fromUtf8(keys[size_t(k - begin)]));
+            rows[k - begin].record.setValue(LabelColumn::Code, QString::fromUtf8(keys[size_t(k - begin)]));
         int k = begin;
         while (k < end && st.step()) {
             const QByteArrayView code = st.textBytes(0);
             while (k < end && QByteArrayView(keys[size_t(k - begin)]).compare(code) < 0)
                 ++k;
             if (k < end && keys[size_t(k - begin)] == code)
-                rows[k++ - begin] = LabelRecordSql::readText(st);
+                rows[k++ - begin] = {LabelRecordSql::readText(st), LabelRecordSql::storedText(st), true};
         }
         if (m_pages.size() >= 64)
             m_pages.clear();
@@ -219,7 +229,27 @@ LabelRecord LabelList::rowAt(int row) const
     const int k = keyIndexOfRow(row);
     if (k < 0 || k >= m_keys.size())
         return {};
-    return fetchRow(k);
+    if (row == m_current)
+        return shownCurrent().row.record;
+    return fetchRow(k).record;
+}
+
+const LabelList::Shown &LabelList::shownCurrent() const
+{
+    // Kept while the record stays current, even when its page is read again for the grid: the
+    // fields still show it as it was.
+    const QByteArray key = m_keys.bytesAt(keyIndexOfRow(m_current));
+    if (!m_shown || m_shown->key != key)
+        m_shown = Shown{key, fetchRow(keyIndexOfRow(m_current))};
+    return *m_shown;
+}
+
+LabelRecordSql::StoredValues LabelList::baseOf(const Shown &shown) const
+{
+    LabelRecordSql::StoredValues base = shown.row.stored;
+    const std::optional<QByteArray> picture = currentPicture();
+    base.append(picture ? QVariant(*picture) : QVariant());
+    return base;
 }
 
 std::optional<QByteArray> LabelList::currentPicture() const
@@ -252,6 +282,8 @@ void LabelList::setPosition(int row, bool bof, bool eof)
 {
     const bool moved = row != m_current;
     const bool flagsChanged = bof != m_bof || eof != m_eof;
+    if (moved)
+        m_shown.reset();
     m_current = row;
     m_bof = bof;
     m_eof = eof;
@@ -393,14 +425,16 @@ void LabelList::edit()
         append();
         return;
     }
-    // The stored row as it is now, not the page read earlier: the fields written back must be
-    // ones that were read.
-    const QByteArray key = m_keys.bytesAt(m_current);
-    std::optional<LabelRecord> stored = LabelRecordSql::read(m_db, key, &m_asStored);
-    if (!stored)
+    // Built on what the fields show, not on a fresh read at the first key press: a change saved
+    // elsewhere after it was shown is one the user has not seen, and refuses the save.
+    const Shown &shown = shownCurrent();
+    if (!shown.row.found)
         throw AppError(Msg::recordNoLongerStored());
-    m_buffer = std::move(*stored);
-    m_originalKey = key;
+    m_asStored = baseOf(shown);
+    m_buffer = shown.row.record;
+    m_buffer.picture = currentPicture();
+    m_shownWhenEdited = m_buffer;
+    m_originalKey = shown.key;
     m_modified = false;
     setState(ListState::Edit);
 }
@@ -475,17 +509,30 @@ void LabelList::post()
     KeyList keys = m_keys;
     // The commit closes this list like every query on the transaction; it is opened again below.
     try {
-        LabelRecordSql::writeNamingCode(code, [&] {
-            LabelRecordSql::applyAndCommit(
-                m_db,
-                {inserting ? LabelRecordSql::insert(m_buffer) : LabelRecordSql::update(m_buffer, m_originalKey, &m_asStored)});
-        });
+        LabelRecordSql::applyAndCommit(
+            m_db, {inserting ? LabelRecordSql::insert(m_buffer) : LabelRecordSql::update(m_buffer, m_originalKey, &m_asStored)});
     } catch (const LabelRecordSql::NoRowChanged &) {
-        // Another station or program changed or deleted the record since it was read.
-        const QString original = QString::fromUtf8(m_originalKey);
-        if (LabelRecordSql::read(m_db, m_originalKey))
-            throw AppError(Msg::recordChangedElsewhere(original));
-        throw AppError(Msg::recordDeletedElsewhere(original));
+        // Changed or deleted elsewhere since it was shown, unless it is what a save whose answer
+        // was lost left there.
+        if (!storedAsSent(newKey, m_buffer))
+            refuseChangedOrGone(m_originalKey, m_shownWhenEdited, false);
+    } catch (const DatabaseError &e) {
+        // A connection gone before the answer, or a save repeated after it: what is stored says
+        // whether it was saved.
+        const bool lost = e.reason() == DatabaseError::Reason::ConnectionLost;
+        bool saved = false;
+        if (lost || e.isDuplicate()) {
+            try {
+                saved = storedAsSent(newKey, m_buffer)
+                    && (inserting || newKey == m_originalKey || !LabelRecordSql::read(m_db, m_originalKey));
+            } catch (const DatabaseError &unknown) {
+                if (lost)
+                    throw AppError(Msg::withEngineText(Msg::saveOutcomeUnknown(code), unknown.engineText()));
+                throw;
+            }
+        }
+        if (!saved)
+            LabelRecordSql::refuseNamingCode(code, e);
     }
     m_lastWrittenCode = code;
     if (!inserting)
@@ -507,11 +554,38 @@ void LabelList::deleteCurrent()
     }
     if (m_keys.isEmpty())
         throw AppError(Msg::cannotDeleteFromEmptyList());
-    const QByteArray key = m_keys.bytesAt(m_current);
-    if (m_state == ListState::Edit)
+    // The record as it was shown, by its code: one changed or deleted elsewhere since is kept.
+    QByteArray key;
+    LabelRecordSql::StoredValues base;
+    LabelRecord shown;
+    if (m_state == ListState::Edit) {
+        key = m_originalKey;
+        base = m_asStored;
+        shown = m_shownWhenEdited;
         cancel();
+    } else {
+        const Shown &current = shownCurrent();
+        key = current.key;
+        shown = current.row.record;
+        if (!current.row.found)
+            refuseChangedOrGone(key, shown, true);
+        base = baseOf(current);
+    }
     KeyList keys = m_keys;
-    LabelRecordSql::applyAndCommit(m_db, {LabelRecordSql::remove(key)});
+    try {
+        LabelRecordSql::applyAndCommit(m_db, {LabelRecordSql::remove(key, &base)});
+    } catch (const LabelRecordSql::NoRowChanged &) {
+        refuseChangedOrGone(key, shown, true);
+    } catch (const DatabaseError &e) {
+        // Gone is what was asked for, whether or not the answer arrived.
+        if (e.reason() == DatabaseError::Reason::ConnectionLost && !LabelRecordSql::read(m_db, key)) {
+            // settled: deleted
+        } else if (e.reason() == DatabaseError::Reason::NoRights) {
+            throw AppError(Msg::withEngineText(Msg::noRightToDelete(QString::fromUtf8(key)), e.engineText()));
+        } else {
+            throw;
+        }
+    }
     keys.remove(key);
     reopenAfterOwnWrite(std::move(keys));
     if (m_hooks.afterPost)
@@ -532,12 +606,47 @@ void LabelList::reopenAfterOwnWrite(KeyList keys)
 {
     // Reading 100,000 codes again costs more than the write: the list's own change is applied
     // to the codes it had, unless another program or copy has changed the file meanwhile.
-    if (m_db.dataVersion() != m_dataVersion) {
-        reopen();
+    try {
+        if (m_db.dataVersion() != m_dataVersion) {
+            reopen();
+            return;
+        }
+    } catch (const DatabaseError &) {
+        // The write is stored: the list shows it as this write left it, and reads itself again
+        // when others' changes are next followed.
+        close();
+        showKeys(std::move(keys));
+        m_dataVersion = -1;
         return;
     }
     close();
     showKeys(std::move(keys));
+}
+
+bool LabelList::storedAsSent(QByteArrayView key, const LabelRecord &sent)
+{
+    const std::optional<LabelRecord> stored = LabelRecordSql::read(m_db, key);
+    return stored && *stored == sent;
+}
+
+void LabelList::refuseChangedOrGone(const QByteArray &key, const LabelRecord &shown, bool deleting)
+{
+    const QString code = QString::fromUtf8(key);
+    const std::optional<LabelRecord> stored = LabelRecordSql::read(m_db, key);
+    // What the list shows of it is old: read again, so that a cancel shows what is stored.
+    m_pages.clear();
+    m_shown.reset();
+    if (!isEditing()) {
+        try {
+            rereadKeepingPlace();
+        } catch (const AppError &) {
+            // the refusal is what the user must hear
+        }
+    }
+    if (!stored)
+        throw AppError(deleting ? Msg::deleteRefusedGone(code) : Msg::recordDeletedElsewhere(code));
+    const QString storedNow = LabelRecordSql::differences(shown, *stored);
+    throw AppError(deleting ? Msg::deleteRefusedChanged(code, storedNow) : Msg::recordChangedElsewhere(code, storedNow));
 }
 
 void LabelList::setValue(LabelColumn column, const TextValue &value)

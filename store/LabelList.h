@@ -11,6 +11,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <QScopeGuard>
 #include <QStringList>
 #include <functional>
 
@@ -61,11 +62,19 @@ public:
 
     void open(const ListQuery &query);
     // Reads the list again when others have committed changes since it was read, keeping the
-    // filter and the current record (or its row, when the record is gone). Only while browsing:
-    // a record being edited is checked against others' changes when it is saved. True when it
-    // read again.
+    // filter and the current record (or its row, when the record is gone). Only while browsing
+    // and nothing holds others' changes back: a record being edited is checked against others'
+    // changes when it is saved. True when it read again.
     bool followOthers();
-    void reopen(); // with the query it had, so a filter stays in force
+    // Holds others' changes back until the returned guard is gone: a question about the current
+    // record is answered about that record, not one moved there meanwhile.
+    [[nodiscard]] auto holdOthers()
+    {
+        ++m_othersHeld;
+        return qScopeGuard([this] { --m_othersHeld; });
+    }
+    // With the query it had, so a filter stays in force. A read that fails leaves the list as it was.
+    void reopen();
     void close() override;
     bool isOpen() const override { return m_state != ListState::Closed; }
     const ListQuery &query() const { return m_query; }
@@ -100,7 +109,8 @@ public:
     LabelRecord currentRecord() const; // with its picture
     std::optional<QByteArray> currentPicture() const;
 
-    // Editing.
+    // Editing. An edit is built on the record as the list last showed it: a change stored
+    // elsewhere since then refuses the save (and the delete), and is never overwritten.
     void insert(); // a new record before the current one
     void append(); // a new record at the end
     void edit();
@@ -126,11 +136,30 @@ signals:
     void stateChanged();
 
 private:
-    KeyList readKeys();
+    // A row of a page as read: the text columns, and the columns after the key as stored.
+    struct PageRow
+    {
+        LabelRecord record;
+        LabelRecordSql::StoredValues stored;
+        bool found = false; // false for a key whose row another writer deleted
+    };
+    // The current record as it was shown, and the base of an edit or delete of it.
+    struct Shown
+    {
+        QByteArray key;
+        PageRow row;
+    };
+
+    KeyList readKeys(qint64 &version);
+    void rereadKeepingPlace();
+    const Shown &shownCurrent() const;
+    LabelRecordSql::StoredValues baseOf(const Shown &shown) const;
+    bool storedAsSent(QByteArrayView key, const LabelRecord &sent);
+    [[noreturn]] void refuseChangedOrGone(const QByteArray &key, const LabelRecord &shown, bool deleting);
     void showKeys(KeyList keys);
     bool matchesQuery(QByteArrayView key) const;
     void reopenAfterOwnWrite(KeyList keys);
-    const LabelRecord &fetchRow(int keyIndex) const;
+    const PageRow &fetchRow(int keyIndex) const;
     std::optional<QByteArray> fetchPicture(QByteArrayView key) const;
     void setState(ListState state);
     void beginNewRecord(int row);
@@ -159,14 +188,17 @@ private:
     // The record in edit or insert state.
     LabelRecord m_buffer;
     QByteArray m_originalKey; // as stored, which need not be UTF-8
-    LabelRecordSql::StoredValues m_asStored; // of the record being edited, to see others' changes
+    LabelRecordSql::StoredValues m_asStored; // of the record being edited as shown, to see others' changes
+    LabelRecord m_shownWhenEdited; // its text as shown, to tell the user what others changed
     QString m_lastWrittenCode;
     int m_insertRow = -1;
     int m_rowBeforeInsert = -1;
     bool m_bofBeforeInsert = true;
     bool m_eofBeforeInsert = true;
 
-    mutable QHash<int, QVector<LabelRecord>> m_pages;
+    mutable QHash<int, QVector<PageRow>> m_pages;
+    mutable std::optional<Shown> m_shown;
+    int m_othersHeld = 0;
     mutable QByteArray m_pictureKey;
     mutable std::optional<QByteArray> m_picture;
     mutable bool m_pictureFetched = false;

@@ -1,14 +1,15 @@
 #include "store/LabelStore.h"
 
 #include "core/AppError.h"
+#include "core/Messages.h"
 
 #include <memory>
 
-void LabelStore::connect(const DatabasePlace &place, const PasswordPrompt &askPassword)
+void LabelStore::connect(const DatabasePlace &place, const PasswordPrompt &askPassword, const StopAsked &stopped)
 {
     m_place = place;
     m_askPassword = askPassword;
-    SQLCon.open(place, askPassword);
+    SQLCon.open(place, askPassword, stopped);
     SQLCon.ensureLabelTables();
 }
 
@@ -52,14 +53,24 @@ void LabelStore::clearAll(const WorkRunner &runner)
             runner ? runner(work) : work();
             Commit(); // no change of its own: closes the print list as every commit does
         }
+    } catch (const DatabaseError &e) {
+        reopenAfterFailedClear();
+        if (e.reason() == DatabaseError::Reason::NoRights)
+            throw AppError(Msg::withEngineText(Msg::noRightToClear(), e.engineText()));
+        throw;
     } catch (...) {
-        // The records are all still there: show them rather than an empty grid.
-        try {
-            OpenTable();
-        } catch (const AppError &) {
-            // the deletion's own error is the one to report
-        }
+        reopenAfterFailedClear();
         throw;
     }
     OpenTable();
+}
+
+void LabelStore::reopenAfterFailedClear()
+{
+    // The records are all still there: show them rather than an empty grid.
+    try {
+        OpenTable();
+    } catch (const AppError &) {
+        // the deletion's own error is the one to report
+    }
 }

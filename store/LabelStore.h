@@ -19,8 +19,9 @@ public:
     static QString databaseFileName() { return QStringLiteral("tagsdb.sdb"); }
 
     // Opens the file (created when missing) or connects to the server, and creates missing
-    // tables. The prompt is asked for a server's password that libpq found nowhere.
-    void connect(const DatabasePlace &place, const PasswordPrompt &askPassword = {});
+    // tables. The prompt is asked for a server's password that libpq found nowhere; a server
+    // that is slow to answer is given up when stopped is asked.
+    void connect(const DatabasePlace &place, const PasswordPrompt &askPassword = {}, const StopAsked &stopped = {});
     void connect(const QString &fileName) { connect(DatabasePlace::file(fileName)); }
     bool isConnected() const { return SQLCon.isOpen(); }
 
@@ -43,6 +44,8 @@ public:
     PrintList quDataListPrn{SQLCon};
 
 private:
+    void reopenAfterFailedClear();
+
     PictureRenderer *m_renderer;
     std::optional<DatabasePlace> m_place;
     PasswordPrompt m_askPassword;

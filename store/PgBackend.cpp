@@ -2,10 +2,16 @@
 
 #include "core/AppError.h"
 #include "core/Messages.h"
+#include "core/Platform.h"
 #include "store/Database.h"
 
+#include <QDateTime>
+#include <QDeadlineTimer>
 #include <QHash>
+#include <QScopedValueRollback>
 #include <QtEndian>
+#include <algorithm>
+#include <chrono>
 #include <libpq-fe.h>
 #include <memory>
 #include <vector>
@@ -34,20 +40,81 @@ QByteArray libpqDbname(const QByteArray &connection)
 }
 
 using Connection = std::unique_ptr<PGconn, decltype(&PQfinish)>;
+using Options = std::unique_ptr<PQconninfoOption, decltype(&PQconninfoFree)>;
 
-Connection openConnection(const QByteArray &connection, const QByteArray &password)
+QString engineText(const char *text)
+{
+    return QString::fromUtf8(text).trimmed();
+}
+
+// The setting's keywords as libpq reads them; null with the reason when it cannot.
+Options parseSetting(const QByteArray &connection, QString *fault = nullptr)
+{
+    char *error = nullptr;
+    Options options(PQconninfoParse(libpqDbname(connection).constData(), &error), PQconninfoFree);
+    if (!options && fault)
+        *fault = error ? engineText(error) : QStringLiteral("out of memory");
+    PQfreemem(error);
+    return options;
+}
+
+QByteArray optionOf(const PQconninfoOption *options, const char *keyword)
+{
+    for (const PQconninfoOption *o = options; o && o->keyword; ++o) {
+        if (qstrcmp(o->keyword, keyword) == 0)
+            return o->val;
+    }
+    return {};
+}
+
+// libpq's own rule: no timeout means the default here, and less than two seconds means two.
+int connectTimeoutOf(PGconn *conn)
+{
+    const Options options(PQconninfo(conn), PQconninfoFree);
+    bool ok = false;
+    const int seconds = optionOf(options.get(), "connect_timeout").trimmed().toInt(&ok);
+    if (!ok || seconds <= 0)
+        return PgBackend::DefaultConnectTimeout;
+    return std::max(seconds, 2);
+}
+
+// Connects without blocking longer than the connect timeout over all the server's addresses
+// (libpq's own timeout counts each address anew), asking between steps whether to stop.
+Connection connectWithin(const QByteArray &connection, const QByteArray &password, const StopAsked &stopped)
 {
     const QByteArray dbname = libpqDbname(connection);
-    // Later keywords win over the same ones in the connection string.
-    std::vector<const char *> keys{"dbname", "application_name", "client_encoding", "connect_timeout"};
-    std::vector<const char *> values{dbname.constData(), "sigilora", "UTF8", "10"};
+    // Keywords before dbname may be overridden by the setting, those after it may not.
+    std::vector<const char *> keys{"application_name", "connect_timeout", "dbname", "client_encoding"};
+    std::vector<const char *> values{"sigilora", "10", dbname.constData(), "UTF8"};
     if (!password.isEmpty()) {
         keys.push_back("password");
         values.push_back(password.constData());
     }
     keys.push_back(nullptr);
     values.push_back(nullptr);
-    return Connection(PQconnectdbParams(keys.data(), values.data(), 1), PQfinish);
+    Connection conn(PQconnectStartParams(keys.data(), values.data(), 1), PQfinish);
+    if (!conn)
+        throw DatabaseError(QStringLiteral("out of memory"));
+    if (PQstatus(conn.get()) == CONNECTION_BAD)
+        return conn;
+    const int timeout = connectTimeoutOf(conn.get());
+    const QDeadlineTimer deadline(std::chrono::seconds{timeout});
+    constexpr int sliceMs = 50;
+    PostgresPollingStatusType status = PGRES_POLLING_WRITING;
+    while (status != PGRES_POLLING_OK && status != PGRES_POLLING_FAILED) {
+        bool ready = false;
+        while (!ready) {
+            if (stopped && stopped())
+                throw DatabaseError(Msg::serverConnectStopped(), DatabaseError::Reason::Stopped);
+            if (deadline.hasExpired())
+                throw DatabaseError(Msg::withEngineText(Msg::serverUnreachable(), Msg::serverTimedOut(timeout)),
+                                    DatabaseError::Reason::Unreachable);
+            const int wait = int(std::min<qint64>(sliceMs, std::max<qint64>(deadline.remainingTime(), 1)));
+            ready = Platform::waitForSocket(PQsocket(conn.get()), status == PGRES_POLLING_WRITING, wait);
+        }
+        status = PQconnectPoll(conn.get());
+    }
+    return conn;
 }
 
 bool refused(const Connection &conn)
@@ -55,25 +122,36 @@ bool refused(const Connection &conn)
     return PQstatus(conn.get()) == CONNECTION_BAD;
 }
 
-QString engineText(const char *text)
-{
-    return QString::fromUtf8(text).trimmed();
-}
-
 // One message for each way a connection is refused, before libpq's own text.
 DatabaseError connectionRefused(PGconn *conn)
 {
     const QString text = engineText(PQerrorMessage(conn));
     QString sentence;
-    if (PQconnectionNeedsPassword(conn) || text.contains(QLatin1String("password authentication failed")))
+    DatabaseError::Reason reason = DatabaseError::Reason::Other;
+    if (PQconnectionNeedsPassword(conn))
+        sentence = Msg::serverPasswordMissing();
+    else if (text.contains(QLatin1String("password authentication failed")))
         sentence = Msg::serverPasswordRefused();
     else if (text.contains(QLatin1String("database \"")) && text.contains(QLatin1String("does not exist")))
         sentence = Msg::serverDatabaseUnknown();
+    else if (text.contains(QLatin1String("definition of service")))
+        sentence = Msg::serverServiceUnknown();
+    else if (text.contains(QLatin1String("permission denied")))
+        sentence = Msg::serverNoRightToConnect();
     else if (text.contains(QLatin1String("SSL"), Qt::CaseInsensitive) || text.contains(QLatin1String("TLS")))
         sentence = Msg::serverTlsRefused();
-    else
+    else {
         sentence = Msg::serverUnreachable();
-    return DatabaseError(Msg::withEngineText(sentence, text));
+        reason = DatabaseError::Reason::Unreachable;
+    }
+    return DatabaseError(Msg::withEngineText(sentence, text), reason);
+}
+
+// Statements that change nothing, so that one sent on a connection found gone may be sent again.
+bool repeatable(const QByteArray &sql)
+{
+    const QByteArray start = sql.trimmed().left(6).toLower();
+    return start.startsWith("select") || start.startsWith("begin") || start.startsWith("listen");
 }
 
 void ignoreNotice(void *, const char *)
@@ -234,16 +312,19 @@ create trigger datalist_changed after insert or update or delete or truncate on 
 
 } // namespace
 
-std::unique_ptr<PgBackend> PgBackend::connect(const QString &connection, const PasswordPrompt &askPassword)
+std::unique_ptr<PgBackend> PgBackend::connect(const QString &connection, const PasswordPrompt &askPassword,
+                                              const StopAsked &stopped)
 {
     const QByteArray address = connection.trimmed().toUtf8();
-    Connection conn = openConnection(address, {});
+    if (const QString fault = settingFault(connection); !fault.isEmpty())
+        throw DatabaseError(Msg::connectionSyntax(fault));
+    Connection conn = connectWithin(address, {}, stopped);
     QByteArray password;
     if (refused(conn) && PQconnectionNeedsPassword(conn.get()) && askPassword) {
         const std::optional<QString> typed = askPassword();
         if (typed && !typed->isEmpty()) {
             password = typed->toUtf8();
-            conn = openConnection(address, password);
+            conn = connectWithin(address, password, stopped);
         }
     }
     if (refused(conn))
@@ -253,10 +334,43 @@ std::unique_ptr<PgBackend> PgBackend::connect(const QString &connection, const P
     return backend;
 }
 
+QString PgBackend::settingFault(const QString &connection)
+{
+    QString fault;
+    parseSetting(connection.trimmed().toUtf8(), &fault);
+    return fault;
+}
+
+bool PgBackend::settingHasPassword(const QString &connection)
+{
+    const Options options = parseSetting(connection.trimmed().toUtf8());
+    return !optionOf(options.get(), "password").isEmpty();
+}
+
+QString PgBackend::describe(const QString &connection)
+{
+    const QByteArray address = connection.trimmed().toUtf8();
+    const Options options = parseSetting(address);
+    if (!options)
+        return QString::fromUtf8(address);
+    const QByteArray service = optionOf(options.get(), "service");
+    QString host = QString::fromUtf8(optionOf(options.get(), "host"));
+    if (host.isEmpty() && !service.isEmpty())
+        return QString::fromUtf8(service);
+    if (host.isEmpty() || host.startsWith(QLatin1Char('/')))
+        host = QStringLiteral("localhost");
+    const QString database = QString::fromUtf8(optionOf(options.get(), "dbname"));
+    return database.isEmpty() ? host : host + QLatin1Char('/') + database;
+}
+
 PgBackend::PgBackend(pg_conn *conn, QByteArray connection, QByteArray password)
     : m_conn(conn), m_connection(std::move(connection)), m_password(std::move(password))
 {
     PQsetNoticeProcessor(m_conn, ignoreNotice, nullptr);
+    QString host = QString::fromUtf8(PQhost(m_conn));
+    if (host.isEmpty() || host.startsWith(QLatin1Char('/')))
+        host = QStringLiteral("localhost");
+    m_displayName = host + QLatin1Char('/') + QString::fromUtf8(PQdb(m_conn));
 }
 
 PgBackend::~PgBackend()
@@ -266,17 +380,9 @@ PgBackend::~PgBackend()
     m_password.fill('\0');
 }
 
-QString PgBackend::displayName() const
-{
-    QString host = QString::fromUtf8(PQhost(m_conn));
-    if (host.isEmpty() || host.startsWith(QLatin1Char('/')))
-        host = QStringLiteral("localhost");
-    return host + QLatin1Char('/') + QString::fromUtf8(PQdb(m_conn));
-}
-
 std::unique_ptr<DatabaseBackend> PgBackend::openAnother() const
 {
-    Connection conn = openConnection(m_connection, m_password);
+    Connection conn = connectWithin(m_connection, m_password, {});
     if (refused(conn))
         throw connectionRefused(conn.get());
     return std::unique_ptr<PgBackend>(new PgBackend(conn.release(), m_connection, m_password));
@@ -290,22 +396,67 @@ int PgBackend::serverProcess() const
 void PgBackend::listen()
 {
     PGresult *r = PQexec(m_conn, QByteArray("LISTEN ").append(changedChannel).constData());
+    // A server that refuses it (a standby, a pooler) still counts the table's changes.
+    if (r && PQresultStatus(r) == PGRES_COMMAND_OK) {
+        m_announcementFault.clear();
+    } else {
+        const char *primary = r ? PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+        m_announcementFault = engineText(primary ? primary : PQerrorMessage(m_conn));
+    }
     PQclear(r);
+    m_countedAtMs = -1;
+}
+
+bool PgBackend::isLost() const
+{
+    return PQstatus(m_conn) != CONNECTION_OK;
+}
+
+void PgBackend::noticeLoss()
+{
+    // Outside a transaction, a connection the server closed shows itself when what arrived is
+    // read, before a statement fails on it; inside one, the statement says so.
+    if (PQstatus(m_conn) == CONNECTION_OK && PQtransactionStatus(m_conn) == PQTRANS_IDLE) {
+        PQconsumeInput(m_conn);
+        takeNotifications();
+    }
+    // What others do from now on is not heard: the list reads itself again once connected.
+    if (PQstatus(m_conn) != CONNECTION_OK && !m_lossCounted) {
+        m_lossCounted = true;
+        ++m_othersCommits;
+    }
 }
 
 void PgBackend::reconnectIfLost()
 {
-    // Outside a transaction, a connection the server closed shows itself here, before a statement
-    // fails on it; inside one, the transaction is lost with it and the statement says so.
-    if (PQstatus(m_conn) == CONNECTION_OK && PQtransactionStatus(m_conn) == PQTRANS_IDLE)
-        PQconsumeInput(m_conn);
+    noticeLoss();
     if (PQstatus(m_conn) == CONNECTION_OK)
         return;
-    PQreset(m_conn);
-    if (PQstatus(m_conn) != CONNECTION_OK)
+    // A statement asked for while the connection is being made again (a repaint during the wait)
+    // does not wait a second time.
+    if (m_reconnecting)
         throw DatabaseError(engineText(PQerrorMessage(m_conn)), DatabaseError::Reason::ConnectionLost);
-    // What others did meanwhile was not heard: count it as a change.
-    ++m_othersCommits;
+    QScopedValueRollback reconnecting(m_reconnecting, true);
+    // A new connection, made without touching the old one, so that it can be waited for off this
+    // thread while this one repaints.
+    Connection fresh(nullptr, PQfinish);
+    const QByteArray connection = m_connection;
+    const QByteArray password = m_password;
+    const auto attempt = [&](const StopAsked &stopped) { fresh = connectWithin(connection, password, stopped); };
+    try {
+        if (m_waiter)
+            m_waiter(m_displayName, attempt);
+        else
+            attempt({});
+    } catch (const DatabaseError &e) {
+        throw DatabaseError(e.message(), DatabaseError::Reason::ConnectionLost);
+    }
+    if (!fresh || refused(fresh))
+        throw DatabaseError(engineText(PQerrorMessage(fresh ? fresh.get() : m_conn)), DatabaseError::Reason::ConnectionLost);
+    PQfinish(m_conn);
+    m_conn = fresh.release();
+    PQsetNoticeProcessor(m_conn, ignoreNotice, nullptr);
+    m_lossCounted = false;
     listen();
 }
 
@@ -317,6 +468,20 @@ void PgBackend::takeNotifications()
             ++m_othersCommits;
         PQfreemem(n);
     }
+}
+
+qint64 PgBackend::changesCounted()
+{
+    // Counts of every station's changes, this one's too: a read more than needed, never one less.
+    PGresult *r = PQexecParams(m_conn,
+                               "select coalesce(sum(n_tup_ins + n_tup_upd + n_tup_del), 0)::int8 from pg_stat_user_tables "
+                               "where relid = to_regclass('datalist')",
+                               0, nullptr, nullptr, nullptr, nullptr, binary);
+    if (r && PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 1)
+        m_countedChanges = qFromBigEndian<qint64>(PQgetvalue(r, 0, 0));
+    PQclear(r);
+    m_countedAtMs = QDateTime::currentMSecsSinceEpoch();
+    return m_countedChanges;
 }
 
 void PgBackend::raise(pg_result *result)
@@ -332,21 +497,38 @@ void PgBackend::raise(pg_result *result)
         reason = DatabaseError::Reason::Duplicate;
     else if (state == "55P03" || state == "40P01" || state == "40001")
         reason = DatabaseError::Reason::Busy;
+    else if (state == "42501")
+        reason = DatabaseError::Reason::NoRights;
     throw DatabaseError(text, reason);
+}
+
+pg_result *PgBackend::execute(const std::function<pg_result *()> &send, bool again)
+{
+    for (;; again = false) {
+        reconnectIfLost();
+        const bool idle = PQtransactionStatus(m_conn) == PQTRANS_IDLE;
+        PGresult *r = send();
+        takeNotifications();
+        const ExecStatusType status = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
+        if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK || status == PGRES_EMPTY_QUERY)
+            return r;
+        // Sent outside a transaction on a connection that turned out to be gone, it changed
+        // nothing: on a new connection it goes once more.
+        if (again && idle && PQstatus(m_conn) != CONNECTION_OK) {
+            PQclear(r);
+            continue;
+        }
+        raise(r);
+    }
 }
 
 pg_result *PgBackend::run(const QByteArray &sql, int count, const unsigned *types, const char *const *values, const int *lengths,
                           const int *formats)
 {
-    reconnectIfLost();
-    PGresult *r = PQexecParams(m_conn, sql.constData(), count, types, values, lengths, formats, binary);
-    takeNotifications();
-    const ExecStatusType status = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
-    if (status == PGRES_COMMAND_OK) {
+    PGresult *r = execute([&] { return PQexecParams(m_conn, sql.constData(), count, types, values, lengths, formats, binary); },
+                          repeatable(sql));
+    if (PQresultStatus(r) == PGRES_COMMAND_OK)
         m_changes = QByteArray(PQcmdTuples(r)).toInt();
-    } else if (status != PGRES_TUPLES_OK) {
-        raise(r);
-    }
     return r;
 }
 
@@ -357,13 +539,8 @@ std::unique_ptr<StatementBackend> PgBackend::prepare(const QString &sql)
 
 void PgBackend::execScript(const QString &sql)
 {
-    reconnectIfLost();
-    PGresult *r = PQexec(m_conn, sql.toUtf8().constData());
-    takeNotifications();
-    const ExecStatusType status = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
-    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && status != PGRES_EMPTY_QUERY)
-        raise(r);
-    PQclear(r);
+    const QByteArray text = sql.toUtf8();
+    PQclear(execute([&] { return PQexec(m_conn, text.constData()); }, repeatable(text)));
 }
 
 bool PgBackend::inTransaction() const
@@ -457,8 +634,10 @@ void PgBackend::checkTablesFit()
 
 qint64 PgBackend::dataVersion()
 {
-    // One round trip: the server sends what others committed before it answers.
     reconnectIfLost();
+    if (!m_announcementFault.isEmpty())
+        return m_othersCommits + changesCounted();
+    // One round trip: the server sends what others committed before it answers.
     PQclear(PQexec(m_conn, ""));
     takeNotifications();
     return m_othersCommits;
@@ -466,9 +645,12 @@ qint64 PgBackend::dataVersion()
 
 qint64 PgBackend::arrivedDataVersion()
 {
-    if (PQstatus(m_conn) == CONNECTION_OK && !inTransaction()) {
-        PQconsumeInput(m_conn);
-        takeNotifications();
-    }
-    return m_othersCommits;
+    noticeLoss();
+    if (m_announcementFault.isEmpty() || PQstatus(m_conn) != CONNECTION_OK || inTransaction())
+        return m_othersCommits + (m_announcementFault.isEmpty() ? 0 : m_countedChanges);
+    // Asking the server costs a round trip: not more often than every two seconds.
+    constexpr qint64 askEveryMs = 2000;
+    if (m_countedAtMs < 0 || QDateTime::currentMSecsSinceEpoch() - m_countedAtMs >= askEveryMs)
+        changesCounted();
+    return m_othersCommits + m_countedChanges;
 }

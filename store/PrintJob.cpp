@@ -49,6 +49,10 @@ bool PrintJob::run(Mode mode)
                 return fill(*job, query, expected, report);
             },
             progress);
+    } catch (const DatabaseError &e) {
+        if (e.reason() == DatabaseError::Reason::NoRights)
+            throw AppError(Msg::withEngineText(Msg::noRightToPrint(), e.engineText()));
+        throw;
     } catch (const AppError &) {
         // The user sees the record at fault.
         if (mode == AllRecords && !m_faulty.isEmpty())

@@ -91,6 +91,7 @@ private slots:
     void commitClosesBothQueriesAndExecStaysUncommitted();
     void twoStoresShareOneFileAndWaitForALock();
     void anotherWritersRowsNeverShiftAPage();
+    void anEditAndADeleteAreBuiltOnWhatWasShown();
     void codesThatAreNotUtf8CanBeEditedAndDeleted();
     void recordStates_data();
     void recordStates();
@@ -399,6 +400,47 @@ void TestStore::anotherWritersRowsNeverShiftAPage()
     QCOMPARE(errorOf([&] { list.edit(); }), Msg::recordNoLongerStored());
     QVERIFY(!list.isEditing());
     QVERIFY(!LabelRecordSql::read(other.SQLCon, "R160"));
+}
+
+void TestStore::anEditAndADeleteAreBuiltOnWhatWasShown()
+{
+    WorkingFolder folder;
+    LabelStore mine, other;
+    for (LabelStore *store : {&mine, &other})
+        store->connect(TestDatabase::place());
+    TestRecords::store(other.SQLCon, {TestRecords::make("BOX-4", {"Box 4"}), TestRecords::make("BOX-5", {"Box 5"})});
+    for (LabelStore *store : {&mine, &other})
+        store->OpenTable();
+    LabelList &list = mine.quDataList;
+    const auto otherSaves = [&](const QString &code, const QString &info1) {
+        QVERIFY(other.quDataList.locate(code));
+        other.quDataList.edit();
+        other.quDataList.setValue(LabelColumn::Info1, info1);
+        other.quDataList.post();
+    };
+
+    // The fields show BOX-4; the other copy saves a change of it before the first key is typed.
+    const QString shown = list.rowAt(list.currentRow()).textOf(LabelColumn::Info1);
+    otherSaves(QStringLiteral("BOX-4"), QStringLiteral("Box 4+A"));
+    list.edit();
+    list.setValue(LabelColumn::Info1, shown + QStringLiteral("+B"));
+    QCOMPARE(errorOf([&] { list.post(); }),
+             Msg::recordChangedElsewhere(QStringLiteral("BOX-4"), QStringLiteral("Informasi 1: \"Box 4+A\"")));
+    QVERIFY(list.isEditing());
+    QCOMPARE(list.currentRecord().textOf(LabelColumn::Info1), QStringLiteral("Box 4+B"));
+    list.cancel();
+    QCOMPARE(list.rowAt(list.currentRow()).textOf(LabelColumn::Info1), QStringLiteral("Box 4+A"));
+
+    // A delete is of the record shown: changed since, it stays; shown as it is now, it goes.
+    list.next();
+    QCOMPARE(list.rowAt(list.currentRow()).code(), QStringLiteral("BOX-5"));
+    otherSaves(QStringLiteral("BOX-5"), QStringLiteral("Box 5+A"));
+    QCOMPARE(errorOf([&] { list.deleteCurrent(); }),
+             Msg::deleteRefusedChanged(QStringLiteral("BOX-5"), QStringLiteral("Informasi 1: \"Box 5+A\"")));
+    QCOMPARE(list.rowAt(list.currentRow()).textOf(LabelColumn::Info1), QStringLiteral("Box 5+A"));
+    list.deleteCurrent();
+    QCOMPARE(codesShown(list), QStringList{"BOX-4"});
+    QCOMPARE(LabelRecordSql::read(other.SQLCon, "BOX-4")->textOf(LabelColumn::Info1), QStringLiteral("Box 4+A"));
 }
 
 void TestStore::codesThatAreNotUtf8CanBeEditedAndDeleted()
