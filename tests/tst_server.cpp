@@ -286,12 +286,12 @@ void TestServer::aDroppedConnectionLosesNothingAndComesBack()
     renderer.station = nullptr;
     QCOMPARE(codesShown(list), QStringList{"TYPED"});
 
-    // In the middle of an import: the rows of the broken transaction are gone whole.
+    // In the middle of an import, while its rows wait to be sent: they go on a new connection.
     const CsvGrid grid =
         CsvReader::parse("No,Kode,Jumlah,Info1,Info2,Info3,Info4\n1,I1,1,x,,,\n2,I2,1,x,,,\n3,I3,1,x,,,\n4,I4,1,x,,,\n");
     renderer.dropAt = QStringLiteral("I3");
     renderer.station = &station.SQLCon;
-    QCOMPARE(firstLine(errorOf([&] { CsvImport(station).run(grid); })), Msg::serverConnectionLost());
+    QCOMPARE(errorOf([&] { CsvImport(station).run(grid); }), QString());
     renderer.station = nullptr;
     Database check;
     check.open(TestDatabase::place());
