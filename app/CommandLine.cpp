@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include "core/AppError.h"
+#include "core/EncoderLog.h"
 #include "core/Messages.h"
 #include "core/Platform.h"
 #include "jobs/ServerSetting.h"
@@ -181,8 +182,9 @@ int CommandLine::main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     // Standard error carries the job's messages; Qt's notes about the session (no runtime
     // folder under cron, say) would only confuse the scripts that read it.
-    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &text) {
-        if (type == QtCriticalMsg || type == QtFatalMsg)
+    // The encoder's own lines come with the record they are about.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &text) {
+        if (type == QtCriticalMsg || type == QtFatalMsg || qstrcmp(context.category, encoderLog().categoryName()) == 0)
             std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
     });
     QGuiApplication app(argc, argv);
@@ -279,8 +281,9 @@ int CommandLine::importCsv(const CommandLineJob &job)
     }
     openList({});
     // Nobody stops a job started by a script: it runs to its end or to an error.
-    CsvImport(m_store).run(grid, m_progress.make(Msg::importing()));
-    say(Msg::importDone());
+    CsvImport import(m_store);
+    import.run(grid, m_progress.make(Msg::importing()));
+    say(Msg::importFinished(import.stored(), grid.windows1252Line()));
     return Done;
 }
 

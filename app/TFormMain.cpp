@@ -451,15 +451,17 @@ void TFormMain::MenuImporCSVClick()
     sgridCSV = CsvReader::readFile(path);
     if (sgridCSV.dataRowCount() == 0)
         return;
+    CsvImport import(store);
     bool finished = false;
     {
         // The reopened grid gets its widths back before anything is said, also after an error.
         auto layout = qScopeGuard([this] { AturLebar_DBGrid(); });
         // Busy: others' changes are not followed between the import's commits.
-        whileBusy([&] { finished = CsvImport(store).run(sgridCSV, progressWindow(Msg::importing(), this)); });
+        whileBusy([&] { finished = import.run(sgridCSV, progressWindow(Msg::importing(), this)); });
     }
-    if (finished)
-        dialogs().inform(this, Msg::importDone());
+    dialogs().inform(this,
+                     finished ? Msg::importFinished(import.stored(), sgridCSV.windows1252Line())
+                              : Msg::importCancelled(import.stored(), import.lastStored()));
 }
 
 void TFormMain::MenuEksporCSVClick()

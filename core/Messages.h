@@ -823,4 +823,77 @@ inline QString programFolderNotMade(const QString &path)
     return QStringLiteral("Folder program %1 tidak dapat dibuat").arg(path);
 }
 
+// ---- CSV import and the encoder's own lines ----
+
+// A value as a message may quote it: control characters written as \xNN, at most a short piece.
+inline QString visibleValue(const QString &value)
+{
+    constexpr int shown = 60;
+    QString out;
+    for (const QChar c : value.left(shown)) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || u == 0x7F || (u >= 0x80 && u < 0xA0))
+            out += QStringLiteral("\\x") + QString::number(int(u), 16).toUpper().rightJustified(2, QLatin1Char('0'));
+        else
+            out += c;
+    }
+    return value.size() > shown ? out + QStringLiteral("…") : out;
+}
+inline QString recordWithCode(const QString &code)
+{
+    return QStringLiteral("kode \"%1\"").arg(visibleValue(code));
+}
+inline QString recordAtLine(qint64 line, const QString &code)
+{
+    return code.isEmpty() ? QStringLiteral("baris %1").arg(number(line))
+                          : QStringLiteral("baris %1, %2").arg(number(line), recordWithCode(code));
+}
+// What the encoder said about a record, in its own words after the record.
+inline QString encoderSaid(const QString &record, const QString &said)
+{
+    return QStringLiteral("Encoder QR, %1: %2").arg(record, said);
+}
+inline QString encoderWithoutBatches(const QString &encoder)
+{
+    return QStringLiteral("Encoder %1 tidak memberi gambar yang sama dengan --batch; setiap kode dibuat dengan satu "
+                          "proses.")
+        .arg(encoder);
+}
+inline QString codeHasControlCharacter(QChar c)
+{
+    return QStringLiteral("Kode berisi karakter kendali (%1) yang tidak dapat dicetak sebagai QR.").arg(visibleValue(QString(c)));
+}
+inline QString valueHasNul(const QString &column)
+{
+    return QStringLiteral("Kolom %1 berisi karakter NUL (\\x00), yang tidak dapat disimpan.").arg(column);
+}
+inline QString rowsStored(qint64 rows)
+{
+    return QStringLiteral("%1 baris data tersimpan.").arg(number(rows));
+}
+inline QString readAsWindows1252(qint64 line)
+{
+    return QStringLiteral("File ini bukan UTF-8 (mulai baris %1), jadi dibaca sebagai teks Windows-1252.").arg(number(line));
+}
+// The import's end: the fixed sentence, then what was stored and how the file was read.
+inline QString importFinished(qint64 stored, qint64 windows1252Line)
+{
+    QString text = importDone() + QLatin1Char('\n') + rowsStored(stored);
+    if (windows1252Line > 0)
+        text += QLatin1Char('\n') + readAsWindows1252(windows1252Line);
+    return text;
+}
+inline QString importStoppedAt(qint64 line, const QString &code, qint64 storedBefore)
+{
+    return QStringLiteral("Impor berhenti di %1; %2 baris data sebelumnya sudah tersimpan.")
+        .arg(recordAtLine(line, code), number(storedBefore));
+}
+// `lastStored` names the last row stored (recordAtLine); empty when none was.
+inline QString importCancelled(qint64 stored, const QString &lastStored)
+{
+    if (lastStored.isEmpty())
+        return QStringLiteral("Impor dihentikan; %1 baris data sudah tersimpan.").arg(number(stored));
+    return QStringLiteral("Impor dihentikan setelah %1; %2 baris data sudah tersimpan.").arg(lastStored, number(stored));
+}
+
 } // namespace Msg

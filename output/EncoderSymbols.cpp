@@ -1,9 +1,12 @@
 #include "output/EncoderSymbols.h"
 
+#include "core/EncoderLog.h"
+#include "core/Messages.h"
+
 EncoderSymbols::EncoderSymbols(const QString &programFolder, int concurrentRuns) : m_pool(programFolder, concurrentRuns)
 {}
 
-QStringList EncoderSymbols::arguments(Symbology symbology, const QString &value)
+QStringList EncoderSymbols::options(Symbology symbology)
 {
     // Linear symbols come without text (the label draws it at its own size) and every symbol
     // with the quiet zone its scanners need.
@@ -11,7 +14,6 @@ QStringList EncoderSymbols::arguments(Symbology symbology, const QString &value)
     QStringList args{QStringLiteral("-b"), QString::number(info.encoderNumber), QStringLiteral("--quietzones")};
     if (info.linear)
         args << QStringLiteral("--notext");
-    args << QStringLiteral("-d") << value;
     return args;
 }
 
@@ -22,6 +24,9 @@ void EncoderSymbols::renderEach(const QVector<Request> &requests, const Deliver 
     for (const Request &r : requests)
         values << r.value;
     m_pool.run(
-        values, [&](int index, const QString &value) { return arguments(requests[index].symbology, value); },
-        [&](const EncodedCode &result) { deliver(result.index, result.png); });
+        values, [&](int index) { return options(requests[index].symbology); },
+        [&](const EncodedCode &result) {
+            EncoderLog::said(Msg::recordWithCode(result.code), result.encoderLines);
+            deliver(result.index, result.png);
+        });
 }

@@ -1,6 +1,7 @@
 #include "render/EncoderRunner.h"
 
 #include "core/AppError.h"
+#include "core/EncoderLog.h"
 #include "core/Messages.h"
 #include "core/Platform.h"
 #include "render/PictureFiles.h"
@@ -38,10 +39,14 @@ QString EncoderRunner::encoderFileName()
 #endif
 }
 
+QStringList EncoderRunner::options()
+{
+    return {QStringLiteral("-b"), QStringLiteral("58"), QStringLiteral("--height=300"), QStringLiteral("--border=1")};
+}
+
 QStringList EncoderRunner::arguments(const QString &code)
 {
-    return {QStringLiteral("-b"),         QStringLiteral("58"), QStringLiteral("--height=300"),
-            QStringLiteral("--border=1"), QStringLiteral("-d"), code};
+    return options() << QStringLiteral("-d") << code;
 }
 
 QString EncoderRunner::encoderPath() const
@@ -73,8 +78,8 @@ void EncoderRunner::start(QProcess &encoder, const QString &workingFolder, const
 {
     encoder.setWorkingDirectory(workingFolder);
     Platform::useOwnProcessGroup(encoder);
-    encoder.setProcessChannelMode(QProcess::ForwardedChannels);
-    encoder.setInputChannelMode(QProcess::ForwardedInputChannel);
+    encoder.setProcessChannelMode(QProcess::MergedChannels);
+    encoder.setStandardInputFile(QProcess::nullDevice());
     encoder.start(encoderPath(), arguments(code));
 }
 
@@ -92,6 +97,7 @@ QString EncoderRunner::run(const QString &code) const
         encoder.waitForFinished();
         throw AppError(timeLimitMessage(code));
     }
+    EncoderLog::said(Msg::recordWithCode(code), QString::fromLocal8Bit(encoder.readAll()));
     return command(code);
 }
 

@@ -40,6 +40,7 @@ private slots:
     void rawIsWhatTheLabelPrinterGets();
     void userFolderIsMadeOnceAndKept();
     void buildFolderStaysTheProgramFolder();
+    void importNamesTheRecordOfEveryMessage();
 
 private:
     Run run(const QStringList &arguments);
@@ -358,6 +359,30 @@ void TestCommandLine::buildFolderStaysTheProgramFolder()
     QCOMPARE(folder.path(), QDir::cleanPath(lib));
     folder.prepare();
     QVERIFY(QDir(dataHome.path()).isEmpty());
+}
+
+// The encoder's own lines come after the record they are about, and a row that stops the import
+// is named with the rows stored before it.
+void TestCommandLine::importNamesTheRecordOfEveryMessage()
+{
+    TestFiles::write(shell(QStringLiteral("names.csv")),
+                     "NO.,KODE,JML,INFO1,INFO2,INFO3,INFO4\r\n"
+                     "1,\xE2\x82\xACuro,1,,,,\r\n"
+                     "2,R2,1,,,,\r\n"
+                     "3,N0\x01,1,,,,\r\n");
+    const Run result = run({QStringLiteral("--import"), QStringLiteral("names.csv")});
+    QCOMPARE(result.exitCode, 1);
+    const QString euro = QStringLiteral("\u20ACuro");
+    QVERIFY2(result.err.contains(Msg::encoderSaid(Msg::recordAtLine(2, euro), QStringLiteral("Warning "))),
+             qPrintable(result.err));
+    for (const QString &line : result.err.split(QLatin1Char('\n'))) {
+        QVERIFY2(!line.startsWith(QLatin1String("Warning")) && !line.startsWith(QLatin1String("Error"))
+                     && !line.startsWith(QLatin1String("libpng")),
+                 qPrintable(result.err));
+    }
+    QVERIFY2(result.err.endsWith(Msg::codeHasControlCharacter(QChar(1)) + QLatin1Char('\n')
+                                 + Msg::importStoppedAt(4, QStringLiteral("N0\x01"), 2) + QLatin1Char('\n')),
+             qPrintable(result.err));
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)
