@@ -224,7 +224,7 @@ void ScanCheck::spotsOf(const LabelRecord &record, const std::optional<GreyPictu
             continue;
         }
         spot.symbology = o.symbology;
-        spot.value = symbolText(o.symbology, value).toUtf8();
+        spot.value = Symbologies::shownText(o.symbology, value).toUtf8();
         // Bars are stretched over their box; a two-dimensional symbol keeps its aspect.
         const QRectF shown =
             Symbologies::of(o.symbology).linear ? barcodeBars(o, box, 1.0) : keepAspect(box, symbol.image.size());

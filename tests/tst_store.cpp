@@ -89,6 +89,7 @@ private slots:
     void pagesAndFilterFetchTheRightRows();
     void movesSetTheBeginAndEndFlags();
     void commitClosesBothQueriesAndExecStaysUncommitted();
+    void aPrintJobHasEachLabelOnceWhateverTheCodeOrBatch();
     void twoStoresShareOneFileAndWaitForALock();
     void anotherWritersRowsNeverShiftAPage();
     void anEditAndADeleteAreBuiltOnWhatWasShown();
@@ -306,6 +307,63 @@ void TestStore::commitClosesBothQueriesAndExecStaysUncommitted()
     store.connect(TestDatabase::place());
     store.OpenTable();
     QCOMPARE(codesShown(store.quDataList), QStringList{QStringLiteral("KEEP")});
+}
+
+void TestStore::aPrintJobHasEachLabelOnceWhateverTheCodeOrBatch()
+{
+    WorkingFolder folder;
+    LabelStore store;
+    store.connect(TestDatabase::place());
+    // Codes that would end, split or empty a list of keys written out as text; some left out by
+    // the filter, some of no label.
+    const QList<std::pair<QString, QString>> records = {
+        {"a\"b", "2"},   {"a\\b", "1"}, {"{x,y}", "3"}, {" lead", "1"}, {"NULL", "2"},
+        {"kopi é", "1"}, {"out", "5"},  {"q,\"}", "1"}, {"zero", "0"},  {"minus", "-4"},
+        {"z1", "1"},     {"z2", "2"},   {"z3", "1"},    {"z4", "3"},    {"z5", "1"},
+    };
+    QList<LabelRecord> made;
+    QStringList expected;
+    for (const auto &[code, quantity] : records) {
+        made << TestRecords::make(code, {code == "out" ? "hidden" : "shown"}, quantity);
+        if (code != "out")
+            for (int i = 0; i < quantity.toInt(); ++i)
+                expected << code;
+    }
+    TestRecords::add(store.SQLCon, made);
+    store.Commit();
+    std::sort(expected.begin(), expected.end(), [](const QString &a, const QString &b) { return a.toUtf8() < b.toUtf8(); });
+    const auto printed = [](const PrintList &list) {
+        QStringList codes;
+        // A label reads one, whatever its record's quantity.
+        for (const LabelRecord &r : list.readRows(0, list.rowCount() + 1))
+            codes << (r.textOf(LabelColumn::Quantity) == QLatin1String("1") ? r.code()
+                                                                            : r.code() + " x" + r.textOf(LabelColumn::Quantity));
+        return codes;
+    };
+
+    store.OpenTable(QStringLiteral("INFO1 = 'shown'"));
+    QVERIFY(PrintJob(store).run(PrintJob::AllRecords));
+    QCOMPARE(printed(store.quDataListPrn), expected);
+
+    // Filled a few records a statement: no label lost or doubled where one batch meets the next.
+    for (const int batch : {1, 3, 4}) {
+        std::unique_ptr<Database> job = PrintList::newJob(store.SQLCon);
+        PrintList::Filler filler(*job, batch);
+        for (const QString &code : expected)
+            filler.add(code.toUtf8(), 1);
+        filler.finish();
+        PrintList list(store.SQLCon);
+        list.open(std::move(job));
+        QCOMPARE(printed(list), expected);
+        QCOMPARE(list.recordCount(), expected.size());
+    }
+
+    // A record that is gone is named, whichever batch it falls in.
+    const std::unique_ptr<Database> job = PrintList::newJob(store.SQLCon);
+    PrintList::Filler filler(*job, 3);
+    for (const char *code : {"z1", "z2", "z3", "gone", "z4"})
+        filler.add(code, 1);
+    QCOMPARE(errorOf([&] { filler.finish(); }), Msg::printedRecordGone(QStringLiteral("gone")));
 }
 
 void TestStore::twoStoresShareOneFileAndWaitForALock()
