@@ -8,8 +8,8 @@
 #include <vector>
 #include <zbar.h>
 
-#define ZX_USE_UTF8 1
 #include <ZXing/ReadBarcode.h>
+#include <ZXing/TextUtfEncoding.h>
 
 namespace SymbolReader {
 
@@ -32,7 +32,8 @@ std::optional<Read> readWithZxing(const QImage &dots, Symbology symbology)
     const ZXing::Result result = ZXing::ReadBarcode(view, hints);
     if (!result.isValid())
         return std::nullopt;
-    const std::string text = result.text();
+    // text() as wide characters: its type changes with a macro every user would have to agree on
+    const std::string text = ZXing::TextUtfEncoding::ToUtf8(result.text());
     const ZXing::ByteArray &bytes = result.bytes();
     return Read{QByteArray(text.data(), qsizetype(text.size())),
                 QByteArray(reinterpret_cast<const char *>(bytes.data()), qsizetype(bytes.size()))};

@@ -39,7 +39,6 @@
 #include <QWheelEvent>
 
 #ifdef SIGILORA_HAVE_ZXING
-#define ZX_USE_UTF8 // text() as UTF-8
 #include <ZXing/ReadBarcode.h>
 #endif
 
@@ -185,7 +184,7 @@ QString decodeDataMatrix(const QImage &image)
     ZXing::DecodeHints hints;
     hints.setFormats(ZXing::BarcodeFormat::DataMatrix);
     const ZXing::Result result = ZXing::ReadBarcode(view, hints);
-    return result.isValid() ? QString::fromStdString(result.text()) : QString();
+    return result.isValid() ? QString::fromStdWString(result.text()) : QString();
 }
 
 // Every symbol ZXing-C++ finds in a picture, as "FORMAT:text".
@@ -195,7 +194,7 @@ QStringList decodeAny(const QImage &image)
     const ZXing::ImageView view(gray.constBits(), gray.width(), gray.height(), ZXing::ImageFormat::Lum, int(gray.bytesPerLine()));
     QStringList found;
     for (const ZXing::Result &r : ZXing::ReadBarcodes(view, ZXing::DecodeHints()))
-        found << QString::fromStdString(ZXing::ToString(r.format())) + QLatin1Char(':') + QString::fromStdString(r.text());
+        found << QString::fromStdString(ZXing::ToString(r.format())) + QLatin1Char(':') + QString::fromStdWString(r.text());
     return found;
 }
 #endif

@@ -12,7 +12,6 @@
 #include "output/PrinterCalibration.h"
 #include "preview/PreviewWindow.h"
 #include "scancheck/ScanCheck.h"
-#include "scancheck/SymbolReader.h"
 #include "tests/support/QrLabels.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestRecords.h"
@@ -26,6 +25,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <ZXing/ReadBarcode.h>
 #include <cmath>
 
 #include <arpa/inet.h>
@@ -125,6 +125,18 @@ int differingDots(const QImage &a, const QImage &b)
     return differ;
 }
 
+// The QR code somewhere in a rendered label, texts around it; empty when none reads.
+QString qrIn(const QImage &image)
+{
+    const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
+    const ZXing::ImageView view(grey.constBits(), grey.width(), grey.height(), ZXing::ImageFormat::Lum, int(grey.bytesPerLine()));
+    ZXing::DecodeHints hints;
+    hints.setFormats(ZXing::BarcodeFormat::QRCode);
+    hints.setBinarizer(ZXing::Binarizer::FixedThreshold);
+    const ZXing::Result result = ZXing::ReadBarcode(view, hints);
+    return result.isValid() ? QString::fromStdWString(result.text()) : QString();
+}
+
 // The codes read in each cell of a printer label whose dots start at `home`.
 QStringList codesIn(const QImage &dots, const SheetLayout &sheet, const QVector<int> &cells, int dpi, const QPoint &home)
 {
@@ -134,8 +146,7 @@ QStringList codesIn(const QImage &dots, const SheetLayout &sheet, const QVector<
         const QRectF r = sheet.labelRect(cell);
         const QRect area(int(std::round(r.x() * k)) + home.x(), home.y(), int(std::ceil(r.width() * k)),
                          int(std::ceil(r.height() * k)));
-        const std::optional<SymbolReader::Read> read = SymbolReader::readWithZxing(dots.copy(area), Symbology::Qr);
-        codes << (read ? QString::fromUtf8(read->text) : QString());
+        codes << qrIn(dots.copy(area));
     }
     return codes;
 }
