@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include "app/TerminalProgress.h"
+#include "core/EncoderLog.h"
 #include "core/JobCaller.h"
 #include "core/Messages.h"
 #include "core/Platform.h"
@@ -15,23 +16,27 @@
 #include <QDir>
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
 
 bool takesOption(Job::Kind kind, const QString &option)
 {
+    const bool labels = kind == Job::Print || kind == Job::Pdf || kind == Job::Raw;
     if (option == QLatin1String("--filter"))
-        return kind == Job::Print || kind == Job::Pdf || kind == Job::Export || kind == Job::Sheet || kind == Job::Check;
+        return labels || kind == Job::Export || kind == Job::Sheet || kind == Job::Check;
     if (option == QLatin1String("--design"))
-        return kind == Job::Print || kind == Job::Pdf || kind == Job::Check;
+        return labels || kind == Job::Check;
     if (option == QLatin1String("--start"))
-        return kind == Job::Print || kind == Job::Pdf;
+        return labels;
     if (option == QLatin1String("--replace"))
         return kind == Job::CopyDb;
     if (option == QLatin1String("--dpi"))
-        return kind == Job::Check;
-    return option == QLatin1String("--printer") && kind == Job::Print;
+        return kind == Job::Check || kind == Job::Raw;
+    if (option == QLatin1String("--language"))
+        return kind == Job::Raw;
+    return option == QLatin1String("--printer") && (kind == Job::Print || kind == Job::Raw);
 }
 
 // A server's URI as it is; a file path from the folder the command was given in.
@@ -118,6 +123,15 @@ CommandLineRequest parse(const QStringList &arguments, const QString &currentFol
         } else if (name == QLatin1String("--pdf")) {
             setJob(Job::Pdf);
             job.file = here.absoluteFilePath(value());
+        } else if (name == QLatin1String("--raw")) {
+            setJob(Job::Raw);
+            job.file = here.absoluteFilePath(value());
+        } else if (name == QLatin1String("--language")) {
+            const QString text = value();
+            job.language = PrinterLanguage::fromName(text);
+            if (!job.language)
+                throw AppError(Msg::printerLanguageUnknown(text));
+            options << name;
         } else if (name == QLatin1String("--copy-db")) {
             setJob(Job::CopyDb);
             job.file = placeArgument(here, value());
@@ -170,6 +184,11 @@ CommandLineRequest parse(const QStringList &arguments, const QString &currentFol
         if (request.kind != CommandLineRequest::RunJob || !takesOption(job.kind, option))
             throw AppError(Msg::optionNotForJob(option, jobName));
     }
+    // A label printer prints at one of a few resolutions.
+    if (job.kind == Job::Raw && job.dpi != 0
+        && std::find(std::begin(PrinterLanguage::Resolutions), std::end(PrinterLanguage::Resolutions), job.dpi)
+            == std::end(PrinterLanguage::Resolutions))
+        throw AppError(Msg::printerDpiNotOffered());
     return request;
 }
 
@@ -179,8 +198,9 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     // Standard error carries the job's messages; Qt's notes about the session (no runtime
     // folder under cron, say) would only confuse the scripts that read it.
-    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &text) {
-        if (type == QtCriticalMsg || type == QtFatalMsg)
+    // The encoder's own lines come with the record they are about.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &text) {
+        if (type == QtCriticalMsg || type == QtFatalMsg || qstrcmp(context.category, encoderLog().categoryName()) == 0)
             std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
     });
     QGuiApplication app(argc, argv);
@@ -219,6 +239,8 @@ int main(int argc, char **argv)
         JobRunner jobs(ProgramFiles(run.folder()), store, renderer, printers);
         TerminalCaller caller(progress);
         const JobAnswer answer = jobs.run(request.job, caller);
+        for (const QString &warning : answer.warnings)
+            say(warning);
         if (!answer.findings.isEmpty()) {
             out << answer.findings.join(QLatin1Char('\n')) << '\n';
             out.flush();

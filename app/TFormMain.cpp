@@ -196,10 +196,13 @@ bool TFormMain::connectStore()
 {
     const DatabasePlace place = m_jobs.files().databasePlace();
     setWindowTitle(QStringLiteral("Sigilora"));
-    if (!place.isServer())
+    if (!place.isServer()) {
         store.connect(place);
-    else if (!m_server->connect(place))
+        return true;
+    }
+    if (!m_server->connect(place))
         return false;
+    // Which of several label lists this is: the server and database, never a password.
     setWindowTitle(QStringLiteral("Sigilora - ") + store.SQLCon.displayName());
     return true;
 }
@@ -320,7 +323,8 @@ void TFormMain::MenuImporCSVClick()
         auto layout = qScopeGuard([this] { AturLebar_DBGrid(); });
         answer = runJob({.kind = Job::Import, .file = path});
     }
-    if (answer.outcome == JobAnswer::Done) // a file without data rows changes nothing and says nothing
+    // A file without data rows changes nothing and says nothing; a stop says how far it came.
+    if (answer.outcome == JobAnswer::Done || answer.outcome == JobAnswer::Stopped)
         dialogs().inform(this, answer.message);
 }
 

@@ -120,7 +120,8 @@ public:
     LabelDesigner frDesigner1{frReport1};
     ReportPreview frPreview{frReport1,
                             {[this] { return printers().printers(); }, [this] { return printers().currentName(); },
-                             [this] { return m_jobs.files().calibrationFile(); }}};
+                             [this] { return m_jobs.files().calibrationFile(); },
+                             [this] { return m_jobs.files().printerLanguagesFile(); }}};
     const FileDialogOptions OpenDialog2{QStringLiteral("Report and Desain Files (*.lrf)"), QStringLiteral("lrf"), {}};
 
     QAction *MenuPrinter = nullptr;

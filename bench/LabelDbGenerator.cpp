@@ -76,9 +76,9 @@ void LabelDbGenerator::write(const QString &databaseFile) const
             const QString shelf = QStringLiteral("Shelf %1-%2")
                                       .arg(QLatin1Char(shelves[(i - 1) % 8]))
                                       .arg((i - 1) / 8 % 100, 2, 10, QLatin1Char('0'));
-            made << TestRecords::make(code(i), {QStringLiteral("Box %1").arg(i), shelf}, QStringLiteral("1"),
-                                      pictureForEachCode ? StoredPicture::fromPngFile(takePicture(pictures.path(), i - first + 1))
-                                                         : shared);
+            made << TestRecords::make(
+                code(i), {QStringLiteral("Box %1").arg(i), shelf}, QString::number(quantity ? quantity(i) : 1),
+                pictureForEachCode ? StoredPicture::fromPngFile(takePicture(pictures.path(), i - first + 1)) : shared);
         }
         TestRecords::store(store.SQLCon, made);
         if (progress)

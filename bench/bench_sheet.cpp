@@ -1,12 +1,11 @@
-// The HTML sheet of N records, as the program writes it (pictures rendered several at once,
-// stored in colimg, then the page), against the bare encoder runs of the same codes: one process
-// after another, and the machine's parallel floor (one per core at a time, each in a fresh
-// folder). All go in short blocks taken in turn; each sheet block writes the sheet of a label
-// list of that block's records. Prints each one's time and the median of the block-by-block
-// ratios with their range. Goal: sheet / parallel floor at most 1.15.
-// usage: bench_sheet [N ...]   (default 1000 10000)
-#include "bench/BareRunner.h"
+// The HTML sheet of N records as the program writes it (the encoder given batches of codes,
+// pictures stored in colimg, then the page) against the same sheet with one encoder run per
+// code, the path before batches. Both go in short blocks taken in turn, each block writing the
+// sheet of a label list of that block's records; prints each one's time and the median of the
+// block-by-block ratios with their range. Goal: batches / one run a code at most 0.10.
+// usage: bench_sheet [N ...]   (default 10000 100000)
 #include "bench/BenchUtil.h"
+#include "bench/EncoderFolder.h"
 #include "bench/LabelDbGenerator.h"
 #include "render/EncoderPool.h"
 #include "sheet/SheetExport.h"
@@ -23,16 +22,17 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const Bench::EncoderFolder folder;
     QDir(folder.path()).mkdir(QStringLiteral("colimg"));
-    const EncoderPool pool(folder.path());
-    Bench::EncoderBaselines baselines(folder, pool.concurrentRuns());
+    const EncoderPool batches(folder.path());
+    EncoderPool single(folder.path());
+    single.setBatches(false);
     SheetSettings settings;
     settings.fontFace = QStringLiteral("Arial");
 
-    for (const int n : Bench::sizesFrom(argc, argv)) {
+    for (const int n : Bench::sizesFrom(argc, argv, {10000, 100000})) {
         QStringList codes;
         for (int i = 1; i <= n; ++i)
             codes.append(LabelDbGenerator::code(i));
-        Bench::Interleaved bench(n, 200);
+        Bench::Interleaved bench(n, 20000);
         // Each block's records in a database of their own, written before the timing.
         LabelStore store;
         const auto prepareList = [&](int first, int count) {
@@ -46,18 +46,20 @@ int main(int argc, char **argv)
             TestRecords::store(store.SQLCon, records);
             store.OpenTable();
         };
-        const int sheet = bench.add(
-            QStringLiteral("sheet"),
-            [&](int, int) {
+        const auto sheetWith = [&](const EncoderPool &pool) {
+            return [&](int, int) {
                 LineBuffer page;
                 if (!SheetExport(store.quDataList, page).run(settings, pool, folder.path()))
                     qFatal("no sheet written");
-            },
-            prepareList);
-        const auto [a, b] = baselines.addTo(bench, codes);
+            };
+        };
+        const int withBatches = bench.add(QStringLiteral("sheet"), sheetWith(batches), prepareList);
+        const int oneRunACode = bench.add(QStringLiteral("sheet, one run a code"), sheetWith(single), prepareList);
         bench.measure();
-        baselines.print(bench, sheet, {a, b}, "records", n, pool.concurrentRuns());
-        bench.printRatio(b, a);
+        std::printf("%d records, %d blocks of %d, %d runs at once\n", n, bench.blockCount(), bench.blockSize(),
+                    batches.concurrentRuns());
+        bench.printTimes();
+        bench.printRatio(withBatches, oneRunACode, "  goal <= 0.10");
         std::fflush(stdout);
     }
     return 0;

@@ -5,8 +5,11 @@
 // is how long the window could not answer. "Cetak Semua" also reports its time until the
 // preview has painted its first page. Each action runs several times; the median and the range
 // are printed. With SIGILORA_BENCH_SERVER (a connection string) the list lives on that server.
+// With --print-pairs, only "Cetak Semua" until the preview shows, on the file against the server.
 // Runs offscreen: QT_QPA_PLATFORM=offscreen ./bench_stalls [records|FILE] [repeats]
+//                 SIGILORA_BENCH_SERVER=... ./bench_stalls --print-pairs records [pairs]
 #include "app/TFormMain.h"
+#include "bench/BenchUtil.h"
 #include "bench/EncoderFolder.h"
 #include "bench/LabelDbGenerator.h"
 #include "jobs/ProgramFiles.h"
@@ -127,12 +130,94 @@ struct Figures
     }
 };
 
+// A program folder with the starter design, which "Cetak Semua" prints with.
+void addProgramFiles(const Bench::EncoderFolder &folder)
+{
+    folder.addSettingsFile();
+    QFile::copy(QStringLiteral(SIGILORA_SOURCE_DIR "/dist/pre2print.lrf"), folder.filePath(QStringLiteral("pre2print.lrf")));
+}
+
+// "Cetak Semua" until the preview has painted its first page, on the file against the server
+// (SIGILORA_BENCH_SERVER), one window each on the same records, in alternating pairs.
+int printPairs(int records, int pairs)
+{
+    const QString server = qEnvironmentVariable("SIGILORA_BENCH_SERVER");
+    if (server.isEmpty()) {
+        std::fprintf(stderr, "--print-pairs needs SIGILORA_BENCH_SERVER\n");
+        return 2;
+    }
+    const Bench::EncoderFolder onFile, onServer;
+    for (const Bench::EncoderFolder *folder : {&onFile, &onServer})
+        addProgramFiles(*folder);
+    QDir::setCurrent(onFile.path());
+    const QString database = onFile.filePath(LabelStore::databaseFileName());
+    std::fprintf(stderr, "generating %d records...\n", records);
+    LabelDbGenerator generator;
+    generator.records = records;
+    generator.pictureForEachCode = false; // the job copies no picture: one shared keeps it quick
+    generator.write(database);
+    {
+        Database from, to;
+        from.open(database);
+        to.open(DatabasePlace::server(server));
+        DatabaseCopy(from, to).run(true);
+    }
+    QFile setting(onServer.filePath(ServerSetting::fileName()));
+    if (setting.open(QIODevice::WriteOnly))
+        setting.write(server.toUtf8() + '\n');
+    setting.close();
+
+    Program fileProgram(onFile.path()), serverProgram(onServer.path());
+    const auto untilPreview = [](Program &program) {
+        QElapsedTimer since;
+        double shownMs = -1;
+        program.window->frPreview.setRunner([&](PreviewWindow &preview) {
+            preview.show();
+            preview.grab();
+            shownMs = double(since.nsecsElapsed()) / 1e6;
+        });
+        settle(20);
+        since.start();
+        program.window->MenuItem2Click();
+        settle(20);
+        return shownMs;
+    };
+    for (Program *program : {&fileProgram, &serverProgram}) {
+        program->window->show();
+        settle(200);
+        untilPreview(*program); // warms both up
+    }
+    std::vector<double> ratios, file, onServerMs;
+    for (int p = 0; p < pairs; ++p) {
+        // Each pair in turn starts with the other one.
+        double f = 0, s = 0;
+        if (p % 2) {
+            s = untilPreview(serverProgram);
+            f = untilPreview(fileProgram);
+        } else {
+            f = untilPreview(fileProgram);
+            s = untilPreview(serverProgram);
+        }
+        file.push_back(f);
+        onServerMs.push_back(s);
+        ratios.push_back(s / f);
+    }
+    const Bench::Summary r = Bench::summarize(ratios), rf = Bench::summarize(file), rs = Bench::summarize(onServerMs);
+    std::printf("\"Cetak Semua\" until the preview shows, %d records, %d pairs\n", records, pairs);
+    std::printf("  file %.1f ms (%.1f to %.1f), server %.1f ms (%.1f to %.1f)\n", rf.median, rf.min, rf.max, rs.median, rs.min,
+                rs.max);
+    std::printf("  server / file  median %.2f  (min %.2f, max %.2f)  goal <= 2\n", r.median, r.min, r.max);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (argc > 2 && QByteArray(argv[1]) == "--print-pairs")
+        return printPairs(QByteArray(argv[2]).toInt(), argc > 3 ? QByteArray(argv[3]).toInt() : 7);
     bool counted = true;
     const QByteArray size = argc > 1 ? QByteArray(argv[1]) : QByteArray("100000");
     int records = size.toInt(&counted);
@@ -140,9 +225,7 @@ int main(int argc, char **argv)
     const int repeats = argc > 2 ? QByteArray(argv[2]).toInt() : 7;
 
     const Bench::EncoderFolder folder;
-    folder.addSettingsFile();
-    // The starter design, which "Cetak Semua" prints with.
-    QFile::copy(QStringLiteral(SIGILORA_SOURCE_DIR "/dist/pre2print.lrf"), folder.filePath(QStringLiteral("pre2print.lrf")));
+    addProgramFiles(folder);
     QDir::setCurrent(folder.path());
     const QString database = folder.filePath(LabelStore::databaseFileName());
     const QString pristine = folder.filePath(QStringLiteral("pristine.sdb"));

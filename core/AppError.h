@@ -14,3 +14,12 @@ public:
 private:
     QString m_message;
 };
+
+// A value typed into a window that the program does not take (a missing name, a size out of
+// range): the window says so beside the field or in an Information box, never in the error
+// report, which is kept for what goes wrong.
+class InputRefused : public AppError
+{
+public:
+    using AppError::AppError;
+};

@@ -3,6 +3,8 @@
 #include <QLocale>
 #include <QString>
 #include <QStringList>
+#include <cmath>
+#include <optional>
 
 // The program's message texts, in one place. Users and scripts know many of them word for word,
 // so each is written once and every caller takes it from here. Captions of menus, buttons and
@@ -360,10 +362,6 @@ inline QString encoderTimeLimit(int seconds, const QString &command)
     return QStringLiteral("Encoder QR tidak selesai dalam %1 detik: %2").arg(seconds).arg(command);
 }
 // A line the encoder wrote about one record's picture, with the record first.
-inline QString encoderSaidOf(const QString &code, const QString &line)
-{
-    return QStringLiteral("Kode \"%1\": %2").arg(code, line);
-}
 inline QString sheetColumnsOutOfRange(int max)
 {
     return QStringLiteral("Jumlah Kolom harus antara 1 dan %1").arg(max);
@@ -519,10 +517,51 @@ inline QString dotsPerModule(double dots)
 {
     return dots > 0 ? QLocale(QLocale::Indonesian, QLocale::Indonesia).toString(dots, 'f', 1) : QStringLiteral("?");
 }
-// One record of the check's list: its code, printer dots per module and why it is named.
-inline QString qrFinding(const QString &code, double dots, const QString &why)
+// A stored picture that does not decode stops a print: the record is named so it can be mended.
+inline QString recordPictureNotReadable(const QString &code, const QString &why)
 {
-    return QStringLiteral("%1: %2 titik per modul, %3").arg(code, dotsPerModule(dots), why);
+    return QStringLiteral("Gambar QR rekaman \"%1\" tidak terbaca (%2)").arg(code, why);
+}
+// One object of a record's label in the check's list: the record's code, the object, printer
+// dots per module (not for a text) and why it is named.
+inline QString scanFinding(const QString &code, const QString &object, std::optional<double> dots, const QString &why)
+{
+    if (!dots)
+        return QStringLiteral("%1, %2: %3").arg(code, object, why);
+    return QStringLiteral("%1, %2: %3 titik per modul, %4").arg(code, object, dotsPerModule(*dots), why);
+}
+inline QString readOnlyBy(const QString &decoder)
+{
+    return QStringLiteral("hanya terbaca oleh %1").arg(decoder);
+}
+inline QString tooSmallForPrinter()
+{
+    return QStringLiteral("terlalu kecil untuk printer ini");
+}
+inline QString quietZoneShort()
+{
+    return QStringLiteral("ruang kosong di sekitar kode kurang");
+}
+inline QString textCut()
+{
+    return QStringLiteral("teks tidak muat di kotaknya");
+}
+inline QString symbolNotDrawn()
+{
+    return QStringLiteral("kode batang tidak digambar");
+}
+// The objects of a design as the check names them.
+inline QString qrPictureObject()
+{
+    return QStringLiteral("gambar QR");
+}
+inline QString barcodeObject(const QString &symbology, const QString &value)
+{
+    return QStringLiteral("%1 %2").arg(symbology, value);
+}
+inline QString textObject(const QString &text)
+{
+    return QStringLiteral("teks %1").arg(text);
 }
 inline QString qrCheckSummary(qint64 checked, int dpi, int failures, int warnings)
 {
@@ -530,9 +569,9 @@ inline QString qrCheckSummary(qint64 checked, int dpi, int failures, int warning
         return QStringLiteral("%1 kode diperiksa: semua terbaca pada %2 dpi.").arg(number(checked)).arg(dpi);
     QStringList parts;
     if (failures > 0)
-        parts << QStringLiteral("%1 tidak terbaca").arg(number(failures));
+        parts << QStringLiteral("%1 gagal").arg(number(failures));
     if (warnings > 0)
-        parts << QStringLiteral("%1 dengan modul terlalu kecil").arg(number(warnings));
+        parts << QStringLiteral("%1 dengan peringatan").arg(number(warnings));
     return QStringLiteral("%1 kode diperiksa pada %2 dpi: %3.")
         .arg(number(checked))
         .arg(dpi)
@@ -594,6 +633,84 @@ inline QString sentButCalibrationNotKept(const QString &sent, const QString &why
     return QStringLiteral("%1 Jangan cetak lagi: labelnya sudah terkirim. Hanya kalibrasinya yang tidak tersimpan: %2")
         .arg(sent, why);
 }
+// ---- Label printers spoken to in their own language ----
+
+inline QString labelWiderThanPrinter(const QString &printer, double labelMm, double printerMm)
+{
+    return QStringLiteral("Label selebar %1 mm lebih lebar dari lebar cetak printer \"%2\" (%3 mm). Pilih desain yang lebih "
+                          "sempit atau periksa lebar cetak printer itu.")
+        .arg(millimetres(std::round(labelMm * 100) / 100), printer, millimetres(printerMm));
+}
+inline QString networkAddressInvalid(const QString &printer, const QString &address)
+{
+    return QStringLiteral("Alamat jaringan printer \"%1\" tidak dapat dipahami: \"%2\". Tulis nama atau alamat IP printer, "
+                          "boleh diikuti titik dua dan port (bawaan 9100).")
+        .arg(printer, address);
+}
+inline QString networkAddressMissing(const QString &printer)
+{
+    return QStringLiteral("Printer \"%1\" tidak ada di sistem cetak: isi alamat jaringannya.").arg(printer);
+}
+inline QString networkPrinterRefused(const QString &printer, const QString &address)
+{
+    return QStringLiteral("Printer \"%1\" di %2 menolak sambungan. Periksa alamat dan port-nya, dan apakah printer menyala.")
+        .arg(printer, address);
+}
+inline QString networkPrinterNotFound(const QString &printer, const QString &host)
+{
+    return QStringLiteral("Printer \"%1\" tidak dapat dihubungi: alamat %2 tidak dikenal di jaringan.").arg(printer, host);
+}
+inline QString networkPrinterSilent(const QString &printer, const QString &address, int seconds)
+{
+    return QStringLiteral("Printer \"%1\" di %2 tidak menjawab dalam %3 detik. Periksa apakah printer menyala dan terhubung "
+                          "ke jaringan.")
+        .arg(printer, address)
+        .arg(seconds);
+}
+inline QString labelsSentBefore(qint64 labels)
+{
+    return QStringLiteral("Sebelumnya %1 label sudah terkirim utuh; sisanya tidak.").arg(number(labels));
+}
+// "300 label (120 gambar label, 45 kB ZPL) dikirim ke printer Z."
+inline QString sentDirect(qint64 labels, int images, qint64 bytes, const QString &language, const QString &printer, int copies)
+{
+    const QString size = bytes < 10 * 1024 ? QStringLiteral("%1 byte").arg(number(bytes))
+                                           : QStringLiteral("%1 kB").arg(number((bytes + 512) / 1024));
+    QString text = QStringLiteral("%1 label (%2 gambar label, %3 %4) dikirim ke printer %5")
+                       .arg(number(labels), number(images), size, language, printer);
+    if (copies > 1)
+        text += QStringLiteral(", %1 salinan").arg(copies);
+    return text + QLatin1Char('.');
+}
+inline QString printingStoppedAfter(qint64 sent, const QString &printer)
+{
+    return QStringLiteral("Pencetakan dibatalkan: %1 label sudah terkirim utuh ke printer %2, sisanya tidak dikirim.")
+        .arg(number(sent), printer);
+}
+inline QString writingCommands()
+{
+    return QStringLiteral("Menulis perintah printer...");
+}
+inline QString commandsSaved(const QString &path, qint64 labels, int images, qint64 bytes, const QString &language)
+{
+    return QStringLiteral("Tersimpan: %1 (%2 label, %3 gambar label, %4 byte %5)")
+        .arg(path, number(labels), number(images), number(bytes), language);
+}
+inline QString printerDpiNotOffered()
+{
+    return QStringLiteral("Resolusi printer label harus 203, 300 atau 600 dpi");
+}
+inline QString printerLanguageUnknown(const QString &name)
+{
+    return QStringLiteral("Bahasa printer tidak dikenal: %1 (pilih zpl atau tspl)").arg(name);
+}
+inline QString languagesUnreadable(const QString &why)
+{
+    return QStringLiteral("Bahasa printer tidak dapat dibaca (%1). Printer dicetak lewat driver-nya, dan pilihan bahasa "
+                          "tidak disimpan.")
+        .arg(why);
+}
+
 inline QString tooManyLabelsOnSheet(int limit)
 {
     return QStringLiteral("Satu lembar paling banyak berisi %1 label").arg(number(limit));
@@ -605,10 +722,49 @@ inline QString pdfSaved(const QString &path)
 
 // ---- Designer ----
 
-// Shown in place of a barcode whose value the symbology cannot hold.
-inline QString symbolNotEncodable(const QString &symbology, const QString &value)
+// A value shown in a message: a long one only by its beginning, so that a hostile file cannot
+// fill the screen or take seconds to show.
+inline QString shortPiece(QStringView value, qsizetype most = 40)
 {
-    return QStringLiteral("%1 tidak dapat dibuat dari \"%2\"").arg(symbology, value);
+    return value.size() <= most ? value.toString() : value.left(most).toString() + QChar(0x2026);
+}
+inline QString shortQuote(QStringView value)
+{
+    return QLatin1Char('"') + shortPiece(value) + QLatin1Char('"');
+}
+// Shown in place of a barcode whose value the symbology cannot hold, with why when that is known.
+inline QString symbolNotEncodable(const QString &symbology, const QString &value, const QString &why = {})
+{
+    const QString text = QStringLiteral("%1 tidak dapat dibuat dari %2").arg(symbology, shortQuote(value));
+    return why.isEmpty() ? text : text + QStringLiteral(": ") + why;
+}
+inline QString ean13NeedsDigits()
+{
+    return QStringLiteral("perlu 12 angka, atau 13 dengan angka pemeriksa");
+}
+inline QString ean13WrongCheckDigit(QChar given, QChar expected)
+{
+    return QStringLiteral("angka pemeriksa %1 salah, seharusnya %2").arg(given).arg(expected);
+}
+inline QString code128Latin1Only(const QString &character)
+{
+    return QStringLiteral("huruf \"%1\" tidak ada dalam Code 128").arg(character);
+}
+inline QString symbolValueHasNul()
+{
+    return QStringLiteral("berisi karakter NUL");
+}
+inline QString labelObjectsAtMost(qsizetype most)
+{
+    return QStringLiteral("Satu label memuat paling banyak %1 objek").arg(most);
+}
+inline QString labelTextAtMost(qsizetype most, qsizetype typed)
+{
+    return QStringLiteral("Satu teks paling banyak %1 karakter (ini %2)").arg(most).arg(typed);
+}
+inline QString labelTextsAtMost(qsizetype most, qsizetype all)
+{
+    return QStringLiteral("Semua teks satu label bersama paling banyak %1 karakter (ini %2)").arg(most).arg(all);
 }
 inline QString imageNotReadable(const QString &path)
 {
@@ -634,6 +790,19 @@ inline QString stockNameMissing()
 {
     return QStringLiteral("Nama ukuran tidak boleh kosong");
 }
+inline QString xmlBrokenAt(qint64 line, const QString &why)
+{
+    return QStringLiteral("XML rusak di baris %1: %2").arg(line).arg(why);
+}
+// A file of label templates that cannot be read whole is never written over.
+inline QString templatesFileNotWhole(const QString &path, const QString &why)
+{
+    return QStringLiteral("Berkas %1 tidak terbaca utuh (%2). Berkas itu tidak diubah; perbaiki dulu.").arg(path, why);
+}
+inline QString stockFileNotWhole(const QString &file, const QString &why)
+{
+    return QStringLiteral("Berkas stok %1 tidak terbaca utuh (%2): ukuran sesudah kesalahan itu tidak tampil.").arg(file, why);
+}
 
 // ---- Command line and program folder ----
 
@@ -652,17 +821,22 @@ inline QString commandLineHelp()
                           "  --sheet             buat halaman web tagsheet.html dengan gambar di colimg/\n"
                           "  --copy-db DARI KE   salin semua rekaman dengan gambarnya dari satu database ke database lain;\n"
                           "                      DARI dan KE masing-masing file tagsdb.sdb atau URI postgresql://...\n"
+                          "  --raw FILE          tulis label semua data sebagai perintah printer label (ZPL atau TSPL)\n"
                           "  --check             periksa apakah QR setiap label terbaca pada resolusi printer\n"
                           "  --help              tampilkan bantuan ini\n"
                           "  --version           tampilkan versi program\n"
                           "\n"
                           "Pilihan:\n"
-                          "  --design FILE.lrf   desain label untuk --print, --pdf dan --check (bawaan: pre2print.lrf)\n"
+                          "  --design FILE.lrf   desain label untuk --print, --pdf, --raw dan --check (bawaan: pre2print.lrf)\n"
                           "  --dpi N             resolusi printer untuk --check (bawaan: 203 untuk rol, 300 untuk lembar)\n"
-                          "  --printer NAMA      printer untuk --print (bawaan: baris 2 param.txt, lalu printer bawaan)\n"
-                          "  --start N           posisi label pertama di halaman pertama untuk --print dan --pdf (bawaan: 1)\n"
+                          "                      dan untuk --raw (203, 300 atau 600; bawaan: milik printer, atau 203)\n"
+                          "  --language BAHASA   bahasa printer untuk --raw: zpl atau tspl (bawaan: milik printer, atau zpl)\n"
+                          "  --printer NAMA      printer untuk --print (bawaan: baris 2 param.txt, lalu printer bawaan);\n"
+                          "                      untuk --raw, printer yang bahasa, resolusi dan kalibrasinya dipakai\n"
+                          "  --start N           posisi label pertama di halaman pertama untuk --print, --pdf dan --raw\n"
+                          "                      (bawaan: 1)\n"
                           "  --filter TEKS       hanya data yang kode, informasi 1 atau informasi 2-nya memuat TEKS\n"
-                          "                      (untuk --print, --pdf, --check, --export dan --sheet)\n"
+                          "                      (untuk --print, --pdf, --raw, --check, --export dan --sheet)\n"
                           "  --replace           untuk --copy-db: ganti rekaman yang sudah ada di database tujuan\n"
                           "\n"
                           "Bila server.txt ada di folder program, baris pertamanya (string koneksi libpq, URI atau nama\n"
@@ -710,6 +884,79 @@ inline QString nothingToExport()
 inline QString programFolderNotMade(const QString &path)
 {
     return QStringLiteral("Folder program %1 tidak dapat dibuat").arg(path);
+}
+
+// ---- CSV import and the encoder's own lines ----
+
+// A value as a message may quote it: control characters written as \xNN, at most a short piece.
+inline QString visibleValue(const QString &value)
+{
+    constexpr int shown = 60;
+    QString out;
+    for (const QChar c : value.left(shown)) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || u == 0x7F || (u >= 0x80 && u < 0xA0))
+            out += QStringLiteral("\\x") + QString::number(int(u), 16).toUpper().rightJustified(2, QLatin1Char('0'));
+        else
+            out += c;
+    }
+    return value.size() > shown ? out + QStringLiteral("…") : out;
+}
+inline QString recordWithCode(const QString &code)
+{
+    return QStringLiteral("kode \"%1\"").arg(visibleValue(code));
+}
+inline QString recordAtLine(qint64 line, const QString &code)
+{
+    return code.isEmpty() ? QStringLiteral("baris %1").arg(number(line))
+                          : QStringLiteral("baris %1, %2").arg(number(line), recordWithCode(code));
+}
+// What the encoder said about a record, in its own words after the record.
+inline QString encoderSaid(const QString &record, const QString &said)
+{
+    return QStringLiteral("Encoder QR, %1: %2").arg(record, said);
+}
+inline QString encoderWithoutBatches(const QString &encoder)
+{
+    return QStringLiteral("Encoder %1 tidak memberi gambar yang sama dengan --batch; setiap kode dibuat dengan satu "
+                          "proses.")
+        .arg(encoder);
+}
+inline QString codeHasControlCharacter(QChar c)
+{
+    return QStringLiteral("Kode berisi karakter kendali (%1) yang tidak dapat dicetak sebagai QR.").arg(visibleValue(QString(c)));
+}
+inline QString valueHasNul(const QString &column)
+{
+    return QStringLiteral("Kolom %1 berisi karakter NUL (\\x00), yang tidak dapat disimpan.").arg(column);
+}
+inline QString rowsStored(qint64 rows)
+{
+    return QStringLiteral("%1 baris data tersimpan.").arg(number(rows));
+}
+inline QString readAsWindows1252(qint64 line)
+{
+    return QStringLiteral("File ini bukan UTF-8 (mulai baris %1), jadi dibaca sebagai teks Windows-1252.").arg(number(line));
+}
+// The import's end: the fixed sentence, then what was stored and how the file was read.
+inline QString importFinished(qint64 stored, qint64 windows1252Line)
+{
+    QString text = importDone() + QLatin1Char('\n') + rowsStored(stored);
+    if (windows1252Line > 0)
+        text += QLatin1Char('\n') + readAsWindows1252(windows1252Line);
+    return text;
+}
+inline QString importStoppedAt(qint64 line, const QString &code, qint64 storedBefore)
+{
+    return QStringLiteral("Impor berhenti di %1; %2 baris data sebelumnya sudah tersimpan.")
+        .arg(recordAtLine(line, code), number(storedBefore));
+}
+// `lastStored` names the last row stored (recordAtLine); empty when none was.
+inline QString importCancelled(qint64 stored, const QString &lastStored)
+{
+    if (lastStored.isEmpty())
+        return QStringLiteral("Impor dihentikan; %1 baris data sudah tersimpan.").arg(number(stored));
+    return QStringLiteral("Impor dihentikan setelah %1; %2 baris data sudah tersimpan.").arg(lastStored, number(stored));
 }
 
 } // namespace Msg

@@ -115,12 +115,21 @@ ChildProcess::~ChildProcess()
     killTree();
 }
 
-bool ChildProcess::start(const QString &program, const QStringList &arguments, const QString &workingFolder)
+bool ChildProcess::start(const QString &program, const QStringList &arguments, const QString &workingFolder,
+                         const QString &outputFile, const QString &errorFile)
 {
     QProcess &p = m_handle->process;
     p.setWorkingDirectory(workingFolder);
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.setInputChannelMode(QProcess::ForwardedInputChannel);
+    if (outputFile.isEmpty()) {
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.setInputChannelMode(QProcess::ForwardedInputChannel);
+    } else {
+        p.setProcessChannelMode(errorFile.isEmpty() ? QProcess::MergedChannels : QProcess::SeparateChannels);
+        p.setStandardOutputFile(outputFile);
+        if (!errorFile.isEmpty())
+            p.setStandardErrorFile(errorFile);
+        p.setStandardInputFile(QProcess::nullDevice());
+    }
     p.start(program, arguments);
     return p.waitForStarted();
 }
@@ -183,7 +192,8 @@ ChildProcess::~ChildProcess()
     m_handle->release();
 }
 
-bool ChildProcess::start(const QString &program, const QStringList &arguments, const QString &workingFolder)
+bool ChildProcess::start(const QString &program, const QStringList &arguments, const QString &workingFolder,
+                         const QString &outputFile, const QString &errorFile)
 {
     killTree();
     m_handle->release();
@@ -196,8 +206,8 @@ bool ChildProcess::start(const QString &program, const QStringList &arguments, c
     argv.push_back(nullptr);
     const QByteArray folder = QFile::encodeName(workingFolder);
 
-    // The child writes into a pipe of its own; both of its ends close here on exec, the copies
-    // made for the child's output and error stay open there.
+    // The child writes into a pipe of its own unless it writes to files; both of the pipe's ends
+    // close here on exec, the copies made for the child's output and error stay open there.
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC) != 0)
         return false;
@@ -206,6 +216,17 @@ bool ChildProcess::start(const QString &program, const QStringList &arguments, c
     posix_spawn_file_actions_adddup2(&actions, ends[1], STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions, ends[1], STDERR_FILENO);
     posix_spawn_file_actions_addchdir_np(&actions, folder.constData());
+    const QByteArray output = QFile::encodeName(outputFile);
+    const QByteArray errors = QFile::encodeName(errorFile);
+    if (!output.isEmpty()) {
+        // Opened by the child after its chdir: an absolute path, made so by the caller.
+        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (errorFile.isEmpty())
+            posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+        else
+            posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errors.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    }
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);

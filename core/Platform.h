@@ -30,10 +30,9 @@ bool accessibleToOthers(const QString &path);
 // over also counts as running.
 bool processIsRunning(qint64 pid);
 
-// A program started in a process group of its own, with this process's standard input, what it
-// writes on its standard output and error kept for the caller; the one way the program starts
-// another. Where there is posix_spawn it starts without copying this process's memory map, which
-// costs a large GUI program more than the short encoder run itself.
+// A program started in a process group of its own; the one way the program starts another. Where
+// there is posix_spawn it starts without copying this process's memory map, which costs a large GUI
+// program more than the short encoder run itself.
 class ChildProcess
 {
 public:
@@ -42,8 +41,12 @@ public:
     ChildProcess(const ChildProcess &) = delete;
     ChildProcess &operator=(const ChildProcess &) = delete;
 
-    // False when the program cannot be started.
-    bool start(const QString &program, const QStringList &arguments, const QString &workingFolder);
+    // False when the program cannot be started. With an output file, what the program writes to
+    // its standard output goes there (replacing the file), its standard error too unless an
+    // error file is given, and it reads nothing; without one it reads this process's standard
+    // input and what it writes is kept for takeOutput().
+    bool start(const QString &program, const QStringList &arguments, const QString &workingFolder, const QString &outputFile = {},
+               const QString &errorFile = {});
     // True once the child has ended; never waits.
     bool hasEnded();
     // Waits at most so long for the child to end; true once it has.

@@ -26,16 +26,24 @@ void runReported(const ErrorReporter &report, Handler &&handler) noexcept
     }
 }
 
-// Runs a command of a window whose dialogs show its errors. Without dialogs (tests that drive
-// the window directly) the error goes on to the caller.
+// Runs a command of a window whose dialogs show its errors. A value the user typed that is not
+// taken is said in an Information box over the window, not in the error report. Without dialogs
+// (tests that drive the window directly) the error goes on to the caller.
 template <typename Handler>
-void runReportedBy(Dialogs *dialogs, Handler &&handler)
+void runReportedBy(Dialogs *dialogs, Handler &&handler, QWidget *window = nullptr)
 {
     if (!dialogs) {
         std::forward<Handler>(handler)();
         return;
     }
-    runReported([dialogs](const QString &message) { dialogs->reportError(message); }, std::forward<Handler>(handler));
+    runReported([dialogs](const QString &message) { dialogs->reportError(message); },
+                [&] {
+                    try {
+                        std::forward<Handler>(handler)();
+                    } catch (const InputRefused &e) {
+                        dialogs->inform(window, e.message());
+                    }
+                });
 }
 
 // A slot that runs a handler under runReported(); connect() takes it like any functor. The

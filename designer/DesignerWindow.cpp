@@ -8,6 +8,7 @@
 #include "designer/DesignCanvas.h"
 #include "designer/DesignRuler.h"
 #include "label/DesignFile.h"
+#include "label/EmbeddedImage.h"
 #include "label/LabelFields.h"
 #include "output/LabelReport.h"
 #include "ui/LengthBox.h"
@@ -134,6 +135,7 @@ DesignerWindow::DesignerWindow(LabelReport &report, DesignerServices services, Q
     buildSheetPanel(side);
     buildObjectPanel(side);
     sideLayout->addStretch();
+    FormKit::scrollPastFields(side);
     auto *sideScroll = new QScrollArea(this);
     sideScroll->setWidget(side);
     sideScroll->setWidgetResizable(true);
@@ -367,6 +369,8 @@ void DesignerWindow::buildSheetPanel(QWidget *panel)
     m_labelHeight->setObjectName(QStringLiteral("labelHeight"));
     m_columns = counter();
     m_rows = counter();
+    m_columns->setObjectName(QStringLiteral("columns"));
+    m_rows->setObjectName(QStringLiteral("rows"));
     // Stock whose labels overlap their neighbours' boxes has negative gaps.
     m_gapAcross = millimetres(-1000, 1000);
     m_gapDown = millimetres(-1000, 1000);
@@ -425,8 +429,8 @@ void DesignerWindow::buildObjectPanel(QWidget *panel)
     m_rotation->setObjectName(QStringLiteral("rotation"));
     m_symbology = new QComboBox;
     m_symbology->setObjectName(QStringLiteral("symbology"));
-    m_symbology->addItems(
-        {QStringLiteral("Code 128"), QStringLiteral("EAN-13"), QStringLiteral("DataMatrix"), QStringLiteral("QR")});
+    for (const Symbology s : Symbologies::all())
+        m_symbology->addItem(QString::fromLatin1(Symbologies::of(s).title), int(s));
     m_showValue = checkBox(QStringLiteral("Tampilkan nilai"));
     m_color = colorBox(false);
     m_color->setObjectName(QStringLiteral("color"));
@@ -582,7 +586,7 @@ void DesignerWindow::showObject()
     m_color->setEnabled(text || shape || o.kind == DesignObjectKind::Line);
     showColor(m_fill, o.fill);
     m_fill->setEnabled(shape);
-    m_symbology->setCurrentIndex(int(o.symbology));
+    m_symbology->setCurrentIndex(m_symbology->findData(int(o.symbology)));
     m_symbology->setEnabled(barcode);
     m_showValue->setChecked(o.showValue);
     m_showValue->setEnabled(barcode);
@@ -608,7 +612,7 @@ void DesignerWindow::applyObject()
     }
     if (o.kind == DesignObjectKind::Barcode) {
         o.text = m_text->text();
-        o.symbology = Symbology(m_symbology->currentIndex());
+        o.symbology = Symbology(m_symbology->currentData().toInt());
         o.showValue = m_showValue->isChecked();
     }
     if (const QColor c = colorOf(m_color); c.isValid())
@@ -674,8 +678,7 @@ int DesignerWindow::addEllipse()
 
 int DesignerWindow::addBarcode(Symbology symbology, const QString &value)
 {
-    const bool linear = symbology == Symbology::Code128 || symbology == Symbology::Ean13;
-    const QSizeF size = linear ? QSizeF(40, 12) : QSizeF(15, 15);
+    const QSizeF size = Symbologies::of(symbology).linear ? QSizeF(40, 12) : QSizeF(15, 15);
     return addAndSelect(DesignObject::makeBarcode(QRectF(m_editor.freePlace(size), size), symbology, value));
 }
 
@@ -694,9 +697,9 @@ int DesignerWindow::addImageFile(const QString &path)
     const QByteArray data = file.readAll();
     // The file goes into the design, so the design prints the same on another computer.
     QSizeF size;
-    if (const QImage image = QImage::fromData(data); !image.isNull())
+    if (const QImage image = EmbeddedImage::raster(data); !image.isNull())
         size = image.size();
-    else if (QSvgRenderer drawing(data); drawing.isValid())
+    else if (QSvgRenderer drawing(EmbeddedImage::selfContainedSvg(data)); drawing.isValid())
         size = drawing.defaultSize();
     else
         throw AppError(Msg::imageNotReadable(path));
@@ -801,7 +804,18 @@ void DesignerWindow::reject()
 
 void DesignerWindow::command(const std::function<void()> &handler)
 {
-    runReportedBy(m_services.dialogs, handler);
+    runReportedBy(
+        m_services.dialogs,
+        [&] {
+            try {
+                handler();
+            } catch (const InputRefused &) {
+                showSheet(); // the panels show what holds, not what was refused
+                showObject();
+                throw;
+            }
+        },
+        this);
 }
 
 void DesignerWindow::updateTitle()

@@ -1,5 +1,6 @@
 #include "designer/StockChooser.h"
 
+#include "core/AppError.h"
 #include "core/Messages.h"
 #include "ui/FormKit.h"
 #include "ui/LengthBox.h"
@@ -178,6 +179,16 @@ StockChooser::StockChooser(const LabelStock &stock, QWidget *parent) : QDialog(p
         none->setWordWrap(true);
         catalogueLayout->addWidget(none);
     }
+    QStringList unread; // a file cut short by a fault lists only what came before it
+    for (const LabelStock::Skipped &s : stock.skipped())
+        if (s.product.isEmpty())
+            unread << Msg::stockFileNotWhole(s.file, s.reason);
+    if (!unread.isEmpty()) {
+        auto *problems = new QLabel(unread.join(QLatin1Char('\n')));
+        problems->setObjectName(QStringLiteral("stockProblems"));
+        problems->setWordWrap(true);
+        catalogueLayout->addWidget(problems);
+    }
     auto *listLabel = new QLabel(QStringLiteral("Daftar stok"));
     listLabel->setBuddy(m_list);
     catalogueLayout->addWidget(listLabel);
@@ -212,14 +223,15 @@ StockChooser::StockChooser(const LabelStock &stock, QWidget *parent) : QDialog(p
     m_customName->setObjectName(QStringLiteral("customName"));
     m_customName->setPlaceholderText(QStringLiteral("misalnya Rak gudang 62 x 29"));
     addRow(form, QStringLiteral("Nama ukuran"), m_customName);
-    auto *note = new QLabel;
-    note->setObjectName(QStringLiteral("customNote"));
-    note->setWordWrap(true);
+    m_note = new QLabel;
+    m_note->setObjectName(QStringLiteral("customNote"));
+    m_note->setWordWrap(true);
     for (LengthBox *box : custom->findChildren<LengthBox *>())
-        connect(box, &LengthBox::adjusted, note, &QLabel::setText);
-    form->addRow(note);
+        connect(box, &LengthBox::adjusted, m_note, &QLabel::setText);
+    form->addRow(m_note);
     m_saveCustomButton = new QPushButton(QStringLiteral("Simpan ke daftar stok"));
     m_saveCustomButton->setAccessibleName(m_saveCustomButton->text());
+    m_saveCustomButton->setAutoDefault(false); // Enter makes the design, whichever field has the focus
     m_saveCustomButton->setEnabled(false);
     form->addRow(QString(), m_saveCustomButton);
 
@@ -246,7 +258,6 @@ StockChooser::StockChooser(const LabelStock &stock, QWidget *parent) : QDialog(p
     m_cancel = buttons->addButton(QStringLiteral("Batal"), QDialogButtonBox::RejectRole);
     m_create->setAccessibleName(QStringLiteral("Buat"));
     m_cancel->setAccessibleName(QStringLiteral("Batal"));
-    m_create->setDefault(true);
 
     auto *body = new QHBoxLayout;
     body->addWidget(m_tabs, 1);
@@ -254,6 +265,9 @@ StockChooser::StockChooser(const LabelStock &stock, QWidget *parent) : QDialog(p
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(body, 1);
     layout->addWidget(buttons);
+    // Made the default once it is in the dialog: before, the dialog does not learn of it and
+    // takes the first button it finds.
+    m_create->setDefault(true);
     connectCommands();
     search(QString());
     m_search->setFocus(); // the user types the part number or size first
@@ -291,16 +305,29 @@ void StockChooser::setSaveCustom(Dialogs::SaveCustomStock save)
     m_saveCustomButton->setEnabled(bool(m_saveCustom));
 }
 
-void StockChooser::saveCustom(const QString &name)
+bool StockChooser::saveCustom(const QString &name)
 {
     m_tabs->setCurrentIndex(1); // what is saved is the custom size
     const std::optional<SheetLayout> sheet = chosenSheet();
     if (!m_saveCustom || !sheet)
-        return;
-    m_saveCustom(name, *sheet);
+        return false;
+    // What is wrong is said beside the fields, where it is mended.
+    if (name.trimmed().isEmpty()) {
+        m_note->setText(Msg::stockNameMissing());
+        m_customName->setFocus();
+        return false;
+    }
+    try {
+        m_saveCustom(name, *sheet);
+    } catch (const AppError &e) {
+        m_note->setText(e.message());
+        return false;
+    }
+    m_note->clear();
     m_tabs->setCurrentIndex(0);
     m_model->search({}); // the stock was read again
     search(name.trimmed());
+    return true;
 }
 
 int StockChooser::shownCount() const

@@ -26,8 +26,9 @@ public:
     // Keeps a custom size under a name; the stock is read again afterwards. Without it custom
     // sizes cannot be saved.
     void setSaveCustom(Dialogs::SaveCustomStock save);
-    // Saves the custom size under the name and shows it in the stock list.
-    void saveCustom(const QString &name);
+    // Saves the custom size under the name and shows it in the stock list. False when it was not
+    // saved: a missing name, or a file that cannot be written, is said beside the fields.
+    bool saveCustom(const QString &name);
 
     void search(const QString &text);
     int shownCount() const;
@@ -59,5 +60,6 @@ private:
     QSpinBox *m_columns = nullptr, *m_rows = nullptr;
     QPushButton *m_create = nullptr, *m_cancel = nullptr, *m_saveCustomButton = nullptr;
     QLineEdit *m_customName = nullptr;
+    QLabel *m_note = nullptr;
     Dialogs::SaveCustomStock m_saveCustom;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/AppError.h"
+#include "output/PrinterLanguage.h"
 #include "sheet/SheetSettings.h"
 #include "store/PrintJob.h"
 
@@ -22,17 +23,19 @@ struct Job
         Sheet, // the HTML sheet with its pictures
         Check, // every record's QR read back at the printer's resolution
         CopyDb, // every record copied to another database
+        Raw, // the labels in a label printer's language, written to a file for scripts
     };
 
     Kind kind = Preview;
-    QString file{}; // the CSV file, the PDF written, or the database copied from
+    QString file{}; // the CSV file, the PDF or the printer's commands written, or the database copied from
     QString target{}; // CopyDb: the database copied to
     bool replace = false; // CopyDb: the target's records may be replaced
     QString design{}; // empty: the program folder's starter design
-    QString printer{}; // Preview and Print: empty for the settings' choice
+    QString printer{}; // Preview and Print: empty for the settings' choice; Raw: the printer meant
     PrintJob::Mode records = PrintJob::AllRecords; // Preview: the current record only, or all
-    int startLabel = 1; // Print and Pdf: the first label's place on the first sheet
-    int dpi = 0; // Check: the printer's resolution; 0 for what suits the design's stock
+    int startLabel = 1; // Print, Pdf and Raw: the first label's place on the first sheet
+    int dpi = 0; // Check and Raw: the printer's resolution; 0 for what suits the stock or the printer
+    std::optional<PrinterLanguage::Kind> language{}; // Raw: the printer's language, else its own or ZPL
     std::optional<QString> filter{}; // a list not open yet: only records with the keyword
     std::optional<SheetSettings> sheet{}; // Sheet: none for what the parameters dialog starts with
 };

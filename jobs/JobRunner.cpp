@@ -2,6 +2,7 @@
 
 #include "core/JobCaller.h"
 #include "core/Messages.h"
+#include "output/DirectOutput.h"
 #include "output/EncoderSymbols.h"
 #include "output/PrinterCalibration.h"
 #include "output/ReportOutput.h"
@@ -39,6 +40,7 @@ JobAnswer JobRunner::run(const Job &job, JobCaller &caller)
         return preview(job, caller);
     case Job::Print:
     case Job::Pdf:
+    case Job::Raw:
         return printLabels(job, caller);
     case Job::Sheet:
         return writeSheet(job, caller);
@@ -70,9 +72,10 @@ JobAnswer JobRunner::importCsv(const Job &job, JobCaller &caller)
     if (m_grid.dataRowCount() == 0)
         return {JobAnswer::NothingToDo, Msg::nothingToImport(job.file)};
     openList(job);
-    if (!CsvImport(m_store).run(m_grid, caller.progress(Msg::importing())))
-        return {JobAnswer::Stopped};
-    return {JobAnswer::Done, Msg::importDone()};
+    CsvImport import(m_store);
+    if (!import.run(m_grid, caller.progress(Msg::importing())))
+        return {JobAnswer::Stopped, Msg::importCancelled(import.stored(), import.lastStored())};
+    return {JobAnswer::Done, Msg::importFinished(import.stored(), m_grid.windows1252Line())};
 }
 
 JobAnswer JobRunner::exportCsv(const Job &job)
@@ -122,7 +125,7 @@ QString JobRunner::loadDesign(const Job &job)
     return design;
 }
 
-QString JobRunner::printerFor(const Job &job) const
+QString JobRunner::printerFor(const Job &job, const PrinterLanguages &languages) const
 {
     QString name = job.printer;
     if (name.isEmpty()) {
@@ -132,6 +135,10 @@ QString JobRunner::printerFor(const Job &job) const
             // No usable settings file: no printer chosen, as the window goes on without one.
         }
     }
+    // A label printer on the network is a printer too, though the system does not know it.
+    for (const QString &network : languages.networkPrinters())
+        if (!name.isEmpty() && network.compare(name, Qt::CaseInsensitive) == 0)
+            return network;
     // A printer named but not installed is refused, never replaced by another.
     if (const int chosen = ProgramFiles::printerIndex(m_printers, name); chosen >= 0)
         return m_printers.printers()[chosen];
@@ -145,7 +152,8 @@ QString JobRunner::printerFor(const Job &job) const
 JobAnswer JobRunner::printLabels(const Job &job, JobCaller &caller)
 {
     const bool toPrinter = job.kind == Job::Print;
-    const QString printer = toPrinter ? printerFor(job) : QString();
+    const PrinterCalibration calibration(m_files.calibrationFile(), m_files.printerLanguagesFile());
+    const QString printer = toPrinter ? printerFor(job, calibration.languages()) : QString();
     // Read before the print list is made: a design that cannot print costs nothing.
     const QString design = loadDesign(job);
     const int perPage = std::max(m_report.design().page->sheet.labelsPerPage(), 1);
@@ -160,12 +168,17 @@ JobAnswer JobRunner::printLabels(const Job &job, JobCaller &caller)
     prepared->setStartLabel(job.startLabel);
 
     const QString title = QFileInfo(design).completeBaseName();
-    if (!toPrinter) {
+    if (job.kind == Job::Pdf) {
         if (!ReportOutput::savePdf(*prepared, job.file, title, caller.progress(Msg::writingPdf())))
             return {JobAnswer::Stopped};
         return {JobAnswer::Done, Msg::pdfSaved(job.file), {}, {}, job.file};
     }
-    const PrinterCalibration calibration(m_files.calibrationFile());
+    if (job.kind == Job::Raw || calibration.languages().of(printer).direct()) {
+        JobAnswer answer = printDirect(job, *prepared, title, printer, calibration, caller);
+        if (!calibration.languagesProblem().isEmpty())
+            answer.warnings.prepend(calibration.languagesProblem());
+        return answer;
+    }
     const std::optional<ReportOutput::PrintResult> result = ReportOutput::print(
         *prepared, {printer, title, 1, {}, calibration.offsets().offset(printer)}, caller.progress(Msg::sendingToPrinter()));
     if (!result)
@@ -173,7 +186,51 @@ JobAnswer JobRunner::printLabels(const Job &job, JobCaller &caller)
     QString sent = Msg::sentToPrinter(result->pages, result->labels, result->printer, result->copies);
     if (!result->note.isEmpty())
         sent += QLatin1Char(' ') + result->note;
-    return {JobAnswer::Done, sent};
+    JobAnswer answer{JobAnswer::Done, sent};
+    if (!calibration.languagesProblem().isEmpty())
+        answer.warnings << calibration.languagesProblem();
+    return answer;
+}
+
+JobAnswer JobRunner::printDirect(const Job &job, const PreparedReport &labels, const QString &title, const QString &printer,
+                                 const PrinterCalibration &calibration, JobCaller &caller)
+{
+    DirectOutput::Request request;
+    request.documentName = title;
+    if (job.kind == Job::Print) {
+        request.printer = printer;
+        request.language = calibration.languages().of(printer);
+        request.offsetMm = calibration.offsets().offset(printer);
+        const std::optional<DirectOutput::Result> sent =
+            DirectOutput::print(labels, request, caller.progress(Msg::sendingToPrinter()));
+        if (!sent)
+            return {JobAnswer::Stopped};
+        return {JobAnswer::Done,
+                Msg::sentDirect(sent->labels, sent->images, sent->bytes, sent->language.name(), sent->printer, sent->copies)};
+    }
+    // A file of commands for scripts: a printer named is the one it is meant for, with its
+    // settings and calibration; else ZPL at 203 dpi. The job's own values come first.
+    request.printer = job.printer.isEmpty() ? QFileInfo(job.file).fileName() : job.printer;
+    if (!job.printer.isEmpty()) {
+        request.language = calibration.languages().of(job.printer);
+        request.offsetMm = calibration.offsets().offset(job.printer);
+    }
+    if (!request.language.direct())
+        request.language.kind = PrinterLanguage::Zpl;
+    if (job.language)
+        request.language.kind = *job.language;
+    if (job.dpi > 0)
+        request.language.dpi = job.dpi;
+    request.language.address.clear();
+    const std::optional<DirectOutput::Result> written =
+        DirectOutput::save(labels, request, job.file, caller.progress(Msg::writingCommands()));
+    if (!written)
+        return {JobAnswer::Stopped};
+    return {JobAnswer::Done,
+            Msg::commandsSaved(job.file, written->labels, written->images, written->bytes, written->language.name()),
+            {},
+            {},
+            job.file};
 }
 
 JobAnswer JobRunner::writeSheet(const Job &job, JobCaller &caller)
@@ -194,8 +251,8 @@ JobAnswer JobRunner::check(const Job &job, JobCaller &caller)
 {
     m_report.LoadFromFile(m_files.designOrStarter(job.design));
     const LabelPage page = m_report.design().page.value_or(LabelPage());
-    const ScanCheck scan(page, ScanCheck::defaultDpi(page.sheet, job.dpi));
-    if (!scan.hasPicture())
+    const ScanCheck scan(page, ScanCheck::defaultDpi(page.sheet, job.dpi), std::make_shared<EncoderSymbols>(m_files.folder()));
+    if (!scan.hasSymbols())
         return {JobAnswer::NothingToDo, Msg::designHasNoQrPicture()};
     openList(job);
     if (!PrintJob(m_store, &caller).run(PrintJob::AllRecords) || m_labels.labelCount() == 0)

@@ -10,6 +10,8 @@
 class EncoderRenderer;
 class JobCaller;
 class LabelStore;
+class PrinterCalibration;
+class PrinterLanguages;
 class SystemPrinter;
 
 // Runs the program's jobs, for the window and the command line alike: both only describe a job
@@ -47,7 +49,10 @@ private:
     void openList(const Job &job);
     // The design of the job, which must have a page to print on; returns its path.
     QString loadDesign(const Job &job);
-    QString printerFor(const Job &job) const;
+    QString printerFor(const Job &job, const PrinterLanguages &languages) const;
+    // The labels in a label printer's language, to the printer or (Raw) to a file.
+    JobAnswer printDirect(const Job &job, const PreparedReport &labels, const QString &title, const QString &printer,
+                          const PrinterCalibration &calibration, JobCaller &caller);
 
     ProgramFiles m_files;
     LabelStore &m_store;

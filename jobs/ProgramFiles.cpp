@@ -3,6 +3,7 @@
 #include "core/AppError.h"
 #include "core/Messages.h"
 #include "core/Platform.h"
+#include "output/PrinterLanguage.h"
 #include "output/PrinterOffsets.h"
 #include "output/SystemPrinter.h"
 #include "sheet/FontList.h"
@@ -102,4 +103,9 @@ DatabasePlace ProgramFiles::databasePlace() const
 QString ProgramFiles::calibrationFile() const
 {
     return filePath(PrinterOffsets::fileName());
+}
+
+QString ProgramFiles::printerLanguagesFile() const
+{
+    return filePath(PrinterLanguages::fileName());
 }

@@ -49,6 +49,8 @@ public:
 
     // kalibrasi.txt: each printer's calibration.
     QString calibrationFile() const;
+    // bahasa-printer.txt: each printer's language (driver, ZPL or TSPL) and its settings.
+    QString printerLanguagesFile() const;
 
 private:
     QString m_folder;

@@ -141,6 +141,14 @@ void DesignEditor::apply(const LabelPage &after, const QString &text, int mergeK
 {
     if (after == m_page)
         return;
+    // A design the file could not read back, or whose labels take long to draw, is not made.
+    if (after.objects.size() > LabelPage::MaxObjects && after.objects.size() > m_page.objects.size())
+        throw InputRefused(Msg::labelObjectsAtMost(LabelPage::MaxObjects));
+    for (const DesignObject &o : after.objects)
+        if (o.text.size() > LabelPage::MaxTextChars)
+            throw InputRefused(Msg::labelTextAtMost(LabelPage::MaxTextChars, o.text.size()));
+    if (const qsizetype all = after.textLength(); all > LabelPage::MaxLabelTextChars && all > m_page.textLength())
+        throw InputRefused(Msg::labelTextsAtMost(LabelPage::MaxLabelTextChars, all));
     m_undo.push(new PageStep(*this, m_page, after, m_selection, selection.value_or(m_selection), text, mergeKey));
 }
 
@@ -185,14 +193,14 @@ void DesignEditor::setObjectRect(int index, const QRectF &rect, int gesture)
 void DesignEditor::changeSheet(const SheetLayout &sheet)
 {
     if (sheet.columns < 1 || sheet.rows < 1 || sheet.labelSize.width() <= 0 || sheet.labelSize.height() <= 0)
-        throw AppError(Msg::labelGridInvalid());
+        throw InputRefused(Msg::labelGridInvalid());
     if (!sheet.withinBounds()) // a design the file could not read back
-        throw AppError(Msg::tooManyLabelsOnSheet(SheetLayout::MaxLabelsPerPage));
+        throw InputRefused(Msg::tooManyLabelsOnSheet(SheetLayout::MaxLabelsPerPage));
     const QSizeF paper = sheet.pageSize.size(QPageSize::Millimeter);
     if (!(sheet.pageSize == m_page.sheet.pageSize)
         && (paper.width() < MinPaperMm || paper.height() < MinPaperMm || paper.width() > MaxPaperMm
             || paper.height() > MaxPaperMm))
-        throw AppError(Msg::paperSizeOutOfRange(MinPaperMm, MaxPaperMm));
+        throw InputRefused(Msg::paperSizeOutOfRange(MinPaperMm, MaxPaperMm));
     LabelPage after = m_page;
     after.sheet = sheet;
     apply(after, QStringLiteral("Ubah kertas"));

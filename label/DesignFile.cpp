@@ -21,8 +21,6 @@ const QString rootName = QStringLiteral("label-design");
 constexpr double MaxLengthMm = 2000;
 constexpr double MinFontPt = 1;
 constexpr double MaxFontPt = 1000;
-constexpr qsizetype MaxTextChars = 10000;
-constexpr qsizetype MaxObjects = 1000;
 constexpr qsizetype MaxImageBytes = 16 * 1024 * 1024;
 
 QString number(double value)
@@ -78,7 +76,6 @@ void writeRotation(QXmlStreamWriter &xml, const DesignObject &o)
 }
 
 const char *const shapeNames[] = {"rectangle", "round", "ellipse", "cd"};
-const char *const symbologyNames[] = {"code128", "ean13", "datamatrix", "qr"};
 
 QString colorText(const QColor &c)
 {
@@ -148,7 +145,7 @@ void writeObject(QXmlStreamWriter &xml, const DesignObject &o)
     case DesignObjectKind::Barcode:
         xml.writeStartElement(QStringLiteral("barcode"));
         writeRect(xml, o.rect);
-        xml.writeAttribute(QStringLiteral("symbology"), QLatin1String(symbologyNames[int(o.symbology)]));
+        xml.writeAttribute(QStringLiteral("symbology"), QLatin1String(Symbologies::of(o.symbology).fileName));
         xml.writeAttribute(QStringLiteral("show-value"), boolText(o.showValue));
         writeRotation(xml, o);
         xml.writeCharacters(o.text);
@@ -175,7 +172,7 @@ public:
         if (!m_xml.readNextStartElement())
             fail(m_xml.hasError() ? m_xml.errorString() : QStringLiteral("the file is empty"));
         if (m_xml.name() != rootName)
-            fail(QStringLiteral("<%1> is not a label design").arg(m_xml.name()));
+            fail(QStringLiteral("<%1> is not a label design").arg(Msg::shortPiece(m_xml.name())));
         bool ok = false;
         const int version = m_xml.attributes().value(QStringLiteral("version")).toInt(&ok);
         if (!ok || version < 1)
@@ -204,7 +201,7 @@ public:
 private:
     [[noreturn]] void fail(const QString &why) const { throw AppError(Msg::reportNotADesign(m_source, m_xml.lineNumber(), why)); }
 
-    [[noreturn]] void unexpected() const { fail(QStringLiteral("unexpected element <%1>").arg(m_xml.name())); }
+    [[noreturn]] void unexpected() const { fail(QStringLiteral("unexpected element <%1>").arg(Msg::shortPiece(m_xml.name()))); }
 
     QString text(const QString &name, const QString &fallback = {}) const
     {
@@ -226,9 +223,12 @@ private:
         bool ok = false;
         const double value = attributes.value(name).toDouble(&ok);
         if (!ok || !std::isfinite(value))
-            fail(QStringLiteral("%1=\"%2\" is not a number").arg(name, attributes.value(name)));
+            fail(QStringLiteral("%1=%2 is not a number").arg(name, Msg::shortQuote(attributes.value(name))));
         if (value < min || value > max)
-            fail(QStringLiteral("%1=\"%2\" must be from %3 to %4").arg(name, attributes.value(name)).arg(min).arg(max));
+            fail(QStringLiteral("%1=%2 must be from %3 to %4")
+                     .arg(name, Msg::shortQuote(attributes.value(name)))
+                     .arg(min)
+                     .arg(max));
         return value;
     }
 
@@ -277,7 +277,7 @@ private:
         } else if (const auto id = pageSizeByKey(size)) {
             sheet.pageSize = QPageSize(*id);
         } else {
-            fail(QStringLiteral("unknown paper size \"%1\"").arg(size));
+            fail(QStringLiteral("unknown paper size %1").arg(Msg::shortQuote(size)));
         }
         const QString orientation = text(QStringLiteral("orientation"), QStringLiteral("portrait"));
         if (orientation == QLatin1String("landscape"))
@@ -288,8 +288,9 @@ private:
         bool haveLabels = false;
         while (m_xml.readNextStartElement()) {
             const auto name = m_xml.name();
-            if (page.objects.size() >= MaxObjects && name != QLatin1String("margins") && name != QLatin1String("labels"))
-                fail(QStringLiteral("a label may hold at most %1 objects").arg(MaxObjects));
+            if (page.objects.size() >= LabelPage::MaxObjects && name != QLatin1String("margins")
+                && name != QLatin1String("labels"))
+                fail(QStringLiteral("a label may hold at most %1 objects").arg(LabelPage::MaxObjects));
             if (name == QLatin1String("margins")) {
                 sheet.margins = QMarginsF(real(QStringLiteral("left"), 0), real(QStringLiteral("top"), 0),
                                           real(QStringLiteral("right"), 0), real(QStringLiteral("bottom"), 0));
@@ -325,9 +326,7 @@ private:
                 o.alignment = alignment();
                 o.color = color(QStringLiteral("color"), o.color);
                 o.rotation = rotation();
-                o.text = m_xml.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
-                if (o.text.size() > MaxTextChars)
-                    fail(QStringLiteral("a text may hold at most %1 characters").arg(MaxTextChars));
+                o.text = readText(QStringLiteral("a text"), page);
                 page.objects.append(o);
             } else if (name == QLatin1String("picture")) {
                 DesignObject o = DesignObject::makePicture(rect(), text(QStringLiteral("field"), QStringLiteral("QRIMAGE")));
@@ -346,7 +345,7 @@ private:
             } else if (name == QLatin1String("ellipse") && m_version >= 3) {
                 page.objects.append(shape(DesignObject::makeEllipse(rect())));
             } else if (name == QLatin1String("barcode") && m_version >= 3) {
-                page.objects.append(barcode());
+                page.objects.append(barcode(page));
             } else if (name == QLatin1String("image") && m_version >= 3) {
                 page.objects.append(image());
             } else {
@@ -404,7 +403,7 @@ private:
             return fallback;
         const QColor c(text(name));
         if (!c.isValid())
-            fail(QStringLiteral("%1=\"%2\" is not a colour").arg(name, text(name)));
+            fail(QStringLiteral("%1=%2 is not a colour").arg(name, Msg::shortQuote(text(name))));
         return c;
     }
 
@@ -418,19 +417,34 @@ private:
         return o;
     }
 
-    DesignObject barcode()
+    // The text of a text or barcode element, within the bounds of one and of all on the label;
+    // the line named is the one that goes past them.
+    QString readText(const QString &what, const LabelPage &page)
     {
-        const QString name = text(QStringLiteral("symbology"), QStringLiteral("code128"));
-        const auto it = std::find_if(std::begin(symbologyNames), std::end(symbologyNames),
-                                     [&](const char *known) { return name == QLatin1String(known); });
-        if (it == std::end(symbologyNames))
-            fail(QStringLiteral("symbology must be code128, ean13, datamatrix or qr"));
-        DesignObject o = DesignObject::makeBarcode(rect(), Symbology(it - std::begin(symbologyNames)), {});
+        const QString text = m_xml.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
+        if (text.size() > LabelPage::MaxTextChars)
+            fail(QStringLiteral("%1 may hold at most %2 characters").arg(what).arg(LabelPage::MaxTextChars));
+        if (const qsizetype all = page.textLength() + text.size(); all > LabelPage::MaxLabelTextChars)
+            fail(QStringLiteral("the texts of a label may hold at most %1 characters together (%2 so far)")
+                     .arg(LabelPage::MaxLabelTextChars)
+                     .arg(all));
+        return text;
+    }
+
+    DesignObject barcode(const LabelPage &page)
+    {
+        const std::optional<Symbology> symbology = Symbologies::fromFileName(
+            text(QStringLiteral("symbology"), QString::fromLatin1(Symbologies::of(DesignObject().symbology).fileName)));
+        if (!symbology) {
+            QStringList names;
+            for (const Symbology s : Symbologies::all())
+                names << QString::fromLatin1(Symbologies::of(s).fileName);
+            fail(QStringLiteral("symbology must be one of %1").arg(names.join(QStringLiteral(", "))));
+        }
+        DesignObject o = DesignObject::makeBarcode(rect(), *symbology, {});
         o.showValue = text(QStringLiteral("show-value"), QStringLiteral("true")) != QLatin1String("false");
         o.rotation = rotation();
-        o.text = m_xml.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
-        if (o.text.size() > MaxTextChars)
-            fail(QStringLiteral("a barcode may hold at most %1 characters").arg(MaxTextChars));
+        o.text = readText(QStringLiteral("a barcode"), page);
         return o;
     }
 

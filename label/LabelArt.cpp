@@ -1,9 +1,11 @@
 #include "label/LabelArt.h"
 
+#include "label/EmbeddedImage.h"
 #include "label/LabelFields.h"
 #include "label/PictureCache.h"
 
 #include <QPainter>
+#include <QScopeGuard>
 #include <QSet>
 #include <QSvgRenderer>
 
@@ -33,13 +35,20 @@ void LabelArt::prepare(const LabelPage &page, const QVector<LabelRecord> &rows)
             if (value.isEmpty() || m_symbols.contains(k) || seen.contains(k))
                 continue;
             seen.insert(k);
-            wanted.append({o.symbology, value, row.code()});
+            if (const std::optional<QString> why = Symbologies::whyNotEncodable(o.symbology, value))
+                m_symbols.insert(k, {State::Failed, QImage(), *why}); // never handed to the encoder
+            else
+                wanted.append({o.symbology, value, row.code()});
         }
     }
     if (wanted.isEmpty())
         return;
-    if (m_symbols.size() + wanted.size() > m_capacity)
-        m_symbols.clear(); // memory stays bounded on a job of many distinct values
+    // Memory stays bounded on a job of many distinct values. A repaint while the encoder runs
+    // prepares another page in here again: it must not let go what the outer page was given.
+    if (m_rendering == 0 && m_symbols.size() + wanted.size() > m_capacity)
+        m_symbols.clear();
+    ++m_rendering;
+    const auto done = qScopeGuard([this] { --m_rendering; });
     m_renderer->renderEach(wanted, [&](int index, const std::optional<QByteArray> &png) {
         Symbol symbol;
         if (png)
@@ -55,40 +64,40 @@ LabelArt::Symbol LabelArt::symbol(Symbology symbology, const QString &value) con
     return m_symbols.value(key(symbology, value));
 }
 
+void LabelArt::decodeImage(const QByteArray &data) const
+{
+    if (m_images.contains(data) || m_drawings.contains(data))
+        return;
+    QImage image = EmbeddedImage::raster(data);
+    if (!image.isNull()) {
+        m_images.insert(data, image);
+    } else {
+        auto drawing = std::make_shared<QSvgRenderer>(EmbeddedImage::selfContainedSvg(data));
+        m_drawings.insert(data, drawing->isValid() ? drawing : nullptr);
+    }
+}
+
+void LabelArt::prepareImages(const LabelPage &page)
+{
+    for (const DesignObject &o : page.objects)
+        if (o.kind == DesignObjectKind::Image)
+            decodeImage(o.imageData);
+}
+
 void LabelArt::paintImage(QPainter &painter, const QByteArray &data, const QRectF &box) const
 {
     const auto fitted = [&](QSizeF size) {
         size.scale(box.size(), Qt::KeepAspectRatio);
         return QRectF(box.center() - QPointF(size.width() / 2, size.height() / 2), size);
     };
-    if (!m_images.contains(data) && !m_drawings.contains(data)) {
-        QImage image = QImage::fromData(data);
-        if (!image.isNull()) {
-            m_images.insert(data, image);
-        } else {
-            auto drawing = std::make_shared<QSvgRenderer>(data);
-            m_drawings.insert(data, drawing->isValid() ? drawing : nullptr);
-        }
-    }
+    decodeImage(data);
     if (const auto it = m_images.constFind(data); it != m_images.constEnd()) {
         painter.save();
         painter.setRenderHint(QPainter::SmoothPixmapTransform, true); // a logo, not a symbol
         painter.drawImage(fitted(it->size()), *it);
         painter.restore();
     } else if (const auto &drawing = m_drawings.value(data)) {
+        const QMutexLocker lock(&m_drawing);
         drawing->render(&painter, fitted(drawing->defaultSize().isEmpty() ? box.size() : QSizeF(drawing->defaultSize())));
     }
-}
-
-QString symbolText(Symbology symbology, const QString &value)
-{
-    if (symbology != Symbology::Ean13 || value.size() != 12)
-        return value;
-    int sum = 0;
-    for (int i = 0; i < 12; ++i) {
-        if (!value[i].isDigit())
-            return value;
-        sum += value[i].digitValue() * (i % 2 == 0 ? 1 : 3);
-    }
-    return value + QString::number((10 - sum % 10) % 10);
 }

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QImage>
+#include <QMutex>
 #include <QString>
 #include <QVector>
 #include <functional>
@@ -43,6 +44,7 @@ public:
     {
         State state = State::NotRendered;
         QImage image;
+        QString why; // a failed value's reason, when one is known
     };
 
     // Without a renderer barcodes stay placeholders (the designer). Symbols kept are bounded by
@@ -59,17 +61,20 @@ public:
     // Draws an image object's picture fitted into the box, keeping its aspect: PNG and JPEG as
     // decoded once, SVG as vectors.
     void paintImage(QPainter &painter, const QByteArray &data, const QRectF &box) const;
+    // Decodes the page's images now: painting then only reads them, so that labels may be painted
+    // on several threads at once (with the symbols prepared beforehand).
+    void prepareImages(const LabelPage &page);
 
 private:
     static QString key(Symbology symbology, const QString &value);
+    void decodeImage(const QByteArray &data) const;
 
     std::shared_ptr<SymbolRenderer> m_renderer;
     int m_capacity;
     int m_rendered = 0;
+    int m_rendering = 0; // renders under way: one page's may wait while another is painted
     QHash<QString, Symbol> m_symbols;
     mutable QHash<QByteArray, QImage> m_images;
     mutable QHash<QByteArray, std::shared_ptr<QSvgRenderer>> m_drawings;
+    mutable QMutex m_drawing; // a drawing renders on one thread at a time
 };
-
-// The digits a linear symbol shows under its bars: an EAN-13 gets its check digit.
-QString symbolText(Symbology symbology, const QString &value);

@@ -45,6 +45,15 @@ DesignObject DesignObject::makeEllipse(const QRectF &rect)
     return o;
 }
 
+qsizetype LabelPage::textLength() const
+{
+    qsizetype length = 0;
+    for (const DesignObject &o : objects)
+        if (o.kind == DesignObjectKind::Text || o.kind == DesignObjectKind::Barcode)
+            length += o.text.size();
+    return length;
+}
+
 DesignObject DesignObject::makeBarcode(const QRectF &rect, Symbology symbology, const QString &value)
 {
     DesignObject o;

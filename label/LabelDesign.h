@@ -1,5 +1,7 @@
 #pragma once
 
+#include "label/Symbologies.h"
+
 #include <QByteArray>
 #include <QColor>
 #include <QMarginsF>
@@ -13,9 +15,6 @@
 
 // What a label shows. Positions and sizes are millimetres from the label's top-left corner.
 enum class DesignObjectKind { Text, Picture, Line, Frame, Barcode, Image, Ellipse };
-
-// The symbols a barcode object draws through the encoder.
-enum class Symbology { Code128, Ean13, DataMatrix, Qr };
 
 struct DesignObject
 {
@@ -115,8 +114,17 @@ struct SheetLayout
 
 struct LabelPage
 {
+    // Beyond these a design is refused where it comes in (design file, designer): every label
+    // of a job lays out all of it, so its work must stay bounded.
+    static constexpr qsizetype MaxObjects = 1000;
+    static constexpr qsizetype MaxTextChars = 10000; // of one text or barcode value
+    static constexpr qsizetype MaxLabelTextChars = 20000; // of all of them together
+
     SheetLayout sheet;
     QVector<DesignObject> objects;
+
+    // The characters of the texts and barcode values, as written (before fields are filled in).
+    qsizetype textLength() const;
 
     bool operator==(const LabelPage &) const = default;
 };

@@ -1,8 +1,11 @@
 #include "label/LabelStock.h"
 
+#include "core/Messages.h"
+
 #include <QDir>
 #include <QFile>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QXmlStreamReader>
 
@@ -256,22 +259,60 @@ std::optional<double> stockLengthMm(const QString &text)
     return value * factor;
 }
 
-QString StockProduct::normalise(const QString &text)
+StockQuery StockQuery::parse(const QString &text)
 {
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        if (c.isSpace())
-            continue;
-        out += c == QChar(0x00d7) ? QLatin1Char('x') : c.toLower();
+    static const QRegularExpression size(
+        QStringLiteral(R"((\d+(?:[.,]\d+)?)\s*(mm|cm|in|")?\s*[x×]\s*(\d+(?:[.,]\d+)?)\s*(mm|cm|in|")?)"),
+        QRegularExpression::CaseInsensitiveOption);
+    StockQuery query;
+    QString rest = text;
+    for (QRegularExpressionMatch m = size.match(rest); m.hasMatch(); m = size.match(rest)) {
+        const QString unit = (m.captured(2) + m.captured(4)).toLower();
+        const double k = unit.contains(QLatin1String("in")) || unit.contains(QLatin1Char('"')) ? 25.4
+            : unit.contains(QLatin1String("cm"))                                               ? 10
+                                                                                               : 1;
+        const auto number = [&](int i) {
+            return QLocale::c().toDouble(m.captured(i).replace(QLatin1Char(','), QLatin1Char('.')));
+        };
+        query.sizesMm << QSizeF(number(1) * k, number(3) * k);
+        rest.replace(m.capturedStart(), m.capturedLength(), QLatin1Char(' '));
     }
-    return out;
+    query.words = rest.toLower().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    return query;
+}
+
+namespace {
+
+// Whether a word of the text begins with the word.
+bool beginsAWord(const QString &text, const QString &word)
+{
+    for (qsizetype at = text.indexOf(word); at >= 0; at = text.indexOf(word, at + 1))
+        if (at == 0 || !text[at - 1].isLetterOrNumber())
+            return true;
+    return false;
+}
+
+bool sizeMatches(const SheetLayout &sheet, const QSizeF &mm)
+{
+    const auto near = [](const QSizeF &a, const QSizeF &b) {
+        return std::abs(a.width() - b.width()) <= 1 && std::abs(a.height() - b.height()) <= 1;
+    };
+    const bool layout = sheet.moreGrids.isEmpty() && sheet.columns == mm.width() && sheet.rows == mm.height();
+    return near(sheet.labelSize, mm) || near(sheet.labelSize, mm.transposed()) || layout;
+}
+
+} // namespace
+
+bool StockProduct::matches(const StockQuery &query) const
+{
+    return std::all_of(query.sizesMm.begin(), query.sizesMm.end(), [&](const QSizeF &mm) { return sizeMatches(sheet, mm); })
+        && std::all_of(query.words.begin(), query.words.end(), [&](const QString &w) { return beginsAWord(m_search, w); });
 }
 
 void StockProduct::index()
 {
     m_search =
-        normalise(QStringList{brand, part, description, paperName, sizeText, layoutText, brand + part}.join(QLatin1Char('|')));
+        QStringList{brand, part, description, paperName, sizeText, layoutText, brand + part}.join(QLatin1Char('|')).toLower();
 }
 
 QString LabelStock::systemFolder()
@@ -342,7 +383,7 @@ LabelStock LabelStock::loadFolder(const QString &folder, const QString &morePape
     for (const QString &name : files) {
         QFile file(dir.filePath(name));
         if (!file.open(QIODevice::ReadOnly)) {
-            stock.m_skipped.append({name, {}, QStringLiteral("the file cannot be read")});
+            stock.m_skipped.append({name, {}, Msg::unableToOpenFile(name)});
             continue;
         }
         ++stock.m_files;
@@ -368,8 +409,7 @@ LabelStock LabelStock::loadFolder(const QString &folder, const QString &morePape
             stock.m_products.append(*product);
         }
         if (xml.hasError())
-            stock.m_skipped.append(
-                {name, {}, QStringLiteral("broken XML at line %1: %2").arg(xml.lineNumber()).arg(xml.errorString())});
+            stock.m_skipped.append({name, {}, Msg::xmlBrokenAt(xml.lineNumber(), xml.errorString())});
     }
     // An equivalent is the product it names under its own part number; it may name another
     // equivalent, so the list is gone through until nothing more resolves.
@@ -406,7 +446,7 @@ LabelStock LabelStock::loadFolder(const QString &folder, const QString &morePape
 
 QVector<int> LabelStock::search(const QString &text) const
 {
-    const QString query = StockProduct::normalise(text);
+    const StockQuery query = StockQuery::parse(text);
     QVector<int> found;
     found.reserve(m_products.size());
     for (int i = 0; i < m_products.size(); ++i)

@@ -7,6 +7,16 @@
 #include <QStringList>
 #include <QVector>
 
+// What a search asks for: label sizes typed as "W x H" (millimetres; "cm", "in" or '"' after a
+// number say otherwise), and words.
+struct StockQuery
+{
+    QList<QSizeF> sizesMm;
+    QStringList words; // in lower case
+    static StockQuery parse(const QString &text);
+    bool isEmpty() const { return sizesMm.isEmpty() && words.isEmpty(); }
+};
+
 // One label product of a maker's catalogue: the paper and the labels on it.
 struct StockProduct
 {
@@ -19,10 +29,11 @@ struct StockProduct
     QString sizeText; // "70 × 37 mm", "2.625 × 1 in (66.68 × 25.4 mm)"
     QString layoutText; // "3 × 8", or "2 × 1 + 1 × 1" for several grids
 
-    // Matches when the normalised query is part of the product's words (maker, part number,
-    // description, paper, size): blanks and letter case do not count, "x" stands for "×".
-    bool matches(const QString &normalisedQuery) const { return m_search.contains(normalisedQuery); }
-    static QString normalise(const QString &text);
+    // Matches when each size is the label's within 1 mm, either way round (or its layout of
+    // columns and rows), and each word begins a word of the product (maker, part number,
+    // description, paper, size, layout) or the maker and part written together; letter case
+    // does not count.
+    bool matches(const StockQuery &query) const;
     void index();
 
 private:
@@ -37,7 +48,7 @@ public:
     struct Skipped
     {
         QString file;
-        QString product; // brand and part, or empty for a file that could not be read
+        QString product; // brand and part, or empty for a file that could not be read whole
         QString reason;
     };
 

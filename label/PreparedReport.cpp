@@ -1,13 +1,16 @@
 #include "label/PreparedReport.h"
 
+#include "core/AppError.h"
 #include "core/Messages.h"
 #include "label/LabelFields.h"
+#include "label/WholeDots.h"
 
 #include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 QRectF keepAspect(const QRectF &box, const QSizeF &picture)
@@ -52,11 +55,41 @@ void paintFlag(QPainter &painter, const SheetLayout &sheet, const QRectF &labelM
 
 } // namespace
 
-bool textOverflows(const QPainter &painter, const QRectF &box, int flags, const QString &text)
+namespace {
+
+bool overflows(const QFontMetricsF &metrics, const QRectF &box, int flags, const QString &text)
 {
     // Half a device pixel of slack: rounding alone is no overflow.
-    const QRectF needed = QFontMetricsF(painter.font(), painter.device()).boundingRect(box, flags, text);
+    const QRectF needed = metrics.boundingRect(box, flags, text);
     return needed.height() > box.height() + 0.5 || needed.width() > box.width() + 0.5;
+}
+
+QFont textFont(const DesignObject &o, const LabelScale &scale)
+{
+    QFont font(o.fontFamily);
+    font.setPixelSize(std::max(1, qRound(o.fontSize * scale.pointsToPx)));
+    font.setBold(o.bold);
+    font.setItalic(o.italic);
+    return font;
+}
+
+int textFlags(const DesignObject &o)
+{
+    return int(o.alignment) | Qt::TextWordWrap;
+}
+
+} // namespace
+
+bool textOverflows(const QPainter &painter, const QRectF &box, int flags, const QString &text)
+{
+    return overflows(QFontMetricsF(painter.font(), painter.device()), box, flags, text);
+}
+
+bool textObjectOverflows(QPaintDevice *device, const DesignObject &o, const QSizeF &box, const LabelRecord &row,
+                         const LabelScale &scale)
+{
+    return overflows(QFontMetricsF(textFont(o, scale), device), QRectF(QPointF(), box), textFlags(o),
+                     LabelFields::expand(o.text, row));
 }
 
 LabelScale LabelScale::forDevice(const QPainter &painter)
@@ -67,7 +100,7 @@ LabelScale LabelScale::forDevice(const QPainter &painter)
 
 PreparedReport::PreparedReport(const LabelPage &page, std::shared_ptr<const LabelSource> labels,
                                std::shared_ptr<SymbolRenderer> symbols)
-    : m_page(page), m_labels(std::move(labels)), m_art(std::make_shared<LabelArt>(std::move(symbols)))
+    : m_page(page), m_labels(std::move(labels)), m_symbols(symbols), m_art(std::make_shared<LabelArt>(std::move(symbols)))
 {}
 
 PreparedReport::PreparedReport(const LabelPage &page, const QVector<LabelRecord> &rows, std::shared_ptr<SymbolRenderer> symbols)
@@ -87,10 +120,19 @@ bool PreparedReport::prepare(const Progress &progress)
         const QVector<LabelRecord> rows = rowsOfPage(0);
         for (const LabelRecord &row : rows)
             if (row.picture && !row.picture->isEmpty())
-                m_pictures->picture(*row.picture);
+                pictureOf(row);
         m_art->prepare(m_page, rows);
     }
     return goOn(progress, 1, 1);
+}
+
+QImage PreparedReport::pictureOf(const LabelRecord &row) const
+{
+    try {
+        return m_pictures->picture(*row.picture);
+    } catch (const AppError &e) {
+        throw AppError(Msg::recordPictureNotReadable(row.code(), e.message()));
+    }
 }
 
 void PreparedReport::setStartLabel(int label)
@@ -115,7 +157,7 @@ int PreparedReport::labelsOnPage(int index) const
     return std::max(end - first, 0);
 }
 
-const QVector<LabelRecord> &PreparedReport::rowsOfPage(int pageIndex) const
+QVector<LabelRecord> PreparedReport::rowsOfPage(int pageIndex) const
 {
     if (pageIndex != m_cachedPage) {
         m_cachedRows.clear(); // one page at a time
@@ -123,6 +165,18 @@ const QVector<LabelRecord> &PreparedReport::rowsOfPage(int pageIndex) const
         m_cachedPage = pageIndex;
     }
     return m_cachedRows;
+}
+
+std::optional<PagedDocument::CellRecords> PreparedReport::cellRecords(int pageIndex) const
+{
+    CellRecords cells(perPage());
+    if (pageIndex < 0 || pageIndex >= pageCount())
+        return cells;
+    const QVector<LabelRecord> &rows = rowsOfPage(pageIndex);
+    const int first = pageIndex == 0 ? m_skip : 0;
+    for (int i = 0; i < rows.size() && first + i < cells.size(); ++i)
+        cells[first + i] = rows[i];
+    return cells;
 }
 
 void PreparedReport::paintPage(QPainter &painter, int pageIndex) const
@@ -182,7 +236,7 @@ void PreparedReport::paintPage(QPainter &painter, int pageIndex, const LabelScal
                                                   QRectF(r.topLeft() * scale.pxPerMm, r.size() * scale.pxPerMm), scale.pxPerMm));
         painter.restore();
     }
-    const QVector<LabelRecord> &rows = rowsOfPage(pageIndex);
+    const QVector<LabelRecord> rows = rowsOfPage(pageIndex);
     m_art->prepare(m_page, rows); // nothing to do unless the page was not prepared or was let go
     const int firstCell = pageIndex == 0 ? m_skip : 0;
     const auto visible = [&](int i) {
@@ -195,24 +249,39 @@ void PreparedReport::paintPage(QPainter &painter, int pageIndex, const LabelScal
         std::vector<std::pair<QByteArray, QImage>> pictures;
         for (int i = 0; i < rows.size(); ++i)
             if (visible(i) && hasPicture(rows[i]))
-                pictures.emplace_back(*rows[i].picture, m_pictures->picture(*rows[i].picture));
+                pictures.emplace_back(*rows[i].picture, pictureOf(rows[i]));
         m_atlas->addPage(pictures);
     }
     for (int i = 0; i < rows.size(); ++i) {
         if (!visible(i))
             continue;
-        const QRectF cell = m_page.sheet.labelRect(firstCell + i);
+        QRectF cell = m_page.sheet.labelRect(firstCell + i);
+        if (scale.wholeDots) // every label's dots the same wherever it lies
+            cell.moveTopLeft(QPointF(std::round(cell.x() * scale.pxPerMm), std::round(cell.y() * scale.pxPerMm)) / scale.pxPerMm);
         const LabelRecord &row = rows[i];
         if (atlas && hasPicture(row))
             if (const auto part = m_atlas->part(*row.picture)) {
                 paintLabel(painter, m_page, cell, row, part->image, scale, m_art.get(), part->area);
                 continue;
             }
-        const QImage picture = hasPicture(row) ? m_pictures->picture(*row.picture) : QImage();
+        const QImage picture = hasPicture(row) ? pictureOf(row) : QImage();
         paintLabel(painter, m_page, cell, row, picture, scale, m_art.get());
         if (scale.markOverflow && !m_flagged.isEmpty() && m_flagged.contains(row.code()))
             paintFlag(painter, m_page.sheet, cell, scale.pxPerMm);
     }
+}
+
+void PreparedReport::paintFlags(QPainter &painter, int pageIndex, const LabelScale &scale) const
+{
+    if (m_flagged.isEmpty() || pageIndex < 0 || pageIndex >= pageCount())
+        return;
+    QRectF visibleMm;
+    const Mirrored mirrored(painter, m_marks.mirror, m_page.sheet, scale.pxPerMm, visibleMm);
+    const QVector<LabelRecord> &rows = rowsOfPage(pageIndex);
+    const int firstCell = pageIndex == 0 ? m_skip : 0;
+    for (int i = 0; i < rows.size(); ++i)
+        if (m_flagged.contains(rows[i].code()))
+            paintFlag(painter, m_page.sheet, m_page.sheet.labelRect(firstCell + i), scale.pxPerMm);
 }
 
 void PreparedReport::paintOutlines(QPainter &painter, const LabelScale &scale, const QRectF &shownMm) const
@@ -226,13 +295,23 @@ void PreparedReport::paintOutlines(QPainter &painter, const LabelScale &scale, c
 
 namespace {
 
-const QString symbologyNames[] = {QStringLiteral("Code 128"), QStringLiteral("EAN-13"), QStringLiteral("DataMatrix"),
-                                  QStringLiteral("QR")};
-
-bool isLinear(Symbology s)
+// The height of a linear symbol's value under its bars.
+double valueHeight(const QRectF &box, double pxPerMm)
 {
-    return s == Symbology::Code128 || s == Symbology::Ean13;
+    return std::min(box.height() / 5, 4 * pxPerMm);
 }
+
+} // namespace
+
+QRectF barcodeBars(const DesignObject &o, const QRectF &box, double pxPerMm)
+{
+    QRectF bars = box;
+    if (o.showValue)
+        bars.setBottom(box.bottom() - valueHeight(box, pxPerMm));
+    return bars;
+}
+
+namespace {
 
 QFont fontOf(const QString &family, double points, const LabelScale &scale)
 {
@@ -261,7 +340,8 @@ void paintBarcode(QPainter &painter, const DesignObject &o, const QRectF &box, c
                   const LabelScale &scale)
 {
     const QString value = LabelFields::expand(o.text, row);
-    const QString name = symbologyNames[int(o.symbology)];
+    const SymbologyInfo &symbology = Symbologies::of(o.symbology);
+    const QString name = Symbologies::title(o.symbology);
     if (!art) {
         paintSymbolBox(painter, box, name + QLatin1Char('\n') + value, false, scale);
         return;
@@ -271,25 +351,24 @@ void paintBarcode(QPainter &painter, const DesignObject &o, const QRectF &box, c
     const LabelArt::Symbol symbol = art->symbol(o.symbology, value);
     if (symbol.state != LabelArt::State::Ready) {
         const bool failed = symbol.state == LabelArt::State::Failed;
-        paintSymbolBox(painter, box, failed ? Msg::symbolNotEncodable(name, value) : name + QLatin1Char('\n') + value, failed,
-                       scale);
+        paintSymbolBox(painter, box, failed ? Msg::symbolNotEncodable(name, value, symbol.why) : name + QLatin1Char('\n') + value,
+                       failed, scale);
         return;
     }
-    if (!isLinear(o.symbology)) {
+    if (!symbology.linear) {
         painter.drawImage(keepAspect(box, symbol.image.size()), symbol.image);
         return;
     }
     // Bars fill the box across; the value, when shown, takes the bottom fifth.
-    QRectF bars = box;
+    const QRectF bars = barcodeBars(o, box, scale.pxPerMm);
     if (o.showValue) {
-        const double textHeight = std::min(box.height() / 5, 4 * scale.pxPerMm);
-        bars.setBottom(box.bottom() - textHeight);
+        const double textHeight = valueHeight(box, scale.pxPerMm);
         QFont font = fontOf(QStringLiteral("DejaVu Sans Mono"), 1, scale);
         font.setPixelSize(std::max(1, qRound(textHeight * 0.85)));
         painter.setFont(font);
         painter.setPen(o.color);
         painter.drawText(QRectF(box.left(), bars.bottom(), box.width(), textHeight), Qt::AlignHCenter | Qt::AlignBottom,
-                         symbolText(o.symbology, value));
+                         symbology.shownText(value));
     }
     painter.drawImage(bars, symbol.image);
 }
@@ -312,14 +391,10 @@ void paintObject(QPainter &painter, const DesignObject &o, const QRectF &box, co
 {
     switch (o.kind) {
     case DesignObjectKind::Text: {
-        QFont font(o.fontFamily);
-        font.setPixelSize(std::max(1, qRound(o.fontSize * scale.pointsToPx)));
-        font.setBold(o.bold);
-        font.setItalic(o.italic);
-        painter.setFont(font);
+        painter.setFont(textFont(o, scale));
         painter.setPen(o.color);
         const QString text = LabelFields::expand(o.text, row);
-        const int flags = int(o.alignment) | Qt::TextWordWrap;
+        const int flags = textFlags(o);
         painter.drawText(box, flags, text);
         if (scale.markOverflow && textOverflows(painter, box, flags, text))
             paintOverflowMark(painter, box);
@@ -327,6 +402,8 @@ void paintObject(QPainter &painter, const DesignObject &o, const QRectF &box, co
     }
     case DesignObjectKind::Picture:
         if (picture.isNull() || o.field.compare(LabelFields::pictureFieldName(), Qt::CaseInsensitive) != 0)
+            break;
+        if (pictureArea.isEmpty() && scale.wholeDots && WholeDots::paint(painter, box, picture))
             break;
         if (pictureArea.isEmpty())
             painter.drawImage(keepAspect(box, picture.size()), picture);

@@ -52,6 +52,8 @@ public:
     int distinctPictureCount() const { return m_pictures->decodedCount(); }
     // Encoder runs for barcode objects so far.
     int symbolRunCount() const { return m_art->renderedCount(); }
+    // What draws the barcode objects' symbols; none when they show placeholders.
+    const std::shared_ptr<SymbolRenderer> &symbolRenderer() const { return m_symbols; }
 
     // The position (1 .. labels per page) of the first label on the first page; the positions
     // before it stay empty, so that a partly used sheet can be used up.
@@ -68,19 +70,28 @@ public:
     void setFlaggedCodes(QSet<QString> codes) { m_flagged = std::move(codes); }
     void setPrintMarks(const PrintMarks &marks) { m_marks = marks; }
 
+    std::optional<CellRecords> cellRecords(int pageIndex) const override;
+
     // Paints a page onto a painter whose device is one sheet of paper, origin at its top-left.
     void paintPage(QPainter &painter, int pageIndex) const;
     // With print marks the page carries them too, and a mirrored page is turned over whole.
     void paintPage(QPainter &painter, int pageIndex, const LabelScale &scale, const QRectF &visibleMm = QRectF()) const override;
+    // The red outline of the page's flagged labels alone, over dots painted otherwise.
+    void paintFlags(QPainter &painter, int pageIndex, const LabelScale &scale) const;
     // The outline of every label position in the stock's shape, for the preview; never printed.
     void paintOutlines(QPainter &painter, const LabelScale &scale, const QRectF &visibleMm = QRectF()) const;
 
 private:
-    const QVector<LabelRecord> &rowsOfPage(int pageIndex) const;
+    // A copy, not a reference into the cache: painting a page may wait for the encoder, and a
+    // repaint of another page meanwhile refills the cache.
+    QVector<LabelRecord> rowsOfPage(int pageIndex) const;
     int perPage() const { return std::max(m_page.sheet.labelsPerPage(), 1); }
+    // The record's picture as it prints; an unreadable one stops the job naming the record.
+    QImage pictureOf(const LabelRecord &row) const;
 
     LabelPage m_page;
     std::shared_ptr<const LabelSource> m_labels;
+    std::shared_ptr<SymbolRenderer> m_symbols;
     int m_skip = 0;
     PrintMarks m_marks;
     QSet<QString> m_flagged;
@@ -100,14 +111,25 @@ struct LabelScale
     double pxPerMm;
     double pointsToPx;
     bool markOverflow = false;
+    // For a printer that prints whole dots, one device unit a dot: labels start on whole dots
+    // and QR pictures take a whole number of dots a module.
+    bool wholeDots = false;
     static LabelScale forDevice(const QPainter &painter);
 };
 
 // Where a picture of this size is drawn in a box: as large as fits keeping its aspect, centred.
 QRectF keepAspect(const QRectF &box, const QSizeF &picture);
 
+// Where a linear symbol's bars are drawn in its box (upright, in units of pxPerMm per
+// millimetre): across the whole box, above its value when the value is shown.
+QRectF barcodeBars(const DesignObject &o, const QRectF &box, double pxPerMm);
+
 // Whether the text, laid out as painted, needs more room than its box.
 bool textOverflows(const QPainter &painter, const QRectF &box, int flags, const QString &text);
+// Whether a text object's text for the record, laid out as painted on the device, needs more room
+// than the object's box (upright, in the device's units).
+bool textObjectOverflows(QPaintDevice *device, const DesignObject &o, const QSizeF &box, const LabelRecord &row,
+                         const LabelScale &scale);
 
 // Barcodes are drawn from art (placeholders when it holds no symbol for them, or without art).
 // With a picture area the picture is that part of the image given.

@@ -20,13 +20,16 @@ QString mm(double value)
     return QString::number(value, 'g', QLocale::FloatingPointShortest) + QStringLiteral("mm");
 }
 
-// The templates of the file, each kept as the XML it was written as, by name.
+// The templates of the file, each kept as the XML it was written as, by name. Throws AppError
+// when the file is there but cannot be read whole: what follows a fault would be lost.
 QList<std::pair<QString, QString>> readTemplates(const QString &path)
 {
     QList<std::pair<QString, QString>> templates;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.exists())
         return templates;
+    if (!file.open(QIODevice::ReadOnly))
+        throw AppError(Msg::unableToOpenFile(path));
     const QByteArray bytes = file.readAll();
     const QString text = QString::fromUtf8(bytes);
     QXmlStreamReader xml(text);
@@ -44,6 +47,8 @@ QList<std::pair<QString, QString>> readTemplates(const QString &path)
         if (open >= 0 && close > open)
             templates.append({part, text.mid(open, close + 11 - open)});
     }
+    if (xml.hasError())
+        throw AppError(Msg::templatesFileNotWhole(path, Msg::xmlBrokenAt(xml.lineNumber(), xml.errorString())));
     return templates;
 }
 

@@ -17,7 +17,8 @@ QString filePath(const QString &folder);
 QString brand();
 
 // Adds a template of that name to the file, replacing one of the same name; the file is written
-// whole or not at all. Throws AppError when the name is empty or the file cannot be written.
+// whole or not at all. Throws AppError when the name is empty, or the file cannot be read whole
+// (it is left as it is) or written.
 void save(const QString &path, const QString &name, const SheetLayout &sheet);
 
 } // namespace UserTemplates

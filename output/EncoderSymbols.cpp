@@ -1,17 +1,19 @@
 #include "output/EncoderSymbols.h"
 
+#include "core/EncoderLog.h"
+#include "core/Messages.h"
+
 EncoderSymbols::EncoderSymbols(const QString &programFolder, int concurrentRuns) : m_pool(programFolder, concurrentRuns)
 {}
 
-QStringList EncoderSymbols::arguments(Symbology symbology, const QString &value)
+QStringList EncoderSymbols::options(Symbology symbology)
 {
-    // The encoder's symbology numbers. Linear symbols come without text (the label draws it at
-    // its own size) and every symbol with the quiet zone its scanners need.
-    static constexpr const char *numbers[] = {"20", "13", "71", "58"};
-    QStringList args{QStringLiteral("-b"), QLatin1String(numbers[int(symbology)]), QStringLiteral("--quietzones")};
-    if (symbology == Symbology::Code128 || symbology == Symbology::Ean13)
+    // Linear symbols come without text (the label draws it at its own size) and every symbol
+    // with the quiet zone its scanners need.
+    const SymbologyInfo &info = Symbologies::of(symbology);
+    QStringList args{QStringLiteral("-b"), QString::number(info.encoderNumber), QStringLiteral("--quietzones")};
+    if (info.linear)
         args << QStringLiteral("--notext");
-    args << QStringLiteral("-d") << value;
     return args;
 }
 
@@ -22,9 +24,9 @@ void EncoderSymbols::renderEach(const QVector<Request> &requests, const Deliver 
     for (const Request &r : requests)
         values << r.value;
     m_pool.run(
-        values, [&](int index, const QString &value) { return arguments(requests[index].symbology, value); },
+        values, [&](int index) { return options(requests[index].symbology); },
         [&](const EncodedCode &result) {
-            EncoderRunner::reportOutput(requests[result.index].record, result.output);
+            EncoderLog::said(Msg::recordWithCode(requests[result.index].record), result.encoderLines);
             deliver(result.index, result.png);
         });
 }

@@ -9,8 +9,8 @@ class EncoderSymbols final : public SymbolRenderer
 public:
     explicit EncoderSymbols(const QString &programFolder, int concurrentRuns = EncoderPool::defaultConcurrentRuns());
 
-    // The encoder's arguments for one value.
-    static QStringList arguments(Symbology symbology, const QString &value);
+    // The encoder's options for a symbology; a run passes them and then the value.
+    static QStringList options(Symbology symbology);
     void renderEach(const QVector<Request> &requests, const Deliver &deliver) override;
 
 private:

@@ -2,32 +2,25 @@
 
 #include "core/AppError.h"
 #include "core/Messages.h"
+#include "output/DirectOutput.h"
 #include "output/ReportOutput.h"
 #include "output/TestSheet.h"
 
-PrinterCalibration::PrinterCalibration(QString file) : m_file(std::move(file))
-{
-    if (m_file.isEmpty())
-        return;
-    try {
-        m_offsets = PrinterOffsets::load(m_file);
-    } catch (const AppError &e) {
-        m_problem = Msg::calibrationUnreadable(e.message());
-    }
-}
+namespace {
 
-void PrinterCalibration::keep(const QString &printer, const QPointF &offsetMm, const QString &sent)
+// Stores a printer's value when it differs from the file's by then: another copy may have kept
+// another printer's meanwhile.
+template <typename Values, typename Value>
+void keepIn(const QString &file, const QString &printer, const Value &value, const QString &sent,
+            Value (Values::*get)(const QString &) const, void (Values::*set)(const QString &, const Value &), Values &kept)
 {
-    if (m_file.isEmpty() || !m_problem.isEmpty())
-        return;
     try {
-        // Another copy may have kept another printer's offset meanwhile.
-        PrinterOffsets all = PrinterOffsets::load(m_file);
-        if (all.offset(printer) != offsetMm) {
-            all.setOffset(printer, offsetMm);
-            all.save(m_file);
+        Values all = Values::load(file);
+        if ((all.*get)(printer) != value) {
+            (all.*set)(printer, value);
+            all.save(file);
         }
-        m_offsets = all;
+        kept = all;
     } catch (const AppError &e) {
         if (sent.isEmpty())
             throw;
@@ -35,7 +28,48 @@ void PrinterCalibration::keep(const QString &printer, const QPointF &offsetMm, c
     }
 }
 
-void PrinterCalibration::testPrint(const SheetLayout &sheet, const QString &printer, const QPointF &offsetMm)
+} // namespace
+
+PrinterCalibration::PrinterCalibration(QString file, QString languagesFile)
+    : m_file(std::move(file)), m_languagesFile(std::move(languagesFile))
 {
-    ReportOutput::print(TestSheet(sheet, printer, offsetMm), {printer, QStringLiteral("Cetak uji"), 1, {}, offsetMm});
+    if (!m_file.isEmpty()) {
+        try {
+            m_offsets = PrinterOffsets::load(m_file);
+        } catch (const AppError &e) {
+            m_problem = Msg::calibrationUnreadable(e.message());
+        }
+    }
+    if (!m_languagesFile.isEmpty()) {
+        try {
+            m_languages = PrinterLanguages::load(m_languagesFile);
+        } catch (const AppError &e) {
+            m_languagesProblem = Msg::languagesUnreadable(e.message());
+        }
+    }
+}
+
+void PrinterCalibration::keep(const QString &printer, const QPointF &offsetMm, const QString &sent)
+{
+    if (m_file.isEmpty() || !m_problem.isEmpty())
+        return;
+    keepIn(m_file, printer, offsetMm, sent, &PrinterOffsets::offset, &PrinterOffsets::setOffset, m_offsets);
+}
+
+void PrinterCalibration::keepLanguage(const QString &printer, const PrinterLanguage &language, const QString &sent)
+{
+    if (m_languagesFile.isEmpty() || !m_languagesProblem.isEmpty())
+        return;
+    keepIn(m_languagesFile, printer, language, sent, &PrinterLanguages::of, &PrinterLanguages::set, m_languages);
+}
+
+void PrinterCalibration::testPrint(const SheetLayout &sheet, const QString &printer, const QPointF &offsetMm,
+                                   const PrinterLanguage &language)
+{
+    const TestSheet page(sheet, printer, offsetMm);
+    const QString title = QStringLiteral("Cetak uji");
+    if (language.direct())
+        DirectOutput::print(page, {printer, language, title, 1, {}, offsetMm});
+    else
+        ReportOutput::print(page, {printer, title, 1, {}, offsetMm});
 }

@@ -2,108 +2,55 @@
 
 #include "core/AppError.h"
 #include "core/Messages.h"
-#include "core/SafeFile.h"
-
-#include <QFile>
-#include <QLocale>
 
 #include <cmath>
 
 namespace {
 
-struct Entry
+bool usable(double mm)
 {
-    QPointF offset;
-    QString printer;
-    bool valid = false;
-};
+    return std::isfinite(mm) && std::abs(mm) <= PrinterOffsets::Limit;
+}
 
-Entry parse(const QByteArray &line)
+// Across and down; "nan" and "inf" read as numbers, and a line with them is one not understood.
+std::optional<QPointF> offsetOf(const PrinterLines::Fields &fields)
 {
-    const QList<QByteArray> fields = line.split('\t');
-    if (line.startsWith('#') || fields.size() != 3 || fields[2].isEmpty())
-        return {};
     bool acrossOk = false, downOk = false;
-    const double across = fields[0].toDouble(&acrossOk);
-    const double down = fields[1].toDouble(&downOk);
-    // "nan" and "inf" read as numbers; a line with them is one we do not understand.
-    const auto usable = [](double mm) { return std::isfinite(mm) && std::abs(mm) <= PrinterOffsets::Limit; };
+    const double across = fields.value(0).toDouble(&acrossOk);
+    const double down = fields.value(1).toDouble(&downOk);
     if (!acrossOk || !downOk || !usable(across) || !usable(down))
-        return {};
-    return {QPointF(across, down), QString::fromUtf8(fields[2]), true};
+        return std::nullopt;
+    return QPointF(across, down);
 }
 
 const QByteArray header = "# Geser kalibrasi tiap printer: ke kanan (mm), ke bawah (mm), nama printer";
 
 } // namespace
 
-std::optional<double> PrinterOffsets::millimetresFromText(QStringView text)
-{
-    QString plain = text.trimmed().toString();
-    if (plain.count(QLatin1Char('.')) + plain.count(QLatin1Char(',')) > 1)
-        return std::nullopt;
-    plain.replace(QLatin1Char(','), QLatin1Char('.'));
-    for (const QChar c : plain)
-        if (!c.isDigit() && c != QLatin1Char('.') && c != QLatin1Char('-') && c != QLatin1Char('+'))
-            return std::nullopt; // no exponents, no "nan"
-    bool ok = false;
-    const double value = QLocale::c().toDouble(plain, &ok);
-    if (!ok || !std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
+PrinterOffsets::PrinterOffsets() : m_lines(2, [](const PrinterLines::Fields &f) { return offsetOf(f).has_value(); })
+{}
 
 PrinterOffsets PrinterOffsets::load(const QString &path)
 {
     PrinterOffsets offsets;
-    QFile file(path);
-    if (!file.exists())
-        return offsets;
-    if (!file.open(QIODevice::ReadOnly))
-        throw AppError(Msg::unableToOpenFile(path));
-    for (QByteArray line : file.readAll().split('\n')) {
-        if (line.endsWith('\r'))
-            line.chop(1);
-        if (!line.isEmpty())
-            offsets.m_lines << line;
-    }
+    offsets.m_lines.load(path);
     return offsets;
 }
 
 void PrinterOffsets::save(const QString &path) const
 {
-    QByteArray text;
-    if (m_lines.isEmpty() || m_lines.first() != header)
-        text += header + "\r\n";
-    for (const QByteArray &line : m_lines)
-        text += line + "\r\n";
-    SafeFile::writeAll(path, text);
-}
-
-int PrinterOffsets::lineOf(const QString &printer) const
-{
-    for (int i = 0; i < m_lines.size(); ++i) {
-        const Entry entry = parse(m_lines[i]);
-        if (entry.valid && entry.printer.compare(printer, Qt::CaseInsensitive) == 0)
-            return i;
-    }
-    return -1;
+    m_lines.save(path, header);
 }
 
 QPointF PrinterOffsets::offset(const QString &printer) const
 {
-    const int line = lineOf(printer);
-    return line < 0 ? QPointF() : parse(m_lines[line]).offset;
+    const auto fields = m_lines.fields(printer);
+    return fields ? *offsetOf(*fields) : QPointF();
 }
 
 void PrinterOffsets::setOffset(const QString &printer, const QPointF &mm)
 {
-    if (!std::isfinite(mm.x()) || !std::isfinite(mm.y()) || std::abs(mm.x()) > Limit || std::abs(mm.y()) > Limit)
+    if (!usable(mm.x()) || !usable(mm.y()))
         throw AppError(Msg::calibrationOutOfRange(Limit));
-    const QByteArray line =
-        QByteArray::number(mm.x(), 'g', 6) + '\t' + QByteArray::number(mm.y(), 'g', 6) + '\t' + printer.toUtf8();
-    if (const int i = lineOf(printer); i >= 0)
-        m_lines[i] = line;
-    else
-        m_lines << line;
+    m_lines.set(printer, {QByteArray::number(mm.x(), 'g', 6), QByteArray::number(mm.y(), 'g', 6)});
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QByteArray>
-#include <QList>
+#include "output/PrinterLines.h"
+
 #include <QPointF>
 #include <QString>
 #include <optional>
@@ -12,12 +12,10 @@
 class PrinterOffsets
 {
 public:
+    PrinterOffsets();
+
     static constexpr double Limit = 20.0; // mm either way
     static QString fileName() { return QStringLiteral("kalibrasi.txt"); }
-
-    // An offset as typed: a dot or a comma marks the decimals, as people write either; there are
-    // no thousands here to group. No value for other text, or for what is not a finite number.
-    static std::optional<double> millimetresFromText(QStringView text);
 
     // A missing file holds no offsets. Throws AppError when the file cannot be read.
     static PrinterOffsets load(const QString &path);
@@ -31,7 +29,5 @@ public:
     void setOffset(const QString &printer, const QPointF &mm);
 
 private:
-    int lineOf(const QString &printer) const;
-
-    QList<QByteArray> m_lines;
+    PrinterLines m_lines;
 };

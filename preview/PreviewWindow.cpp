@@ -3,6 +3,8 @@
 #include "core/AppError.h"
 #include "core/Messages.h"
 #include "core/Reported.h"
+#include "output/DirectOutput.h"
+#include "output/DotRows.h"
 #include "output/PrinterCalibration.h"
 #include "output/PrinterState.h"
 #include "output/ReportOutput.h"
@@ -48,6 +50,29 @@ QRect PageView::paperRect() const
     return QRect(QPoint(Margin, Margin), paper.toSize().expandedTo(QSize(1, 1)));
 }
 
+void PageView::showDots(double dotsPerMm)
+{
+    if (dotsPerMm == m_dotsPerMm)
+        return;
+    m_dotsPerMm = dotsPerMm;
+    update();
+}
+
+QImage PageView::pageDots() const
+{
+    if (m_dotsPerMm <= 0 || m_page >= m_report.pageCount())
+        return {};
+    const PrintMarks &marks = m_report.printMarks();
+    const QByteArray stamp = QByteArray::number(m_page) + ' ' + QByteArray::number(m_dotsPerMm) + ' '
+        + QByteArray::number(m_report.startLabel()) + ' ' + char('0' + marks.cropMarks) + char('0' + marks.outlines)
+        + char('0' + marks.mirror);
+    if (stamp != m_dotsOf) {
+        m_dots = DotRows(m_report.sheet(), m_dotsPerMm).drawPage(m_report, m_page);
+        m_dotsOf = stamp;
+    }
+    return m_dots;
+}
+
 void PageView::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
@@ -64,7 +89,17 @@ void PageView::paintEvent(QPaintEvent *event)
     // An error must not leave a paint event: it is written on the page instead.
     try {
         m_report.paintOutlines(painter, scale, visibleMm);
-        m_report.paintPage(painter, m_page, scale, visibleMm);
+        if (const QImage dots = pageDots(); !dots.isNull()) {
+            // Each printer dot a block of screen pixels, black over the outlines, never smoothed.
+            painter.save();
+            painter.setCompositionMode(QPainter::CompositionMode_Multiply);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+            painter.drawImage(QRectF(QPointF(), QSizeF(dots.size()) * (pxPerMm / m_dotsPerMm)), dots);
+            painter.restore();
+            m_report.paintFlags(painter, m_page, scale);
+        } else {
+            m_report.paintPage(painter, m_page, scale, visibleMm);
+        }
     } catch (const AppError &e) {
         painter.setPen(Qt::red);
         painter.drawText(QRectF(QPointF(), paper.size()).adjusted(8, 8, -8, -8), Qt::AlignLeft | Qt::TextWordWrap, e.message());
@@ -134,6 +169,10 @@ PreviewWindow::PreviewWindow(PreparedReport report, const QString &title, Servic
     }
 
     m_view = new PageView(m_report);
+    // The program's printer spoken to in its own language: its dots from the start.
+    if (m_services.printing.languagesFile && m_services.printing.preferred)
+        m_language = PrinterCalibration({}, m_services.printing.languagesFile()).languages().of(m_services.printing.preferred());
+    m_view->showDots(m_language.direct() ? m_language.dotsPerMm() : 0);
     m_scroll = new QScrollArea(this);
     m_scroll->setWidget(m_view);
     m_scroll->setAlignment(Qt::AlignCenter);
@@ -200,6 +239,12 @@ void PreviewWindow::fitPage()
     setZoom(std::min(room.width() / paper.width(), room.height() / paper.height()));
 }
 
+void PreviewWindow::showLanguage(const PrinterLanguage &language)
+{
+    m_language = language;
+    m_view->showDots(language.direct() ? language.dotsPerMm() : 0);
+}
+
 void PreviewWindow::setPrintMarks(const PrintMarks &marks)
 {
     m_report.setPrintMarks(marks);
@@ -241,7 +286,7 @@ void PreviewWindow::refresh()
 
 void PreviewWindow::run(const std::function<void()> &command)
 {
-    runReportedBy(m_services.dialogs, command);
+    runReportedBy(m_services.dialogs, command, this);
 }
 
 Progress PreviewWindow::progress(const QString &text)
@@ -252,10 +297,11 @@ Progress PreviewWindow::progress(const QString &text)
 void PreviewWindow::printReport()
 {
     const QStringList printers = m_services.printing.printers ? m_services.printing.printers() : QStringList();
-    if (printers.isEmpty())
-        throw AppError(Msg::noPrinterInstalled());
     // A calibration file that cannot be read is said once, in the dialog, and printing goes on.
-    PrinterCalibration calibration(m_services.printing.offsetsFile ? m_services.printing.offsetsFile() : QString());
+    PrinterCalibration calibration(m_services.printing.offsetsFile ? m_services.printing.offsetsFile() : QString(),
+                                   m_services.printing.languagesFile ? m_services.printing.languagesFile() : QString());
+    if (printers.isEmpty() && calibration.languages().networkPrinters().isEmpty())
+        throw AppError(Msg::noPrinterInstalled());
     PrintSetup setup;
     setup.printers = printers;
     setup.printer = m_services.printing.preferred ? m_services.printing.preferred() : QString();
@@ -265,7 +311,12 @@ void PreviewWindow::printReport()
     setup.offsets = calibration.offsets();
     setup.calibrationProblem = calibration.problem();
     setup.paperProblem = paperProblemOf(m_report.sheet());
-    if (const LabelSource *labels = m_report.labelSource(); labels && ScanCheck(m_report.labelPage(), 0).hasPicture()) {
+    setup.languages = calibration.languages();
+    setup.languagesProblem = calibration.languagesProblem();
+    setup.directProblem = [sheet = m_report.sheet()](const QString &printer, const PrinterLanguage &language) {
+        return DirectOutput::problem(sheet, printer, language);
+    };
+    if (const LabelSource *labels = m_report.labelSource(); labels && ScanCheck(m_report.labelPage(), 0).hasSymbols()) {
         setup.checkQr = labels->recordCountAtMost() <= ScanCheck::CheckedByDefault;
         setup.checkDpi = [sheet = m_report.sheet()](const QString &printer) {
             return ScanCheck::defaultDpi(sheet, PrinterState::resolution(printer));
@@ -275,17 +326,23 @@ void PreviewWindow::printReport()
     const std::optional<PrintChoice> choice = m_services.dialogs->askPrint(this, setup, [&](const PrintChoice &c) {
         run([&] {
             m_status->clear();
-            PrinterCalibration::testPrint(m_report.sheet(), c.printer, c.offsetMm);
-            sent(calibration, c.printer, c.offsetMm, Msg::testPrintSent(c.printer));
+            PrinterCalibration::testPrint(m_report.sheet(), c.printer, c.offsetMm, c.language);
+            sent(calibration, c, Msg::testPrintSent(c.printer));
         });
     });
     if (!choice)
         return;
     m_status->clear(); // what an earlier job did is no news about this one
     setStartLabel(choice->startLabel);
-    if (choice->checkQr && !checkQr(choice->dpi))
+    showLanguage(choice->language);
+    const bool direct = choice->language.direct();
+    if (choice->checkQr && !checkQr(choice->dpi, direct ? ScanCheck::Drawing::PrinterDots : ScanCheck::Drawing::Grey))
         return;
     const QString checked = m_status->text();
+    if (direct) {
+        printDirect(*choice, checked, calibration);
+        return;
+    }
     const std::optional<ReportOutput::PrintResult> result = ReportOutput::print(
         m_report, {choice->printer, m_title, choice->copies, choice->pages, choice->offsetMm}, progress(Msg::sendingToPrinter()));
     if (!result) {
@@ -298,20 +355,40 @@ void PreviewWindow::printReport()
     if (!checked.isEmpty())
         text = checked + QLatin1Char(' ') + text;
     // The offset printed with is the printer's calibration from now on.
-    sent(calibration, choice->printer, choice->offsetMm, text);
+    sent(calibration, *choice, text);
 }
 
-void PreviewWindow::sent(PrinterCalibration &calibration, const QString &printer, const QPointF &offsetMm, const QString &text)
+void PreviewWindow::printDirect(const PrintChoice &choice, const QString &checked, PrinterCalibration &calibration)
+{
+    const std::optional<DirectOutput::Result> result =
+        DirectOutput::print(m_report, {choice.printer, choice.language, m_title, choice.copies, choice.pages, choice.offsetMm},
+                            progress(Msg::sendingToPrinter()));
+    if (!result) {
+        m_status->setText(Msg::printingStopped());
+        return;
+    }
+    QString text = result->complete
+        ? Msg::sentDirect(result->labels, result->images, result->bytes, result->language.name(), result->printer, result->copies)
+        : Msg::printingStoppedAfter(result->sent, result->printer);
+    if (!result->note.isEmpty())
+        text += QLatin1Char(' ') + result->note;
+    if (!checked.isEmpty())
+        text = checked + QLatin1Char(' ') + text;
+    sent(calibration, choice, text);
+}
+
+void PreviewWindow::sent(PrinterCalibration &calibration, const PrintChoice &choice, const QString &text)
 {
     m_status->setText(text);
-    calibration.keep(printer, offsetMm, text);
+    calibration.keep(choice.printer, choice.offsetMm, text);
+    calibration.keepLanguage(choice.printer, choice.language, text);
 }
 
-bool PreviewWindow::checkQr(int dpi)
+bool PreviewWindow::checkQr(int dpi, ScanCheck::Drawing drawing)
 {
-    const ScanCheck check(m_report.labelPage(), dpi);
+    const ScanCheck check(m_report.labelPage(), dpi, m_report.symbolRenderer(), drawing);
     const LabelSource *labels = m_report.labelSource();
-    if (!labels || !check.hasPicture())
+    if (!labels || !check.hasSymbols())
         return true;
     const std::optional<ScanResult> result = check.run(*labels, progress(Msg::checkingQr()));
     if (!result) {

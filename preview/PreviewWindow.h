@@ -3,6 +3,7 @@
 #include "core/Dialogs.h"
 #include "label/PreparedReport.h"
 #include "preview/PrintDialog.h"
+#include "scancheck/ScanCheck.h"
 
 #include <QDialog>
 
@@ -19,6 +20,7 @@ struct PrinterServices
     std::function<QStringList()> printers; // installed
     std::function<QString()> preferred; // the program's printer choice; empty when there is none
     std::function<QString()> offsetsFile; // the calibration file
+    std::function<QString()> languagesFile = {}; // the printers' languages
 };
 
 // The modal preview of prepared labels: zoom, page navigation, the first label on a partly used
@@ -66,7 +68,11 @@ public:
     void printReport();
     // Checks that every label's QR scans at the resolution; the labels that do not are outlined
     // in red and the user asked whether to print them anyway. False when printing should not go on.
-    bool checkQr(int dpi);
+    bool checkQr(int dpi, ScanCheck::Drawing drawing = ScanCheck::Drawing::Grey);
+    // Shows the labels as the printer's language gets them, in its one-bit dots, or (for the
+    // driver) as before.
+    void showLanguage(const PrinterLanguage &language);
+    const PrinterLanguage &shownLanguage() const { return m_language; }
     // Returns the path written, or an empty text when the user cancelled.
     QString savePdf();
 
@@ -78,8 +84,10 @@ public:
 private:
     void refresh();
     void run(const std::function<void()> &command);
-    // Says what went to the printer, then keeps the offset it went with.
-    void sent(PrinterCalibration &calibration, const QString &printer, const QPointF &offsetMm, const QString &text);
+    // Says what went to the printer, then keeps the offset and the language it went with.
+    void sent(PrinterCalibration &calibration, const PrintChoice &choice, const QString &text);
+    // Sends the labels in the printer's own language; the status line then says what went.
+    void printDirect(const PrintChoice &choice, const QString &checked, PrinterCalibration &calibration);
     Progress progress(const QString &text);
 
     PreparedReport m_report;
@@ -93,6 +101,7 @@ private:
     QLabel *m_status = nullptr;
     QSpinBox *m_start = nullptr;
     QAction *m_first = nullptr, *m_previous = nullptr, *m_next = nullptr, *m_last = nullptr;
+    PrinterLanguage m_language;
 };
 
 // The page of the preview: a sheet of paper at the zoom, painted only where it is exposed.
@@ -105,6 +114,10 @@ public:
 
     explicit PageView(const PreparedReport &report, QWidget *parent = nullptr);
     void showPage(int page, double zoom);
+    // Shows the printer's one-bit dots at this many a millimetre; 0 paints as for a driver.
+    void showDots(double dotsPerMm);
+    // The page's dots as shown; null when the page is painted as for a driver.
+    QImage pageDots() const;
     QSize sizeHint() const override;
     QRect paperRect() const;
 
@@ -115,4 +128,9 @@ private:
     const PreparedReport &m_report;
     int m_page = 0;
     double m_zoom = 1.0;
+    double m_dotsPerMm = 0;
+    // The dots of the page shown, drawn once for every zoom and scroll; the page number and a
+    // stamp of what the dots depend on tell when to draw them again.
+    mutable QImage m_dots;
+    mutable QByteArray m_dotsOf;
 };

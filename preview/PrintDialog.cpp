@@ -1,6 +1,7 @@
 #include "preview/PrintDialog.h"
 
 #include "output/SystemPrinter.h"
+#include "ui/DecimalBox.h"
 #include "ui/FormKit.h"
 
 #include "core/AppError.h"
@@ -14,9 +15,11 @@
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
+#include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -24,30 +27,9 @@ namespace {
 
 using FormKit::addRow;
 
-// Shows millimetres the Indonesian way and takes a dot or a comma as the decimal mark: "1.0" is
-// one millimetre, never ten. Leaving the field shows the number as it was understood.
-class OffsetSpinBox : public QDoubleSpinBox
-{
-public:
-    QValidator::State validate(QString &input, int &) const override
-    {
-        const QString text = input.trimmed();
-        if (const auto mm = PrinterOffsets::millimetresFromText(text))
-            return *mm >= minimum() && *mm <= maximum() ? QValidator::Acceptable : QValidator::Invalid;
-        // What may still become a number: a sign or a mark alone, or nothing yet.
-        static const QRegularExpression start(QStringLiteral("^[+-]?[0-9]*[.,]?[0-9]*$"));
-        return start.match(text).hasMatch() ? QValidator::Intermediate : QValidator::Invalid;
-    }
-    double valueFromText(const QString &text) const override
-    {
-        return PrinterOffsets::millimetresFromText(text).value_or(value());
-    }
-    void fixup(QString &input) const override { input = textFromValue(value()); }
-};
-
 QDoubleSpinBox *offsetBox()
 {
-    auto *box = new OffsetSpinBox;
+    auto *box = new DecimalBox; // millimetres the Indonesian way, typed with a dot or a comma
     box->setRange(-PrinterOffsets::Limit, PrinterOffsets::Limit);
     box->setDecimals(2);
     box->setSingleStep(0.1);
@@ -74,6 +56,9 @@ PrintDialog::PrintDialog(PrintSetup setup, Dialogs::TestPrint testPrint, QWidget
     auto *form = new QFormLayout;
     m_printer = addRow(form, QStringLiteral("Printer"), new QComboBox, "printer");
     m_printer->addItems(m_setup.printers);
+    for (const QString &network : m_setup.languages.networkPrinters())
+        if (SystemPrinter::indexIgnoringCase(m_setup.printers, network) < 0)
+            m_printer->addItem(network);
     m_paper = new QLabel;
     m_paper->setObjectName(QStringLiteral("paper"));
     m_paper->setWordWrap(true);
@@ -96,7 +81,8 @@ PrintDialog::PrintDialog(PrintSetup setup, Dialogs::TestPrint testPrint, QWidget
         m_dpi = addRow(form, QStringLiteral("Resolusi printer (dpi)"), new QSpinBox, "dpi");
         m_dpi->setRange(ScanCheck::MinDpi, ScanCheck::MaxDpi);
         m_dpi->setEnabled(m_setup.checkQr);
-        connect(m_checkQr, &QCheckBox::toggled, m_dpi, &QWidget::setEnabled);
+        // A printer spoken to in its language prints at its own resolution: the check reads that.
+        connect(m_checkQr, &QCheckBox::toggled, this, [this](bool on) { m_dpi->setEnabled(on && !language().direct()); });
     }
 
     auto *calibration = new QGroupBox(QStringLiteral("Kalibrasi printer"));
@@ -121,9 +107,12 @@ PrintDialog::PrintDialog(PrintSetup setup, Dialogs::TestPrint testPrint, QWidget
     m_cancel = button(buttons, Msg::cancel(), QDialogButtonBox::RejectRole, "cancel");
     m_print->setDefault(true);
 
+    auto *printerSettings = new QHBoxLayout;
+    printerSettings->addWidget(calibration, 0, Qt::AlignTop);
+    printerSettings->addWidget(buildLanguage(), 0, Qt::AlignTop);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addWidget(calibration);
+    layout->addLayout(printerSettings);
     layout->addWidget(buttons);
 
     // Every command of the window, in one place.
@@ -140,8 +129,21 @@ PrintDialog::PrintDialog(PrintSetup setup, Dialogs::TestPrint testPrint, QWidget
                 showProblem({}); // a refused range is told until the range changes
         });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(m_language, &QComboBox::currentIndexChanged, this, &PrintDialog::languageChanged);
+    connect(m_resolution, &QComboBox::currentIndexChanged, this, &PrintDialog::languageChanged);
+    for (QSpinBox *box : {m_darkness, m_speed})
+        connect(box, &QSpinBox::valueChanged, this, &PrintDialog::languageChanged);
+    connect(m_width, &QDoubleSpinBox::valueChanged, this, &PrintDialog::languageChanged);
+    connect(m_address, &QLineEdit::editingFinished, this, &PrintDialog::languageChanged);
+    connect(m_addNetwork, &QPushButton::clicked, this, [this] {
+        bool ok = false;
+        const QString name = QInputDialog::getText(this, QStringLiteral("Printer jaringan baru"), QStringLiteral("Nama printer:"),
+                                                   QLineEdit::Normal, QString(), &ok);
+        if (ok)
+            addNetworkPrinter(name);
+    });
 
-    if (const int preferred = SystemPrinter::indexIgnoringCase(m_setup.printers, m_setup.printer); preferred >= 0)
+    if (const int preferred = m_printer->findText(m_setup.printer, Qt::MatchFixedString); preferred >= 0)
         m_printer->setCurrentIndex(preferred);
     printerChanged();
     startChanged();
@@ -179,17 +181,135 @@ void PrintDialog::showProblem(const QString &text)
     }
 }
 
+QGroupBox *PrintDialog::buildLanguage()
+{
+    auto *group = new QGroupBox(QStringLiteral("Bahasa printer"));
+    auto *form = new QFormLayout(group);
+    m_language = addRow(form, QStringLiteral("Bahasa"), new QComboBox, "language");
+    for (const auto kind : {PrinterLanguage::Driver, PrinterLanguage::Zpl, PrinterLanguage::Tspl})
+        m_language->addItem(kind == PrinterLanguage::Driver ? QStringLiteral("Driver (lewat sistem cetak)")
+                                                            : PrinterLanguage::nameOf(kind),
+                            kind);
+    m_resolution = addRow(form, QStringLiteral("Resolusi (dpi)"), new QComboBox, "resolution");
+    for (const int dpi : PrinterLanguage::Resolutions)
+        m_resolution->addItem(QString::number(dpi), dpi);
+    m_darkness = addRow(form, QStringLiteral("Kegelapan"), new QSpinBox, "darkness");
+    m_darkness->setRange(-1, PrinterLanguage().maxDarkness());
+    m_speed = addRow(form, QStringLiteral("Kecepatan (inci/detik)"), new QSpinBox, "speed");
+    m_speed->setRange(0, PrinterLanguage::MaxSpeed);
+    for (QSpinBox *box : {m_darkness, m_speed})
+        box->setSpecialValueText(QStringLiteral("bawaan printer"));
+    m_width = addRow(form, QStringLiteral("Lebar cetak (mm)"), new QDoubleSpinBox, "printWidth");
+    m_width->setRange(10, 300);
+    m_width->setDecimals(1);
+    m_width->setLocale(QLocale(QLocale::Indonesian, QLocale::Indonesia));
+    m_address = addRow(form, QStringLiteral("Alamat jaringan"), new QLineEdit, "address");
+    m_address->setPlaceholderText(QStringLiteral("kosong: lewat antrean printer"));
+    auto *hint = new QLabel(QStringLiteral("ZPL dan TSPL mengirim tiap label sebagai titik-titik printer, sekali untuk "
+                                           "semua salinannya. Alamat jaringan: nama atau IP printer, boleh dengan :port "
+                                           "(bawaan 9100)."));
+    hint->setWordWrap(true);
+    form->addRow(hint);
+    m_addNetwork = new QPushButton(QStringLiteral("Printer jaringan baru..."));
+    m_addNetwork->setObjectName(QStringLiteral("addNetworkPrinter"));
+    m_addNetwork->setAccessibleName(m_addNetwork->text());
+    form->addRow(m_addNetwork);
+    if (!m_setup.languagesProblem.isEmpty()) {
+        auto *unreadable = new QLabel(m_setup.languagesProblem);
+        unreadable->setObjectName(QStringLiteral("languagesProblem"));
+        unreadable->setWordWrap(true);
+        unreadable->setStyleSheet(QStringLiteral("color: #b00000"));
+        form->addRow(unreadable);
+    }
+    return group;
+}
+
 void PrintDialog::printerChanged()
 {
-    const QPointF offset = m_setup.offsets.offset(m_printer->currentText());
+    const QString printer = m_printer->currentText();
+    const QPointF offset = m_setup.offsets.offset(printer);
     m_across->setValue(offset.x());
     m_down->setValue(offset.y());
     if (m_dpi)
-        m_dpi->setValue(m_setup.checkDpi(m_printer->currentText()));
-    const QString problem = paperProblem();
+        m_dpi->setValue(m_setup.checkDpi(printer));
+    const PrinterLanguage language = m_setup.languages.of(printer);
+    m_showing = true;
+    m_language->setCurrentIndex(m_language->findData(language.kind));
+    m_resolution->setCurrentIndex(m_resolution->findData(language.dpi));
+    m_darkness->setMaximum(language.maxDarkness());
+    m_darkness->setValue(language.darkness);
+    m_speed->setValue(language.speed);
+    m_width->setValue(language.widthMm);
+    m_address->setText(language.address);
+    m_showing = false;
+    languageChanged();
+}
+
+PrinterLanguage PrintDialog::language() const
+{
+    PrinterLanguage language;
+    language.kind = PrinterLanguage::Kind(m_language->currentData().toInt());
+    language.dpi = m_resolution->currentData().toInt();
+    language.darkness = std::min(m_darkness->value(), language.maxDarkness());
+    language.speed = m_speed->value();
+    language.widthMm = m_width->value();
+    language.address = m_address->text().trimmed();
+    return language;
+}
+
+void PrintDialog::languageChanged()
+{
+    if (m_showing)
+        return;
+    const PrinterLanguage chosen = language();
+    m_darkness->setMaximum(chosen.maxDarkness());
+    for (QWidget *field : std::initializer_list<QWidget *>{m_resolution, m_darkness, m_speed, m_width, m_address})
+        field->setEnabled(chosen.direct());
+    // Kept while the dialog is open, so that going back to a printer finds what was chosen for it.
+    if (m_printer->count() > 0)
+        m_setup.languages.set(m_printer->currentText(), chosen);
+    if (m_dpi) {
+        if (chosen.direct())
+            m_dpi->setValue(chosen.dpi);
+        m_dpi->setEnabled(m_checkQr->isChecked() && !chosen.direct());
+    }
+    updateProblem();
+}
+
+void PrintDialog::updateProblem()
+{
+    const QString printer = m_printer->currentText();
+    const PrinterLanguage chosen = language();
+    QString problem;
+    if (!chosen.direct())
+        problem = paperProblem();
+    else if (chosen.address.isEmpty() && SystemPrinter::indexIgnoringCase(m_setup.printers, printer) < 0)
+        problem = Msg::networkAddressMissing(printer);
+    else if (m_setup.directProblem)
+        problem = m_setup.directProblem(printer, chosen);
     showProblem(problem);
     m_print->setEnabled(problem.isEmpty() && m_printer->count() > 0);
     m_test->setEnabled(problem.isEmpty() && m_printer->count() > 0);
+}
+
+void PrintDialog::addNetworkPrinter(const QString &name)
+{
+    const QString printer = name.trimmed();
+    if (printer.isEmpty())
+        return;
+    QStringList listed;
+    for (int i = 0; i < m_printer->count(); ++i)
+        listed << m_printer->itemText(i);
+    int index = SystemPrinter::indexIgnoringCase(listed, printer);
+    if (index < 0) {
+        PrinterLanguage zpl;
+        zpl.kind = PrinterLanguage::Zpl;
+        m_setup.languages.set(printer, zpl);
+        m_printer->addItem(printer);
+        index = m_printer->count() - 1;
+    }
+    m_printer->setCurrentIndex(index);
+    m_address->setFocus();
 }
 
 void PrintDialog::accept()
@@ -225,6 +345,9 @@ PrintChoice PrintDialog::choice() const
     c.offsetMm = QPointF(m_across->value(), m_down->value());
     c.checkQr = m_checkQr && m_checkQr->isChecked();
     c.dpi = m_dpi ? m_dpi->value() : 0;
+    c.language = language();
+    if (c.language.direct())
+        c.dpi = c.language.dpi;
     return c;
 }
 

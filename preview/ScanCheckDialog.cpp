@@ -13,7 +13,7 @@ ScanCheckDialog::ScanCheckDialog(const ScanResult &result, QWidget *parent) : QD
 {
     setObjectName(QStringLiteral("ScanCheckDialog"));
     setWindowTitle(Msg::qrCheckTitle());
-    resize(620, 380);
+    resize(760, 380);
 
     auto *summary = new QLabel(result.summary());
     summary->setObjectName(QStringLiteral("summary"));
@@ -23,18 +23,22 @@ ScanCheckDialog::ScanCheckDialog(const ScanResult &result, QWidget *parent) : QD
     m_list->setAccessibleName(QStringLiteral("Kode yang bermasalah"));
     m_list->setRootIsDecorated(false);
     m_list->setUniformRowHeights(true);
-    m_list->setHeaderLabels({QStringLiteral("Kode"), QStringLiteral("Titik per modul"), QStringLiteral("Keterangan")});
+    m_list->setHeaderLabels(
+        {QStringLiteral("Kode"), QStringLiteral("Objek"), QStringLiteral("Titik per modul"), QStringLiteral("Keterangan")});
     // A code of 255 characters keeps its start and end in view; the whole of it is its tip.
     m_list->setTextElideMode(Qt::ElideMiddle);
     m_list->header()->resizeSection(0, 200);
-    m_list->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    m_list->header()->resizeSection(1, 140);
+    m_list->header()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
     QList<QTreeWidgetItem *> items;
     for (const ScanFinding &f : result.findings) {
-        auto *item = new QTreeWidgetItem({f.code, Msg::dotsPerModule(f.dotsPerModule), f.reason()});
+        auto *item =
+            new QTreeWidgetItem({f.code, f.object, f.hasModules() ? Msg::dotsPerModule(f.dotsPerModule) : QString(), f.reason()});
         item->setToolTip(0, f.code);
-        item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+        item->setToolTip(1, f.object);
+        item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
         if (f.fails())
-            item->setForeground(2, QColor(176, 0, 0));
+            item->setForeground(3, QColor(176, 0, 0));
         items << item;
     }
     m_list->addTopLevelItems(items);

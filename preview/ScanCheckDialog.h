@@ -7,8 +7,8 @@
 class QTreeWidget;
 class QPushButton;
 
-// What the QR check found, before anything is printed: the records that fail or warn, each
-// with its code, printer dots per module and why, and the choice to print anyway or not.
+// What the check found, before anything is printed: the labels that fail or warn, each with
+// the record's code, the object, printer dots per module and why, and the choice to print anyway or not.
 class ScanCheckDialog : public QDialog
 {
     Q_OBJECT

@@ -20,8 +20,9 @@ struct EncodedCode
     // The bytes of the out.png the run wrote; none when the run wrote nothing, and none for an
     // empty code, which gets no run (what that means is the caller's to decide).
     std::optional<QByteArray> png;
-    // What the encoder wrote on its standard output and error; the caller says it of its record.
-    QByteArray output;
+    // What the encoder said about this code (its warnings and errors), for the caller to log or
+    // report with the record.
+    QString encoderLines;
 };
 
 // The run that stopped a sequence: it could not be started or exceeded the time limit. Every
@@ -38,10 +39,18 @@ private:
 
 // Runs the encoder for a sequence of codes, several runs at once, and hands the results over
 // strictly in input order, so that a caller stores exactly what one run after another would
-// store. The contract of EncoderRunner holds for each run, except that every concurrent run has
-// a private working folder of its own, so that no two runs share an out.png. The folders are
+// store. Codes go to the encoder in batches where they can (its --batch option: one code a line,
+// one picture a line, the same options), otherwise one run per code; every run, batch or single,
+// has a private working folder of its own, so that no two runs share a file. The folders are
 // temporary ones, made when first needed and kept for later calls (and the copies of the pool)
 // until the last copy goes: removing a folder costs milliseconds on some disks.
+//
+// A batch is used only where its pictures are byte for byte those of single runs: for codes a
+// line carries whole and that the encoder reads the same way whatever came before them in the
+// batch (see fitsBatchLine), and once a first batch has shown that this encoder, with these
+// options, answers the option with the picture a single run makes (asked once for the life of
+// the pool, again when the encoder file changes). A code whose line gives no picture is run on
+// its own, so its outcome and message are a single run's.
 //
 // While it waits for the processes, the pool processes events other than user input (that is
 // left for the caller's progress), so timers and repaints go on while the runs do. Callbacks are
@@ -56,6 +65,9 @@ public:
     // that a caller can keep its window answering and can stop during a slow run
     // (QProgressDialog::setValue ignores an unchanged value: process events there yourself).
     static constexpr int HeartbeatMs = 100;
+    // Codes of one batch at most: enough that starting the process is a small part of it, few
+    // enough that a batch takes a fraction of a second.
+    static constexpr int MaxBatchCodes = 1000;
 
     explicit EncoderPool(QString programFolder, int concurrentRuns = defaultConcurrentRuns(),
                          int timeLimitMs = EncoderRunner::DefaultTimeLimitMs);
@@ -65,6 +77,16 @@ public:
     int concurrentRuns() const { return m_runs; }
     const EncoderRunner &runner() const { return m_runner; }
 
+    // With batches off every code gets a run of its own (what the benchmarks compare with).
+    void setBatches(bool on) { m_batches = on; }
+    bool batches() const { return m_batches; }
+
+    // Whether the code may be a line of a batch: no line end or NUL, at most a few hundred bytes,
+    // and only characters of ISO 8859-1 without its C1 controls. Any other character makes the
+    // encoder pick a character set (ECI) for the symbol, which its batch reader then keeps for
+    // every later line.
+    static bool fitsBatchLine(const QString &code);
+
     // Delivers every code in order, telling progress after each, and returns true; or returns
     // false, before the next result, once progress answers false. A failing run throws
     // EncoderFailure after the results before it (a run over the time limit is ended, with its
@@ -73,15 +95,16 @@ public:
     // with its first run, as EncoderRunner does.
     bool run(const QStringList &codes, const Deliver &deliver, const Progress &progress = {}) const;
 
-    // The same with the encoder's arguments made for each code (another symbology); the QR
-    // arguments of EncoderRunner when none are given.
-    using Arguments = std::function<QStringList(int index, const QString &code)>;
-    bool run(const QStringList &codes, const Arguments &arguments, const Deliver &deliver, const Progress &progress = {}) const;
+    // The same with the encoder's options chosen for each code (another symbology); a run
+    // passes them and then the code. The QR options of EncoderRunner when none are given.
+    using Options = std::function<QStringList(int index)>;
+    bool run(const QStringList &codes, const Options &options, const Deliver &deliver, const Progress &progress = {}) const;
 
-    class Folders;
+    class Shared;
 
 private:
     EncoderRunner m_runner;
     int m_runs;
-    std::shared_ptr<Folders> m_folders;
+    bool m_batches = true;
+    std::shared_ptr<Shared> m_shared;
 };

@@ -18,16 +18,19 @@ bool EncoderRenderer::renderEach(const QStringList &codes, const Deliver &delive
     return m_pool.run(
         codes,
         [&](const EncodedCode &result) {
-            EncoderRunner::reportOutput(result.code, result.output);
             if (result.code.isEmpty()) {
-                deliver(result.index, std::nullopt);
+                deliver(result.index, std::nullopt, QString());
                 return;
             }
-            // What a single run reports when the encoder wrote nothing or not a picture.
+            // What a single run reports when the encoder wrote nothing or not a picture, with
+            // the encoder's own words after it.
             const QString output = m_runner.outputPath();
-            if (!result.png)
-                throw AppError(Msg::unableToOpenFile(output));
-            deliver(result.index, PictureFiles::storedFromFileBytes(*result.png, output));
+            if (!result.png) {
+                const QString said = result.encoderLines;
+                throw AppError(said.isEmpty() ? Msg::unableToOpenFile(output)
+                                              : Msg::withEngineText(Msg::unableToOpenFile(output), said));
+            }
+            deliver(result.index, PictureFiles::storedFromFileBytes(*result.png, output), result.encoderLines);
         },
         progress);
 }

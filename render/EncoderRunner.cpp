@@ -1,6 +1,7 @@
 #include "render/EncoderRunner.h"
 
 #include "core/AppError.h"
+#include "core/EncoderLog.h"
 #include "core/Messages.h"
 #include "core/Platform.h"
 #include "render/PictureFiles.h"
@@ -8,8 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
-#include <cstdio>
 
 namespace {
 
@@ -39,10 +38,14 @@ QString EncoderRunner::encoderFileName()
 #endif
 }
 
+QStringList EncoderRunner::options()
+{
+    return {QStringLiteral("-b"), QStringLiteral("58"), QStringLiteral("--height=300"), QStringLiteral("--border=1")};
+}
+
 QStringList EncoderRunner::arguments(const QString &code)
 {
-    return {QStringLiteral("-b"),         QStringLiteral("58"), QStringLiteral("--height=300"),
-            QStringLiteral("--border=1"), QStringLiteral("-d"), code};
+    return options() << QStringLiteral("-d") << code;
 }
 
 QString EncoderRunner::encoderPath() const
@@ -82,17 +85,8 @@ QString EncoderRunner::run(const QString &code) const
         encoder.killTree();
         throw AppError(timeLimitMessage(code));
     }
-    reportOutput(code, encoder.takeOutput());
+    EncoderLog::said(Msg::recordWithCode(code), QString::fromLocal8Bit(encoder.takeOutput()));
     return command(code);
-}
-
-void EncoderRunner::reportOutput(const QString &record, const QByteArray &output)
-{
-    for (const QByteArray &line : output.split('\n')) {
-        if (const QString text = QString::fromLocal8Bit(line).trimmed(); !text.isEmpty())
-            std::fprintf(stderr, "%s\n", Msg::encoderSaidOf(record, text).toLocal8Bit().constData());
-    }
-    std::fflush(stderr);
 }
 
 std::optional<QByteArray> EncoderRunner::renderStored(const QString &code) const

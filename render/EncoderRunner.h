@@ -16,6 +16,8 @@ public:
     explicit EncoderRunner(QString programFolder, int timeLimitMs = DefaultTimeLimitMs);
 
     static QString encoderFileName();
+    // The options of a QR picture; a run passes them, then the code.
+    static QStringList options();
     static QStringList arguments(const QString &code);
     QString encoderPath() const;
     QString outputPath() const;
@@ -30,14 +32,10 @@ public:
 
     // One run. The output file of an earlier run is removed first, so a run that writes nothing
     // leaves none. Returns the command that was run; throws when the encoder cannot be started
-    // or does not finish in time.
+    // or does not finish in time. What the encoder says is logged with the code.
     QString run(const QString &code) const;
     // One run whose picture is taken as a stored value; the output file is removed afterwards.
     std::optional<QByteArray> renderStored(const QString &code) const;
-
-    // What the encoder wrote about a record's symbol ("Error 275: Invalid check digit"), each
-    // line with the record named first, on standard error, where its lines always went.
-    static void reportOutput(const QString &record, const QByteArray &output);
 
 private:
     QString m_programFolder;

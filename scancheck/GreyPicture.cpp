@@ -1,7 +1,7 @@
 #include "scancheck/GreyPicture.h"
 
 #include "core/AppError.h"
-#include "scancheck/GreySurface.h"
+#include "label/GreySurface.h"
 #include "scancheck/IndexedPng.h"
 #include "store/StoredPicture.h"
 
@@ -148,6 +148,22 @@ std::optional<QrModules> GreyPicture::modules() const
         return QrModules{modulePx, symbol};
     }
     return std::nullopt;
+}
+
+QRect GreyPicture::darkBounds() const
+{
+    QRect dark;
+    for (int y = 0; y < m_size.height(); ++y) {
+        int left = 0, right = m_size.width() - 1;
+        while (left <= right && onWhite(left, y) >= 128)
+            ++left;
+        if (left > right)
+            continue;
+        while (onWhite(right, y) >= 128)
+            --right;
+        dark |= QRect(QPoint(left, y), QPoint(right, y));
+    }
+    return dark;
 }
 
 QRect GreyPicture::dotsUnder(const QRectF &target)

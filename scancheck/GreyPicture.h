@@ -29,6 +29,8 @@ public:
     // From its finder pattern (seven modules wide) and its dark extent (21 + 4 per version);
     // none for a picture that is no plain QR symbol.
     std::optional<QrModules> modules() const;
+    // The pixels that print dark on white paper, as a box; empty for none.
+    QRect darkBounds() const;
     // The dots whose centres lie in target: those a picture drawn there covers.
     static QRect dotsUnder(const QRectF &target);
     // Draws the picture over what the surface holds into target (in the surface's dots), each

@@ -2,16 +2,19 @@
 
 #include "core/AppError.h"
 #include "core/Messages.h"
+#include "label/GreySurface.h"
+#include "label/LabelArt.h"
 #include "label/LabelFields.h"
+#include "label/PictureCache.h"
 #include "label/PreparedReport.h"
+#include "label/Symbologies.h"
 #include "scancheck/GreyPicture.h"
-#include "scancheck/GreySurface.h"
-#include "scancheck/QrReader.h"
+#include "scancheck/SymbolReader.h"
+#include "scancheck/SymbolSpot.h"
 #include "store/StoredPicture.h"
 
 #include <QCryptographicHash>
 #include <QMutex>
-#include <QPainter>
 #include <QThread>
 #include <QThreadPool>
 #include <QWaitCondition>
@@ -33,69 +36,30 @@ int turnOf(const DesignObject &o)
     return ((o.rotation % 360) + 360) % 360;
 }
 
-// Whether an object may draw a dot in the area: its box with half its outline and a dot of
-// smoothing around it. A line runs between its box's corners, so the box may be flat; a box
-// turned by other than right angles sweeps the circle around it.
-bool reaches(const DesignObject &o, const QRectF &areaMm, double mmPerDot)
-{
-    QRectF box = QRectF(o.rect.topLeft(), o.rect.bottomRight()).normalized();
-    if (turnOf(o) % 90 != 0) {
-        const double radius = std::hypot(box.width(), box.height()) / 2;
-        box = QRectF(box.center() - QPointF(radius, radius), QSizeF(2 * radius, 2 * radius));
-    }
-    const double reach = std::max(o.lineWidth, mmPerDot) / 2 + mmPerDot;
-    return box.adjusted(-reach, -reach, reach, reach).intersects(areaMm);
-}
-
-// Whether any object but the one at index may draw a dot in the area.
-bool othersReach(const QVector<DesignObject> &objects, int index, const QRectF &areaMm, double mmPerDot)
-{
-    for (int i = 0; i < objects.size(); ++i)
-        if (i != index && reaches(objects[i], areaMm, mmPerDot))
-            return true;
-    return false;
-}
-
-// Whether what was read is the code, byte for byte.
-bool reads(const std::optional<QrReader::Read> &read, const QByteArray &code)
-{
-    return read && (read->text == code || read->bytes == code);
-}
-
-// Whether any dot of the image outside the rectangle prints dark.
-bool darkOutside(const QImage &image, const QRect &inside)
-{
-    const QRect within = inside.intersected(image.rect());
-    for (int y = 0; y < image.height(); ++y) {
-        const uchar *row = image.constScanLine(y);
-        const bool crosses = y >= within.top() && y <= within.bottom() && !within.isEmpty();
-        const auto dark = [&](int from, int to) {
-            return std::any_of(row + from, row + to, [](uchar dot) { return dot < 128; });
-        };
-        if (crosses ? dark(0, within.left()) || dark(within.right() + 1, image.width()) : dark(0, image.width()))
-            return true;
-    }
-    return false;
-}
-
-// The share of the object's box that a picture of this size covers, drawn keeping its aspect
-// (turned with the object), as millimetres per picture pixel.
-double mmPerPixel(const DesignObject &o, const QSize &picture)
-{
-    const int turn = turnOf(o);
-    const QSizeF box = turn % 180 == 0 ? o.rect.size() : o.rect.size().transposed();
-    return std::min(box.width() / picture.width(), box.height() / picture.height());
-}
-
-// A picture as a painter draws it turned. Qt scales this format straight onto the label, where a
-// one-bit picture would be converted pixel by pixel across the whole drawn area.
-QImage paintedPicture(const QByteArray &stored)
+// The record's picture as printing decodes it, for the painter.
+QImage printedPicture(const QByteArray &stored)
 {
     try {
-        return StoredPicture::read(stored).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        return printablePicture(StoredPicture::read(stored));
     } catch (const AppError &) {
-        return {}; // read as a grey picture all the same
+        return {}; // named as no picture all the same
     }
+}
+
+// Whether any dot within outer but outside inner prints.
+bool darkBetween(const QImage &dots, const QRect &outer, const QRect &inner)
+{
+    for (int y = outer.top(); y <= outer.bottom(); ++y) {
+        const uchar *row = dots.constScanLine(y);
+        const bool crosses = y >= inner.top() && y <= inner.bottom();
+        const auto dark = [&](int from, int to) {
+            return std::any_of(row + from, row + std::max(from, to), [](uchar d) { return d < 128; });
+        };
+        if (crosses ? dark(outer.left(), inner.left()) || dark(inner.right() + 1, outer.right() + 1)
+                    : dark(outer.left(), outer.right() + 1))
+            return true;
+    }
+    return false;
 }
 
 // Tells records apart without keeping them: their columns and picture, digested.
@@ -118,25 +82,39 @@ QString ScanFinding::reason() const
 {
     switch (problem) {
     case Unreadable:
-        return Msg::qrUnreadable();
+        return read.isEmpty() ? Msg::qrUnreadable() : Msg::readOnlyBy(read);
     case WrongCode:
         return Msg::qrReadAs(read);
-    case NoPicture:
-        return Msg::qrNoPicture();
+    case NoSymbol:
+        return read.isEmpty() ? Msg::qrNoPicture() : read;
+    case TooSmall:
+        return Msg::tooSmallForPrinter();
+    case NoQuietZone:
+        return Msg::quietZoneShort();
     case SmallModules:
         break;
+    case TextCut:
+        return Msg::textCut();
     }
     return Msg::qrModulesSmall(moduleMm);
 }
 
 QString ScanFinding::text() const
 {
-    return Msg::qrFinding(code, dotsPerModule, reason());
+    return Msg::scanFinding(code, object, hasModules() ? std::optional<double>(dotsPerModule) : std::nullopt, reason());
 }
 
 int ScanResult::failures() const
 {
-    return int(std::count_if(findings.begin(), findings.end(), [](const ScanFinding &f) { return f.fails(); }));
+    return int(failingCodes().size());
+}
+
+int ScanResult::warnings() const
+{
+    QSet<QString> warned;
+    for (const ScanFinding &f : findings)
+        warned.insert(f.code);
+    return int(warned.size()) - failures();
 }
 
 QSet<QString> ScanResult::failingCodes() const
@@ -167,136 +145,226 @@ int ScanCheck::defaultDpi(const SheetLayout &sheet, int printerDpi)
     return isRoll(sheet) ? RollDpi : SheetDpi;
 }
 
-ScanCheck::ScanCheck(const LabelPage &page, int dpi) : m_page(page), m_dpi(std::max(dpi, 1))
+ScanCheck::ScanCheck(const LabelPage &page, int dpi, std::shared_ptr<SymbolRenderer> symbols, Drawing drawing)
+    : m_raster(page, dpi, drawing == Drawing::PrinterDots), m_art(std::make_shared<LabelArt>(std::move(symbols)))
 {
-    for (int i = 0; i < m_page.objects.size(); ++i)
-        if (isRecordPicture(m_page.objects[i])) {
-            m_pictures << i;
-            m_turnedPicture = m_turnedPicture || turnOf(m_page.objects[i]) != 0;
+    m_art->prepareImages(page); // decoded once, read by every thread
+    for (int i = 0; i < page.objects.size(); ++i) {
+        const DesignObject &o = page.objects[i];
+        if (isRecordPicture(o)) {
+            m_symbols << i;
+            m_turnedPicture = m_turnedPicture || turnOf(o) != 0;
+        } else if (o.kind == DesignObjectKind::Barcode && !o.rect.isEmpty()) {
+            m_symbols << i;
+            m_barcodes = true;
+        } else if (o.kind == DesignObjectKind::Text && !o.rect.isEmpty()) {
+            m_texts << i;
         }
+    }
 }
 
-QRect ScanCheck::dotsOf(const QRectF &areaMm) const
+ScanCheck::~ScanCheck() = default;
+
+QString ScanCheck::objectName(int index) const
 {
-    const QRectF clipped = areaMm.intersected(QRectF(QPointF(), m_page.sheet.labelSize));
-    const double pxPerMm = m_dpi / 25.4;
-    const QPoint first(int(std::floor(clipped.left() * pxPerMm)), int(std::floor(clipped.top() * pxPerMm)));
-    const QPoint end(int(std::ceil(clipped.right() * pxPerMm)), int(std::ceil(clipped.bottom() * pxPerMm)));
-    return QRect(first, QSize(end.x() - first.x(), end.y() - first.y()).expandedTo(QSize(1, 1)));
+    const DesignObject &o = m_raster.page().objects[index];
+    switch (o.kind) {
+    case DesignObjectKind::Barcode:
+        return Msg::barcodeObject(Symbologies::title(o.symbology), o.text);
+    case DesignObjectKind::Text:
+        return Msg::textObject(o.text);
+    default:
+        return Msg::qrPictureObject();
+    }
 }
 
-QImage ScanCheck::draw(const QRect &dots, const LabelRecord &record, const GreyPicture &grey, const QImage &picture) const
+void ScanCheck::spotsOf(const LabelRecord &record, const std::optional<GreyPicture> &grey, QVector<SymbolSpot> &spots,
+                        QVector<ScanFinding> &missing) const
 {
-    const QRectF labelMm(QPointF(), m_page.sheet.labelSize);
-    const double pxPerMm = m_dpi / 25.4;
-    const QPoint origin = dots.topLeft();
-    const QRectF areaMm(QPointF(dots.topLeft()) / pxPerMm, QSizeF(dots.size()) / pxPerMm);
-    // One surface per thread, reused; the image returned shares it, valid until the next call on
-    // this thread.
-    thread_local GreySurface surface;
-    surface.reset(dots.size());
-    // The record's upright pictures are scaled onto the dots directly; whatever else reaches the
-    // area is painted as for printing, in the design's order, so that what lies on top stays on top.
-    LabelPage painted{m_page.sheet, {}};
-    const auto paint = [&] {
-        if (painted.objects.isEmpty())
-            return;
-        QImage canvas = surface.image();
-        QPainter painter(&canvas);
-        painter.setClipRect(QRect(QPoint(), surface.size())); // the padding stays white
-        painter.translate(-origin);
-        paintLabel(painter, painted, labelMm, record, picture, {pxPerMm, m_dpi / 72.0});
-        painted.objects.clear();
+    const auto none = [&](int index, const QString &why) {
+        ScanFinding f;
+        f.problem = ScanFinding::NoSymbol;
+        f.code = record.code();
+        f.object = objectName(index);
+        f.read = why;
+        missing << f;
     };
-    for (const DesignObject &o : m_page.objects) {
-        if (!reaches(o, areaMm, 1 / pxPerMm))
-            continue;
-        if (!isRecordPicture(o) || turnOf(o) != 0) {
-            painted.objects << o;
+    for (int index : m_symbols) {
+        const DesignObject &o = m_raster.page().objects[index];
+        SymbolSpot spot;
+        spot.object = index;
+        spot.toLabel = SymbolSpot::uprightToLabel(o);
+        const QRectF box(QPointF(), SymbolSpot::uprightSize(o));
+        if (o.kind == DesignObjectKind::Picture) {
+            const QRect dark = grey ? grey->darkBounds() : QRect();
+            if (dark.isEmpty()) {
+                none(index, {});
+                continue;
+            }
+            const QRectF shown = keepAspect(box, grey->size());
+            const double mmPerPx = shown.width() / grey->size().width();
+            spot.symbology = Symbology::Qr;
+            spot.value = record.code().toUtf8();
+            spot.extentMm = QRectF(shown.topLeft() + QPointF(dark.topLeft()) * mmPerPx, QSizeF(dark.size()) * mmPerPx);
+            if (const std::optional<QrModules> modules = grey->modules())
+                spot.moduleMm = modules->modulePx * mmPerPx;
+            spots << spot;
             continue;
         }
-        paint();
-        const QRectF box(o.rect.topLeft() * pxPerMm, o.rect.size() * pxPerMm);
-        grey.drawOnto(surface, keepAspect(box, grey.size()).translated(-origin));
+        const QString value = LabelFields::expand(o.text, record);
+        if (value.isEmpty())
+            continue; // nothing printed, as a record without a picture in a design for some
+        const LabelArt::Symbol symbol = m_art->symbol(o.symbology, value);
+        const std::optional<SymbolPixels> pixels =
+            symbol.state == LabelArt::State::Ready ? SymbolPixels::measure(symbol.image) : std::nullopt;
+        if (!pixels) {
+            none(index,
+                 symbol.state == LabelArt::State::NotRendered ? Msg::symbolNotDrawn()
+                                                              : Msg::symbolNotEncodable(Symbologies::title(o.symbology), value));
+            continue;
+        }
+        spot.symbology = o.symbology;
+        spot.value = Symbologies::shownText(o.symbology, value).toUtf8();
+        // Bars are stretched over their box; a two-dimensional symbol keeps its aspect.
+        const QRectF shown =
+            Symbologies::of(o.symbology).linear ? barcodeBars(o, box, 1.0) : keepAspect(box, symbol.image.size());
+        const double sx = shown.width() / symbol.image.width(), sy = shown.height() / symbol.image.height();
+        spot.extentMm = QRectF(shown.x() + pixels->dark.x() * sx, shown.y() + pixels->dark.y() * sy, pixels->dark.width() * sx,
+                               pixels->dark.height() * sy);
+        spot.moduleMm = pixels->narrowest * sx;
+        spots << spot;
     }
-    paint();
-    return surface.image();
 }
 
-std::optional<QrReader::Read> ScanCheck::read(int index, const LabelRecord &record, const GreyPicture &grey,
-                                              const QImage &picture, const Margins &margins, const QByteArray &code) const
+std::optional<ScanFinding> ScanCheck::checkSpot(const SymbolSpot &spot, const LabelRecord &record, int label,
+                                                const std::optional<GreyPicture> &grey, const QImage &picture) const
 {
-    const DesignObject &o = m_page.objects[index];
-    const double pxPerMm = m_dpi / 25.4, dotMm = 1 / pxPerMm;
-    const QRectF margined = o.rect.adjusted(-margins.marginMm, -margins.marginMm, margins.marginMm, margins.marginMm);
-    const QRectF quietArea = o.rect.adjusted(-margins.quietMm, -margins.quietMm, margins.quietMm, margins.quietMm);
-    const QRectF shownMm = keepAspect(o.rect, grey.size());
-    // When nothing else reaches the margin it is white, and a dot of it reads the same: the
-    // decoder goes over every dot it is given, and most of the check's time is spent there.
-    if (!othersReach(m_page.objects, index, margined, dotMm)) {
-        std::optional<QrReader::Read> alone =
-            QrReader::read(draw(dotsOf(shownMm.adjusted(-dotMm, -dotMm, dotMm, dotMm)), record, grey, picture), true);
-        return reads(alone, code) ? alone : QrReader::read(draw(dotsOf(quietArea), record, grey, picture));
+    const LabelPage &page = m_raster.page();
+    const double pxPerMm = m_raster.dotsPerMm();
+    ScanFinding f;
+    f.code = record.code();
+    f.object = objectName(spot.object);
+    f.label = label;
+    f.moduleMm = spot.moduleMm;
+    f.dotsPerModule = spot.moduleMm * pxPerMm;
+    const bool known = spot.moduleMm > 0;
+    // Whatever a decoder makes of them, dots this few per module print too unevenly to trust.
+    if (known && f.dotsPerModule < MinDots) {
+        f.problem = ScanFinding::TooSmall;
+        return f;
     }
-    // Else the quiet zone is drawn once, and the margin read in it when nothing dark lies there.
-    const QRect quiet = dotsOf(quietArea);
-    const QImage drawn = draw(quiet, record, grey, picture);
-    const QRect margin = dotsOf(margined).intersected(quiet).translated(-quiet.topLeft());
-    // The margin within the quiet zone, sharing its dots.
-    const QImage alone(drawn.constBits() + margin.top() * drawn.bytesPerLine() + margin.left(), margin.width(), margin.height(),
-                       drawn.bytesPerLine(), QImage::Format_Grayscale8);
-    const QRect shown = GreyPicture::dotsUnder(QRectF(shownMm.topLeft() * pxPerMm, shownMm.size() * pxPerMm));
-    if (!darkOutside(alone, shown.translated(-quiet.topLeft() - margin.topLeft())))
-        if (std::optional<QrReader::Read> read = QrReader::read(alone, true); reads(read, code))
-            return read;
-    return QrReader::read(drawn);
+
+    // The symbol with its quiet zone, as the printer prints it where the record's first label
+    // lies on the paper, turned upright again.
+    const QMarginsF quiet = known ? spot.quietMm() : QMarginsF(1, 1, 1, 1);
+    const QPointF labelMm = page.sheet.labelRect(label % std::max(page.sheet.labelsPerPage(), 1)).topLeft();
+    const QRect dots = m_raster.dotsOf(spot.toLabel.mapRect(spot.extentMm + quiet), labelMm);
+    thread_local GreySurface surface;
+    const auto pictureDots = [&](GreySurface &s, const QRectF &box) {
+        if (grey)
+            grey->drawOnto(s, keepAspect(box, grey->size()));
+    };
+    QImage drawn = m_raster.draw(surface, dots, labelMm, record, picture, m_art.get(), pictureDots);
+    const QRectF extentOnPaper = spot.toLabel.mapRect(spot.extentMm).translated(labelMm);
+    QRect extent = GreyPicture::dotsUnder(QRectF(extentOnPaper.topLeft() * pxPerMm, extentOnPaper.size() * pxPerMm))
+                       .translated(-dots.topLeft());
+    if (const int turn = turnOf(page.objects[spot.object]); turn != 0) {
+        const QTransform upright = QTransform().rotate(-turn);
+        extent = QImage::trueMatrix(upright, drawn.width(), drawn.height()).mapRect(QRectF(extent)).toAlignedRect();
+        drawn = drawn.transformed(upright).convertToFormat(QImage::Format_Grayscale8);
+    }
+
+    // A dot of slack at the symbol's edge and at the zone's: the edges of drawn pictures round.
+    const auto dotsIn = [&](double mm) { return std::max(0, int(std::floor(mm * pxPerMm)) - 1); };
+    const QRect zone = extent.adjusted(-dotsIn(quiet.left()), -dotsIn(quiet.top()), dotsIn(quiet.right()), dotsIn(quiet.bottom()))
+                           .intersected(drawn.rect());
+    if (known && darkBetween(drawn, zone, extent.adjusted(-1, -1, 1, 1))) {
+        f.problem = ScanFinding::NoQuietZone;
+        return f;
+    }
+
+    // Both decoders must read exactly the value; the second only when the first did.
+    const QImage alone = drawn.copy(zone);
+    const std::optional<SymbolReader::Read> first = SymbolReader::readWithZxing(alone, spot.symbology);
+    if (!first || !first->is(spot.value)) {
+        f.problem = first ? ScanFinding::WrongCode : ScanFinding::Unreadable;
+        f.read = first ? QString::fromUtf8(first->text) : QString();
+        return f;
+    }
+    if (SymbolReader::zbarReads(spot.symbology)) {
+        // zbar goes over every dot it is given: a two-dimensional symbol with a module around it,
+        // which its finder patterns need, scanned at least twice per module; it joins
+        // the finder patterns' crossings of neighbouring lines, and loses them when the lines
+        // lie more than four dots apart.
+        const bool linear = Symbologies::of(spot.symbology).linear;
+        const int margin = known ? int(std::ceil(f.dotsPerModule)) + 1 : 4;
+        const QImage near =
+            linear ? alone : drawn.copy(extent.adjusted(-margin, -margin, margin, margin).intersected(drawn.rect()));
+        const int every = linear ? std::max(1, extent.height() / 8) : std::clamp(int(f.dotsPerModule / 2), 1, 4);
+        const std::optional<SymbolReader::Read> second = SymbolReader::readWithZbar(near, spot.symbology, every);
+        if (!second || !second->is(spot.value)) {
+            f.problem = second ? ScanFinding::WrongCode : ScanFinding::Unreadable;
+            f.read = second ? QString::fromUtf8(second->text) : QStringLiteral("ZXing");
+            return f;
+        }
+    }
+    if (known && (f.dotsPerModule < GoodDots || spot.moduleMm < GoodModuleMm)) {
+        f.problem = ScanFinding::SmallModules;
+        return f;
+    }
+    return std::nullopt;
 }
 
-std::optional<ScanFinding> ScanCheck::check(const LabelRecord &record) const
+void ScanCheck::checkTexts(const LabelRecord &record, QVector<ScanFinding> &findings) const
 {
-    ScanFinding finding;
-    finding.code = record.code();
+    if (m_texts.isEmpty())
+        return;
+    // Texts are measured as the print lays them out at the printer's resolution.
+    const double pxPerMm = m_raster.dotsPerMm();
+    thread_local QImage device(1, 1, QImage::Format_Grayscale8);
+    const int dotsPerMetre = qRound(m_raster.dpi() / 0.0254);
+    device.setDotsPerMeterX(dotsPerMetre);
+    device.setDotsPerMeterY(dotsPerMetre);
+    const LabelScale scale{pxPerMm, m_raster.dpi() / 72.0};
+    for (int index : m_texts) {
+        const DesignObject &o = m_raster.page().objects[index];
+        if (!textObjectOverflows(&device, o, SymbolSpot::uprightSize(o) * pxPerMm, record, scale))
+            continue;
+        ScanFinding f;
+        f.problem = ScanFinding::TextCut;
+        f.code = record.code();
+        f.object = objectName(index);
+        findings << f;
+    }
+}
+
+QVector<ScanFinding> ScanCheck::checkPrepared(const LabelRecord &record, int label) const
+{
+    QVector<ScanFinding> findings;
     const std::optional<GreyPicture> grey = record.picture ? GreyPicture::read(*record.picture) : std::nullopt;
-    if (!grey) {
-        finding.problem = ScanFinding::NoPicture;
-        return finding;
-    }
-    const std::optional<QrModules> modules = grey->modules();
-    const QImage painted = m_turnedPicture ? paintedPicture(*record.picture) : QImage();
-    const double pxPerMm = m_dpi / 25.4;
-    std::optional<ScanFinding> worst;
-    for (int index : m_pictures) {
-        const DesignObject &o = m_page.objects[index];
-        ScanFinding f = finding;
-        if (modules) {
-            f.moduleMm = mmPerPixel(o, grey->size()) * modules->modulePx;
-            f.dotsPerModule = f.moduleMm * pxPerMm;
-        }
-        const QByteArray code = f.code.toUtf8();
-        // A module's margin, and room for the quiet zone of four.
-        const Margins around{modules ? f.moduleMm : 1.0, std::max(4 * f.moduleMm, 1.0)};
-        const std::optional<QrReader::Read> read = this->read(index, record, *grey, painted, around, code);
-        if (!read) {
-            f.problem = ScanFinding::Unreadable;
-        } else if (!reads(read, code)) {
-            f.problem = ScanFinding::WrongCode;
-            f.read = QString::fromUtf8(read->text);
-        } else if (modules && (f.dotsPerModule < MinDots || f.moduleMm < MinModuleMm)) {
-            f.problem = ScanFinding::SmallModules;
-        } else {
-            continue;
-        }
-        // A failure outweighs a warning; between equals, the smaller modules.
-        if (!worst || (f.fails() && !worst->fails()) || (f.fails() == worst->fails() && f.dotsPerModule < worst->dotsPerModule))
-            worst = f;
-    }
-    return worst;
+    QVector<SymbolSpot> spots;
+    spotsOf(record, grey, spots, findings);
+    const QImage picture = (m_turnedPicture || m_raster.wholeDots()) && grey ? printedPicture(*record.picture) : QImage();
+    for (const SymbolSpot &spot : spots)
+        if (std::optional<ScanFinding> f = checkSpot(spot, record, label, grey, picture))
+            findings << *f;
+    checkTexts(record, findings);
+    for (ScanFinding &f : findings)
+        f.label = label;
+    return findings;
+}
+
+QVector<ScanFinding> ScanCheck::check(const LabelRecord &record, int label) const
+{
+    if (m_barcodes)
+        m_art->prepare(m_raster.page(), {record});
+    return checkPrepared(record, label);
 }
 
 std::optional<ScanResult> ScanCheck::run(const LabelSource &labels, const Progress &progress, int threads) const
 {
     ScanResult result;
-    result.dpi = m_dpi;
+    result.dpi = m_raster.dpi();
     QThreadPool pool;
     pool.setMaxThreadCount(threads > 0 ? threads : QThread::idealThreadCount());
     QMutex mutex;
@@ -333,6 +401,12 @@ std::optional<ScanResult> ScanCheck::run(const LabelSource &labels, const Progre
         const QVector<LabelRecord> rows = labels.labels(int(read), Stretch);
         if (rows.isEmpty())
             break;
+        if (m_barcodes) {
+            // The symbols are rendered while no task reads them.
+            if (!settle(0))
+                return stop();
+            m_art->prepare(m_raster.page(), rows);
+        }
         QVector<std::pair<int, LabelRecord>> batch;
         const auto submit = [&] {
             if (batch.isEmpty())
@@ -346,10 +420,7 @@ std::optional<ScanResult> ScanCheck::run(const LabelSource &labels, const Progre
                 std::exception_ptr failed;
                 try {
                     for (const auto &[label, record] : records)
-                        if (std::optional<ScanFinding> f = check(record)) {
-                            f->label = label;
-                            found << *f;
-                        }
+                        found << checkPrepared(record, label);
                 } catch (...) {
                     failed = std::current_exception();
                 }
@@ -387,8 +458,8 @@ std::optional<ScanResult> ScanCheck::run(const LabelSource &labels, const Progre
     pool.waitForDone();
     if (error)
         std::rethrow_exception(error);
-    std::sort(result.findings.begin(), result.findings.end(),
-              [](const ScanFinding &a, const ScanFinding &b) { return a.label < b.label; });
+    std::stable_sort(result.findings.begin(), result.findings.end(),
+                     [](const ScanFinding &a, const ScanFinding &b) { return a.label < b.label; });
     if (!goOn(progress, total, total))
         return std::nullopt;
     return result;

@@ -2,37 +2,48 @@
 
 #include "core/Progress.h"
 #include "label/LabelDesign.h"
+#include "label/LabelRaster.h"
 #include "label/LabelSource.h"
-#include "scancheck/QrReader.h"
 
 #include <QSet>
 #include <QString>
 #include <QVector>
+#include <memory>
 #include <optional>
 
 class GreyPicture;
+class LabelArt;
+class SymbolRenderer;
+struct SymbolSpot;
 
-// What the check found about one record's QR picture.
+// What the check found about one object of one record's label.
 struct ScanFinding
 {
     enum Problem {
-        Unreadable, // no QR symbol read where the picture is printed
-        WrongCode, // a symbol read, but not the record's code
-        NoPicture, // the record has no QR picture, or one that does not decode as an image
-        SmallModules, // read, but its modules are too small for a printer to print reliably
+        Unreadable, // not read by both decoders where it is printed
+        WrongCode, // a symbol read, but not the value it must carry
+        NoSymbol, // no picture, one that does not decode, or a value its symbology cannot hold
+        TooSmall, // modules or narrow bars of fewer than two printer dots: no decoder's luck counts
+        NoQuietZone, // something dark too close around the symbol
+        SmallModules, // read, but its modules are small for a printer to print reliably
+        TextCut, // a text that does not fit its box on this record's label
     };
     Problem problem = Unreadable;
-    QString code;
-    QString read; // what was read instead of the code (WrongCode)
-    double dotsPerModule = 0; // printer dots across one module; 0 when unknown
+    QString code; // the record's
+    QString object; // which object of the design: "gambar QR", "Code 128 [INFO1]", "teks [INFO2]"
+    QString read; // what was read instead (WrongCode); the one decoder that read it (Unreadable)
+    double dotsPerModule = 0; // printer dots across one module or narrow bar; 0 when unknown
     double moduleMm = 0;
     int label = 0; // the first label of the job (0-based) that shows the record
 
-    // A warning prints labels that probably scan; the other problems print labels that do not.
-    bool fails() const { return problem != SmallModules; }
-    // Why the record is named: "tidak terbaca".
+    // A warning prints labels that probably scan and read; the other problems print labels that
+    // do not.
+    bool fails() const { return problem != SmallModules && problem != TextCut; }
+    // A symbol that was not drawn, and a text, have no modules to count.
+    bool hasModules() const { return problem != TextCut && problem != NoSymbol; }
+    // Why it is named: "tidak terbaca".
     QString reason() const;
-    // "KODE: 1,6 titik per modul, tidak terbaca", for the command line.
+    // "KODE, gambar QR: 1,6 titik per modul, tidak terbaca", for the command line.
     QString text() const;
 };
 
@@ -41,27 +52,30 @@ struct ScanResult
     int dpi = 0;
     qint64 checked = 0; // distinct records
     QVector<ScanFinding> findings; // in the order of the job
+    // Records with a failure; records with warnings only.
     int failures() const;
-    int warnings() const { return int(findings.size()) - failures(); }
+    int warnings() const;
     QSet<QString> failingCodes() const;
     // "1.234 kode diperiksa: semua terbaca pada 203 dpi." or how many fail and warn.
     QString summary() const;
 };
 
-// Checks, before printing, that the QR picture of every distinct record scans at a printer's
-// resolution: the part of the label around each QR picture is drawn as the printer draws it,
-// read back by a decoder that shares nothing with the encoder and compared with the record's
-// code byte for byte. Identical copies of a record are checked once; records are checked on
-// every core. The module size comes from the symbol's version and the picture's size on the
-// label: fewer than MinDots printer dots or MinModuleMm per module is a warning even when it reads.
+// Checks, before printing, that every symbol of every distinct record's label scans at a
+// printer's resolution: the record's QR picture and every barcode object, each compared with the
+// value it must carry. Each is drawn as the printer prints it, in black and white by the print
+// painter, and passes only when two decoders that share nothing with the encoder both read
+// exactly its value there, with its quiet zone free of anything dark, and with modules of at
+// least MinDots printer dots. Under GoodDots or GoodModuleMm it warns; texts cut on a record's
+// label warn too. Identical copies of a record are checked once, on every core.
 class ScanCheck
 {
 public:
     static constexpr int RollDpi = 203; // the common thermal roll printer
     static constexpr int SheetDpi = 300;
     static constexpr int MinDpi = 72, MaxDpi = 2400; // what the user may choose
-    static constexpr double MinDots = 3;
-    static constexpr double MinModuleMm = 0.25;
+    static constexpr double MinDots = 2;
+    static constexpr double GoodDots = 3;
+    static constexpr double GoodModuleMm = 0.25;
     // Jobs of up to this many distinct records are checked unless the user says otherwise.
     static constexpr qint64 CheckedByDefault = 10'000;
 
@@ -71,37 +85,38 @@ public:
     static int defaultDpi(const SheetLayout &sheet, int printerDpi = 0);
     static bool isRoll(const SheetLayout &sheet);
 
-    ScanCheck(const LabelPage &page, int dpi);
+    // Barcode objects are drawn by the symbols renderer, as for printing; without one they are
+    // named as not drawn.
+    // How the labels are drawn for the check: in grey cut at half, as a driver hands them to a
+    // printer, or on whole dots as a label printer spoken to in its own language gets them.
+    enum class Drawing { Grey, PrinterDots };
 
-    // Whether the design shows a record's QR picture at all; without one there is nothing to check.
-    bool hasPicture() const { return !m_pictures.isEmpty(); }
+    ScanCheck(const LabelPage &page, int dpi, std::shared_ptr<SymbolRenderer> symbols = {}, Drawing drawing = Drawing::Grey);
+    ~ScanCheck();
+
+    // Whether the design draws any symbol; without one there is nothing to check.
+    bool hasSymbols() const { return !m_symbols.isEmpty(); }
     // Checks every label of the source. Throws AppError when the labels cannot be read; nullopt
     // when the progress asked to stop. The progress is called on this thread.
     std::optional<ScanResult> run(const LabelSource &labels, const Progress &progress = {}, int threads = 0) const;
-    // One record, as the check sees it at the label's position; none when it scans well.
-    // Safe to call from several threads at once.
-    std::optional<ScanFinding> check(const LabelRecord &record) const;
+    // One record, as the check sees it at the label's position (0-based in the job).
+    QVector<ScanFinding> check(const LabelRecord &record, int label = 0) const;
 
 private:
-    // The label's dots (counted from its corner) that cover an area, clipped to the label: whole
-    // dots, so that every area drawn shows each dot where the label has it.
-    QRect dotsOf(const QRectF &areaMm) const;
-    // Those dots of the label as the printer draws them, in grey.
-    QImage draw(const QRect &dots, const LabelRecord &record, const GreyPicture &grey, const QImage &picture) const;
-    struct Margins
-    {
-        double marginMm; // around the symbol alone
-        double quietMm; // around the symbol searched for
-    };
-    // The symbol of the picture object at index as the printer's dots show it. First the symbol
-    // alone, read without searching for it, which fails on anything but the symbol alone: the
-    // picture with a margin that nothing else darkens. Else, or when that does not give the code,
-    // the picture with room for its quiet zone and whatever else the label draws there, searched.
-    std::optional<QrReader::Read> read(int index, const LabelRecord &record, const GreyPicture &grey, const QImage &picture,
-                                       const Margins &margins, const QByteArray &code) const;
+    // Symbols of the record's barcode objects rendered beforehand: safe from several threads.
+    QVector<ScanFinding> checkPrepared(const LabelRecord &record, int label) const;
+    // The symbol spots of a record's label, or why an object has none.
+    void spotsOf(const LabelRecord &record, const std::optional<GreyPicture> &grey, QVector<SymbolSpot> &spots,
+                 QVector<ScanFinding> &missing) const;
+    std::optional<ScanFinding> checkSpot(const SymbolSpot &spot, const LabelRecord &record, int label,
+                                         const std::optional<GreyPicture> &grey, const QImage &picture) const;
+    void checkTexts(const LabelRecord &record, QVector<ScanFinding> &findings) const;
+    QString objectName(int index) const;
 
-    LabelPage m_page;
-    int m_dpi;
-    QVector<int> m_pictures; // the objects that show the record's QR picture
-    bool m_turnedPicture = false; // one of them turned: drawn by a painter
+    LabelRaster m_raster;
+    std::shared_ptr<LabelArt> m_art;
+    QVector<int> m_symbols; // the objects that draw a symbol
+    QVector<int> m_texts;
+    bool m_barcodes = false; // symbols rendered for each stretch of records
+    bool m_turnedPicture = false; // a record picture turned: drawn by the painter
 };

@@ -1,5 +1,7 @@
 #include "sheet/SheetExport.h"
 
+#include "core/EncoderLog.h"
+#include "core/Messages.h"
 #include "render/EncoderPool.h"
 #include "sheet/ImageFolder.h"
 #include "sheet/SheetWriter.h"
@@ -38,7 +40,7 @@ bool SheetExport::run(const SheetSettings &settings, const EncoderPool &pool, co
         rendered = pool.run(
             codes,
             [&](const EncodedCode &result) {
-                EncoderRunner::reportOutput(result.code, result.output);
+                EncoderLog::said(Msg::recordWithCode(result.code), result.encoderLines);
                 if (result.png)
                     images.storePicture(*result.png, result.code);
             },

@@ -1,14 +1,55 @@
 #include "store/CsvImport.h"
 
 #include "core/AppError.h"
+#include "core/EncoderLog.h"
 #include "core/Messages.h"
 #include "store/CsvReader.h"
-#include "store/LabelRecordSql.h"
+#include "store/ImportWriter.h"
 #include "store/LabelStore.h"
 #include "store/PictureRenderer.h"
 
-#include <QElapsedTimer>
 #include <QScopeGuard>
+
+namespace {
+
+constexpr int CodeField = 1;
+constexpr LabelColumn FieldColumns[] = {LabelColumn::Quantity, LabelColumn::Info1, LabelColumn::Info2, LabelColumn::Info3,
+                                        LabelColumn::Info4};
+
+bool isControl(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u < 0x20 || u == 0x7F || (u >= 0x80 && u < 0xA0);
+}
+
+// The record a data row stores. Cut to the column first, so the lookup, the picture and the
+// stored code all agree.
+LabelRecord recordOf(const CsvGrid &grid, int row)
+{
+    LabelRecord record;
+    record.setValue(LabelColumn::Code, grid.cell(CodeField, row));
+    for (int i = 0; i < 5; ++i)
+        record.setValue(FieldColumns[i], grid.cell(CodeField + 1 + i, row));
+    record.setValue(LabelColumn::Info5, QString());
+    return record;
+}
+
+} // namespace
+
+QString CsvImport::problemOf(const CsvGrid &grid, int row)
+{
+    const LabelRecord record = recordOf(grid, row);
+    const QString code = record.code();
+    if (code.isEmpty())
+        return Msg::codeMustNotBeEmpty();
+    for (const QChar c : code)
+        if (isControl(c))
+            return Msg::codeHasControlCharacter(c);
+    for (const LabelColumn column : FieldColumns)
+        if (record.textOf(column).contains(QChar(0)))
+            return Msg::valueHasNul(QString::fromLatin1(labelColumnName(column)));
+    return {};
+}
 
 bool CsvImport::run(const CsvGrid &grid, const Progress &progress)
 {
@@ -31,66 +72,74 @@ bool CsvImport::run(const CsvGrid &grid, const Progress &progress)
 
 bool CsvImport::importRows(const CsvGrid &grid, const Progress &progress)
 {
-    Database &db = m_store.SQLCon;
+    m_stored = 0;
+    m_lastStored.clear();
     const int rows = grid.dataRowCount();
-    // Cut to the column first, so the lookup, the picture and the stored code all agree.
+    // Rows are checked first: pictures are rendered, and rows stored, up to the first that
+    // cannot be.
     QStringList codes;
     codes.reserve(rows);
-    for (int row = 1; row <= rows; ++row)
-        codes << cutToColumnSize(grid.cell(1, row));
-    QElapsedTimer sinceCommit;
-    sinceCommit.start();
-    LabelRecordSql::Prepared statements(db);
-    const auto writeRendered = [&](int index, const std::optional<QByteArray> &picture) {
-        const int row = index + 1;
-        writeRow(statements, grid, row, codes[index], picture);
-        if (sinceCommit.hasExpired(CommitIntervalMs)) {
-            db.commit();
-            sinceCommit.restart();
+    int stopRow = 0;
+    QString stopReason;
+    for (int row = 1; row <= rows; ++row) {
+        stopReason = problemOf(grid, row);
+        if (!stopReason.isEmpty()) {
+            stopRow = row;
+            break;
         }
+        codes << cutToColumnSize(grid.cell(CodeField, row));
+    }
+
+    // Names the row an import stopped at, after the reason.
+    const auto stoppedAt = [&](int row, const QString &reason) {
+        QString message = Msg::withEngineText(
+            reason,
+            Msg::importStoppedAt(grid.lineOf(row), codes.value(row - 1, cutToColumnSize(grid.cell(CodeField, row))), m_stored));
+        if (grid.windows1252Line() > 0)
+            message += QLatin1Char('\n') + Msg::readAsWindows1252(grid.windows1252Line());
+        return AppError(message);
     };
+
+    ImportWriter writer(m_store.SQLCon);
+    int delivered = 0;
+    bool finished = true;
     try {
-        // The pictures may be rendered several at once; the rows are written in their order.
-        PictureRenderer *renderer = m_store.renderer();
-        bool finished = true;
-        if (renderer) {
-            finished = renderer->renderEach(codes, writeRendered, progress);
+        const auto write = [&](int index, const std::optional<QByteArray> &picture, const QString &encoderLines) {
+            const int row = index + 1;
+            EncoderLog::said(Msg::recordAtLine(grid.lineOf(row), codes[index]), encoderLines);
+            LabelRecord record = recordOf(grid, row);
+            record.picture = picture; // rendered afresh from the code, as for every record written
+            writer.add(record, row);
+            ++delivered;
+        };
+        if (PictureRenderer *renderer = m_store.renderer()) {
+            finished = renderer->renderEach(codes, write, progress);
         } else {
-            for (int i = 0; i < rows && finished; ++i) {
-                writeRendered(i, std::nullopt);
-                finished = goOn(progress, i + 1, rows) || i + 1 == rows;
+            for (int i = 0; i < codes.size() && finished; ++i) {
+                write(i, std::nullopt, QString());
+                finished = goOn(progress, i + 1, codes.size()) || i + 1 == codes.size();
             }
         }
-        db.commit();
-        return finished;
-    } catch (...) {
-        // A row fails before or inside its one statement, which then changed nothing: the rows
-        // before it are whole and are kept.
+        writer.commit();
+        m_stored = writer.stored();
+        if (delivered > 0)
+            m_lastStored = Msg::recordAtLine(grid.lineOf(delivered), codes[delivered - 1]);
+    } catch (const RowRefused &refused) {
+        m_stored = writer.stored();
+        throw stoppedAt(refused.row(), refused.message());
+    } catch (const AppError &e) {
+        // The rows before the one that failed are whole and are kept.
+        const int failedRow = delivered + 1;
         try {
-            db.commit();
-        } catch (const AppError &) {
-            db.rollback();
+            writer.commit();
+        } catch (const RowRefused &refused) {
+            m_stored = writer.stored();
+            throw stoppedAt(refused.row(), refused.message());
         }
-        throw;
+        m_stored = writer.stored();
+        throw stoppedAt(failedRow, e.message());
     }
-}
-
-void CsvImport::writeRow(LabelRecordSql::Prepared &statements, const CsvGrid &grid, int row, const QString &code,
-                         const std::optional<QByteArray> &picture)
-{
-    const std::optional<LabelRecord> stored = statements.find(code);
-    LabelRecord record = stored.value_or(LabelRecord{});
-    record.setValue(LabelColumn::Code, code);
-    const LabelColumn fields[] = {LabelColumn::Quantity, LabelColumn::Info1, LabelColumn::Info2, LabelColumn::Info3,
-                                  LabelColumn::Info4};
-    for (int i = 0; i < 5; ++i)
-        record.setValue(fields[i], grid.cell(2 + i, row));
-    record.setValue(LabelColumn::Info5, QString());
-    if (code.isEmpty())
-        throw AppError(Msg::codeMustNotBeEmpty());
-    record.picture = picture; // rendered afresh from the code, as for every record written
-    if (stored)
-        statements.update(record, code.toUtf8());
-    else
-        statements.insert(record);
+    if (finished && stopRow > 0)
+        throw stoppedAt(stopRow, stopReason);
+    return finished;
 }

@@ -4,6 +4,7 @@
 #include "core/Messages.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QStringDecoder>
 #include <algorithm>
 #include <climits>
@@ -19,24 +20,101 @@ QByteArray utf16ToUtf8(QByteArrayView bytes, QStringConverter::Encoding encoding
     return QString(decoder.decode(bytes)).toUtf8();
 }
 
-// The file's text as UTF-8 without a byte-order mark.
-QByteArray decodedText(QByteArray bytes)
+// Where the bytes stop being UTF-8 as RFC 3629 has it (no overlong forms, no surrogates, nothing
+// above U+10FFFF); -1 when they never do.
+qsizetype firstInvalidUtf8(QByteArrayView bytes)
+{
+    const auto *p = reinterpret_cast<const uchar *>(bytes.data());
+    const qsizetype size = bytes.size();
+    qsizetype i = 0;
+    while (i < size) {
+        const uchar c = p[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        int length = 0;
+        uchar low = 0x80, high = 0xBF; // the allowed range of the second byte
+        if (c >= 0xC2 && c <= 0xDF) {
+            length = 2;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            length = 3;
+            if (c == 0xE0)
+                low = 0xA0;
+            else if (c == 0xED)
+                high = 0x9F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            length = 4;
+            if (c == 0xF0)
+                low = 0x90;
+            else if (c == 0xF4)
+                high = 0x8F;
+        } else {
+            return i;
+        }
+        if (i + length > size || p[i + 1] < low || p[i + 1] > high)
+            return i;
+        for (int k = 2; k < length; ++k)
+            if ((p[i + k] & 0xC0) != 0x80)
+                return i;
+        i += length;
+    }
+    return -1;
+}
+
+// Windows-1252 as UTF-8: 0x80 to 0x9F are its own letters and signs (the five it leaves free
+// stay the control characters of the same number), the rest is ISO 8859-1.
+QByteArray windows1252ToUtf8(QByteArrayView bytes)
+{
+    static constexpr char16_t high[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+                                          0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+                                          0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar *out = text.data();
+    for (const char b : bytes) {
+        const uchar c = uchar(b);
+        *out++ = QChar(c >= 0x80 && c < 0xA0 ? high[c - 0x80] : char16_t(c));
+    }
+    return text.toUtf8();
+}
+
+// Line ends before a position, as the parser counts them: CR LF, LF or CR.
+int linesBefore(QByteArrayView text, qsizetype end)
+{
+    int lines = 0;
+    for (qsizetype i = 0; i < end; ++i) {
+        if (text[i] == '\n' || (text[i] == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n')))
+            ++lines;
+    }
+    return lines;
+}
+
+struct DecodedText
+{
+    QByteArray utf8; // without a byte-order mark
+    int windows1252Line = 0; // the first line that was not UTF-8, when it was read as Windows-1252
+};
+
+DecodedText decodedText(QByteArray bytes)
 {
     if (bytes.size() >= 2) {
         const uchar first = uchar(bytes[0]);
         const uchar second = uchar(bytes[1]);
         if (first == 0xFF && second == 0xFE)
-            return utf16ToUtf8(QByteArrayView(bytes).sliced(2), QStringConverter::Utf16LE);
+            return {utf16ToUtf8(QByteArrayView(bytes).sliced(2), QStringConverter::Utf16LE)};
         if (first == 0xFE && second == 0xFF)
-            return utf16ToUtf8(QByteArrayView(bytes).sliced(2), QStringConverter::Utf16BE);
+            return {utf16ToUtf8(QByteArrayView(bytes).sliced(2), QStringConverter::Utf16BE)};
         if (first != 0 && second == 0)
-            return utf16ToUtf8(bytes, QStringConverter::Utf16LE);
+            return {utf16ToUtf8(bytes, QStringConverter::Utf16LE)};
         if (first == 0 && second != 0)
-            return utf16ToUtf8(bytes, QStringConverter::Utf16BE);
+            return {utf16ToUtf8(bytes, QStringConverter::Utf16BE)};
     }
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);
-    return bytes;
+    const qsizetype invalid = firstInvalidUtf8(bytes);
+    if (invalid < 0)
+        return {std::move(bytes)};
+    return {windows1252ToUtf8(bytes), linesBefore(bytes, invalid) + 1};
 }
 
 bool isBlank(char c)
@@ -102,13 +180,15 @@ char separatorOf(QByteArrayView text)
 class Parser
 {
 public:
-    Parser(QByteArray &text, char separator, std::vector<qsizetype> &fieldEnd, std::vector<qsizetype> &rowFirstField)
+    Parser(QByteArray &text, char separator, std::vector<qsizetype> &fieldEnd, std::vector<qsizetype> &rowFirstField,
+           std::vector<int> &rowLine)
         : m_text(text),
           m_data(text.data()),
           m_size(text.size()),
           m_separator(separator),
           m_fieldEnd(fieldEnd),
-          m_rowFirstField(rowFirstField)
+          m_rowFirstField(rowFirstField),
+          m_rowLine(rowLine)
     {}
 
     // Returns the widest line's field count.
@@ -128,6 +208,7 @@ public:
 private:
     qsizetype readLine(qsizetype at)
     {
+        m_rowLine.push_back(m_line);
         const qsizetype firstField = qsizetype(m_fieldEnd.size());
         for (;;) {
             const qsizetype opening = skipBlanks(at);
@@ -163,6 +244,8 @@ private:
     // text when the quote is never closed.
     qsizetype readQuoted(qsizetype at)
     {
+        m_quoted = true;
+        const auto unquoted = qScopeGuard([this] { m_quoted = false; });
         for (;;) {
             const void *found = std::memchr(m_data + at, '"', size_t(m_size - at));
             if (!found) {
@@ -191,8 +274,9 @@ private:
         return at;
     }
 
-    qsizetype afterLineEnd(qsizetype at) const
+    qsizetype afterLineEnd(qsizetype at)
     {
+        ++m_line;
         if (m_data[at] == '\r' && at + 1 < m_size && m_data[at + 1] == '\n')
             return at + 2;
         return at + 1;
@@ -200,6 +284,9 @@ private:
 
     void keep(qsizetype from, qsizetype to)
     {
+        // Only a quoted value holds line ends; they are counted before the bytes move.
+        if (m_quoted)
+            m_line += linesBefore(QByteArrayView(m_data + from, to - from), to - from);
         const qsizetype length = to - from;
         if (length > 0 && m_written != from)
             std::memmove(m_data + m_written, m_data + from, size_t(length));
@@ -216,6 +303,9 @@ private:
     qsizetype m_widest = 0;
     std::vector<qsizetype> &m_fieldEnd;
     std::vector<qsizetype> &m_rowFirstField;
+    std::vector<int> &m_rowLine;
+    int m_line = 1;
+    bool m_quoted = false;
 };
 
 } // namespace
@@ -254,9 +344,11 @@ QStringList CsvGrid::fields(int row) const
 CsvGrid CsvReader::parse(QByteArray bytes)
 {
     CsvGrid grid;
-    grid.m_values = decodedText(std::move(bytes));
+    DecodedText text = decodedText(std::move(bytes));
+    grid.m_values = std::move(text.utf8);
+    grid.m_windows1252Line = text.windows1252Line;
     const char separator = separatorOf(grid.m_values);
-    const qsizetype widest = Parser(grid.m_values, separator, grid.m_fieldEnd, grid.m_rowFirstField).run();
+    const qsizetype widest = Parser(grid.m_values, separator, grid.m_fieldEnd, grid.m_rowFirstField, grid.m_rowLine).run();
     grid.m_columnCount = int(std::min<qsizetype>(widest, INT_MAX));
     return grid;
 }

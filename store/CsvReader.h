@@ -22,6 +22,13 @@ public:
     // The fields that the line has (fewer than columnCount() for a short line).
     QStringList fields(int row) const;
 
+    // The line of the file on which a row begins, counting from 1 (empty lines and line ends
+    // inside quoted values count).
+    int lineOf(int row) const { return m_rowLine[size_t(row)]; }
+    // The first line that was not UTF-8 when the file was read as Windows-1252 instead; 0 when
+    // it was UTF-8 or UTF-16.
+    int windows1252Line() const { return m_windows1252Line; }
+
 private:
     friend class CsvReader;
 
@@ -31,11 +38,15 @@ private:
     QByteArray m_values; // every value, back to back
     std::vector<qsizetype> m_fieldEnd; // end of field i in m_values; it begins where i - 1 ends
     std::vector<qsizetype> m_rowFirstField{0}; // first field of each row, plus one past the last
+    std::vector<int> m_rowLine;
     int m_columnCount = 0;
+    int m_windows1252Line = 0;
 };
 
 // Reads comma-separated text into a grid. UTF-16 (by mark or by a zero byte in the first two)
-// or UTF-8 with an optional mark; CR LF, LF or CR line ends; quoted fields with doubled quotes;
+// or UTF-8 with an optional mark, and text that is neither as Windows-1252, as the spreadsheets
+// of that system save it (no byte is ever turned into a replacement character); CR LF, LF or CR
+// line ends; quoted fields with doubled quotes;
 // empty lines skipped. A file whose titles line has ";" and no "," outside quotes is read with
 // ";" between fields, as spreadsheets with a decimal comma write it. Never throws on content:
 // every byte sequence gives a grid.

@@ -19,16 +19,6 @@ SqlParams recordParams(const LabelRecord &record)
     return params;
 }
 
-// Binds the eight columns to the parameters :v0 to :v7, which both statements number 1 to 8.
-void bindRecord(Statement &statement, const LabelRecord &record)
-{
-    for (int i = 0; i < LabelTextColumnCount; ++i) {
-        const TextValue &v = record.text[size_t(i)];
-        statement.bind(i + 1, v ? QVariant(*v) : QVariant());
-    }
-    statement.bind(LabelColumnCount, record.picture ? QVariant(*record.picture) : QVariant());
-}
-
 // " and JML is not distinct from :r1 ..." for the columns after the key as they were read.
 QString unchangedSince(const StoredValues &asStored, SqlParams &params)
 {
@@ -144,53 +134,6 @@ void apply(Database &db, const QList<SqlStatement> &change)
 void applyAndCommit(Database &db, const QList<SqlStatement> &change)
 {
     db.commitOrRollBack([&] { apply(db, change); });
-}
-
-Prepared::Prepared(Database &db)
-    : m_db(db),
-      m_find(db, QStringLiteral("select ") + labelTextColumnList() + QStringLiteral(" from datalist where QRCODE = :code")),
-      m_insert(db, LabelRecordSql::insert(LabelRecord()).text),
-      m_update(db, LabelRecordSql::update(LabelRecord(), {}).text)
-{}
-
-std::optional<LabelRecord> Prepared::find(const QString &code)
-{
-    m_find.bind(QStringLiteral(":code"), code);
-    std::optional<LabelRecord> found;
-    if (m_find.step())
-        found = readText(m_find);
-    m_find.reset();
-    return found;
-}
-
-void Prepared::run(Statement &statement)
-{
-    m_db.beginWrite();
-    try {
-        while (statement.step()) {}
-    } catch (...) {
-        statement.reset();
-        throw;
-    }
-    statement.reset();
-}
-
-void Prepared::insert(const LabelRecord &record)
-{
-    bindRecord(m_insert, record);
-    writeNamingCode(record.code(), [&] { run(m_insert); });
-}
-
-void Prepared::update(const LabelRecord &record, QByteArrayView originalKey)
-{
-    // As update() binds them: a code left as it was keeps its stored bytes.
-    bindRecord(m_update, record);
-    if (record.code() == QString::fromUtf8(originalKey))
-        m_update.bind(1, textBytes(originalKey));
-    m_update.bind(LabelColumnCount + 1, textBytes(originalKey));
-    writeNamingCode(record.code(), [&] { run(m_update); });
-    if (m_db.changes() == 0)
-        throw NoRowChanged();
 }
 
 } // namespace LabelRecordSql

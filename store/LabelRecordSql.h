@@ -65,26 +65,4 @@ void writeNamingCode(const QString &code, Write &&write)
     }
 }
 
-// The statements of one record, prepared once for writing many records in a row: preparing
-// them again for every row of a large import costs more than the row itself.
-class Prepared
-{
-public:
-    explicit Prepared(Database &db);
-
-    // The text columns of the record stored under the code, if any.
-    std::optional<LabelRecord> find(const QString &code);
-    // Inside the write transaction; an update that finds no row is refused.
-    void insert(const LabelRecord &record);
-    void update(const LabelRecord &record, QByteArrayView originalKey);
-
-private:
-    void run(Statement &statement);
-
-    Database &m_db;
-    Statement m_find;
-    Statement m_insert;
-    Statement m_update;
-};
-
 } // namespace LabelRecordSql

@@ -15,7 +15,8 @@
 class PictureRenderer
 {
 public:
-    using Deliver = std::function<void(int index, const std::optional<QByteArray> &picture)>;
+    // `encoderLines` is what the encoder said about the code, for the caller to log with its record.
+    using Deliver = std::function<void(int index, const std::optional<QByteArray> &picture, const QString &encoderLines)>;
 
     virtual ~PictureRenderer() = default;
 
@@ -31,7 +32,7 @@ public:
     virtual bool renderEach(const QStringList &codes, const Deliver &deliver, const Progress &progress = {})
     {
         for (int i = 0; i < codes.size(); ++i) {
-            deliver(i, codes[i].isEmpty() ? std::nullopt : render(codes[i]));
+            deliver(i, codes[i].isEmpty() ? std::nullopt : render(codes[i]), QString());
             if (!goOn(progress, i + 1, codes.size()) && i + 1 < codes.size())
                 return false;
         }

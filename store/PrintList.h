@@ -29,9 +29,14 @@ public:
     class Filler
     {
     public:
+        // Records per statement on the file, as parameters of their own.
         static constexpr int BatchSize = 256;
+        // Records per statement on a server, as three array parameters: a statement of hundreds
+        // of parameters costs the server more to parse and plan than to run.
+        static constexpr int ServerBatchSize = 65'536;
 
-        explicit Filler(Database &job);
+        // `batchSize` 0 takes the one of the job's database.
+        explicit Filler(Database &job, int batchSize = 0);
         void add(QByteArrayView key, qint32 labels);
         // Copies what is still pending; the job is whole only after it.
         void finish();
@@ -39,8 +44,11 @@ public:
 
     private:
         void flush();
+        void copyAsValues();
+        void copyAsArrays();
 
         Database &m_job;
+        const int m_batchSize;
         std::unique_ptr<Statement> m_fullBatch;
         QList<QPair<QByteArray, qint32>> m_pending;
         qint64 m_pendingFirst = 0;

@@ -247,6 +247,7 @@ void TestApp::layoutAtDesignSize()
     MainWindowFixture f;
     f.start();
     TFormMain &w = *f.window;
+    QCOMPARE(w.windowTitle(), QStringLiteral("Sigilora")); // the file's path is no part of it
     QCOMPARE(w.size(), QSize(829, 473));
     QCOMPARE(w.dledJumlah->x(), 731);
     QCOMPARE(w.Label3->x(), 731);

@@ -10,6 +10,8 @@
 #include "tests/support/StoredRows.h"
 
 #include <QProcessEnvironment>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -36,11 +38,15 @@ private slots:
     void jobs();
     void copyBetweenFiles();
     void encoderLinesNameTheRecord();
+    void rawIsWhatTheLabelPrinterGets();
     void userFolderIsMadeOnceAndKept();
     void buildFolderStaysTheProgramFolder();
+    void importNamesTheRecordOfEveryMessage();
 
 private:
     Run run(const QStringList &arguments, const QString &executable = {});
+    // Runs a job while a label printer on this machine takes what it is sent; returns the bytes.
+    QByteArray runToPrinter(const QStringList &arguments, QTcpServer &printer, Run &result);
     QString program(const QString &name) const { return m_program.filePath(name); }
     QString shell(const QString &name) const { return m_shell.filePath(name); }
 
@@ -115,10 +121,10 @@ void TestCommandLine::jobs_data()
                                           QStringLiteral("--printer")}
                            << 0 << "3 label) dikirim ke printer" << QStringList{"LAIN-9", "LAIN-9", "LAIN-9"};
     QTest::newRow("check") << args("--check") << 0 << "3 kode diperiksa: semua terbaca pada 300 dpi." << QStringList();
-    QTest::newRow("check tiny") << args("--check --design tiny.lrf") << 4 << "3 kode diperiksa pada 203 dpi: 3 tidak terbaca."
+    QTest::newRow("check tiny") << args("--check --design tiny.lrf") << 4 << "3 kode diperiksa pada 203 dpi: 3 gagal."
                                 << QStringList();
     QTest::newRow("check tiny at 1200 dpi") << args("--check --design tiny.lrf --dpi 1200") << 0
-                                            << "3 kode diperiksa pada 1200 dpi: 3 dengan modul terlalu kecil." << QStringList();
+                                            << "3 kode diperiksa pada 1200 dpi: 3 dengan peringatan." << QStringList();
     QTest::newRow("missing csv") << args("--import nowhere.csv") << 1 << "Unable to open file" << QStringList();
     QTest::newRow("missing design") << args("--pdf bad.pdf --design nowhere.lrf") << 1
                                     << "Error while loading report: File not found" << QStringList();
@@ -138,6 +144,14 @@ void TestCommandLine::jobs_data()
                                         << QStringList();
     QTest::newRow("start not a number") << args("--pdf bad.pdf --start dua") << 2 << "\"dua\" is an invalid integer"
                                         << QStringList();
+    QTest::newRow("raw at a resolution no label printer has")
+        << args("--raw bad.pdf --dpi 250") << 2 << Msg::printerDpiNotOffered() << QStringList();
+    QTest::newRow("raw in an unknown language")
+        << args("--raw bad.pdf --language epl") << 2 << Msg::printerLanguageUnknown(QStringLiteral("epl")) << QStringList();
+    QTest::newRow("language of another job")
+        << args("--pdf bad.pdf --language zpl") << 2 << "Pilihan --language tidak berlaku untuk --pdf" << QStringList();
+    QTest::newRow("raw of a sheet wider than a roll printer")
+        << args("--raw bad.pdf") << 1 << Msg::labelWiderThanPrinter(QStringLiteral("bad.pdf"), 210, 104) << QStringList();
 }
 
 void TestCommandLine::jobs()
@@ -170,11 +184,14 @@ void TestCommandLine::jobs()
         for (auto it = stored.cbegin(); it != stored.cend(); ++it)
             QCOMPARE(QrDecode::stored(it->picture), it.key());
     } else if (tag == QLatin1String("check tiny")) {
-        // The failing records on standard output, one a line: code, dots per module, why.
+        // The failing records on standard output, one a line: code, object, dots per module, why.
         QCOMPARE(result.out,
-                 QStringLiteral("BRG-001: 0,8 titik per modul, tidak terbaca\n"
-                                "BRG-002: 0,8 titik per modul, tidak terbaca\n"
-                                "LAIN-9: 0,8 titik per modul, tidak terbaca\n"));
+                 QStringLiteral("BRG-001, gambar QR: 0,8 titik per modul, terlalu kecil untuk printer ini\n"
+                                "BRG-002, gambar QR: 0,8 titik per modul, terlalu kecil untuk printer ini\n"
+                                "LAIN-9, gambar QR: 0,8 titik per modul, terlalu kecil untuk printer ini\n"));
+    } else if (tag == QLatin1String("check tiny at 1200 dpi")) {
+        // Warnings alone are listed too.
+        QCOMPARE(result.out.count(QStringLiteral("gambar QR: 4,5 titik per modul, terbaca, tetapi modulnya kecil")), 3);
     } else if (tag.startsWith(QLatin1String("export"))) {
         const QStringList lines =
             QString::fromUtf8(TestFiles::read(shell(QStringLiteral("out.csv")))).split(QStringLiteral("\r\n"));
@@ -238,9 +255,80 @@ void TestCommandLine::encoderLinesNameTheRecord()
     QFile::setPermissions(encoder, QFile::ReadOwner | QFile::ExeOwner);
     const Run result = run({"--import", shell(QStringLiteral("stock.csv"))}, executable);
     QCOMPARE(result.exitCode, 1);
-    QVERIFY2(result.err.startsWith(Msg::encoderSaidOf(QStringLiteral("BRG-001"), QStringLiteral("Error 275: Invalid check digit"))
-                                   + QLatin1Char('\n')),
-             qPrintable(result.err));
+    // Every line of the encoder's comes with the record it is about.
+    const QStringList said = result.err.split(QLatin1Char('\n')).filter(QStringLiteral("Error 275: Invalid check digit"));
+    QVERIFY2(!said.isEmpty(), qPrintable(result.err));
+    for (const QString &line : said)
+        QVERIFY2(line.contains(Msg::recordWithCode(QStringLiteral("BRG-001"))), qPrintable(result.err));
+}
+
+QByteArray TestCommandLine::runToPrinter(const QStringList &arguments, QTcpServer &printer, Run &result)
+{
+    QByteArray received;
+    bool closed = false;
+    QObject scope;
+    connect(&printer, &QTcpServer::newConnection, &scope, [&] {
+        QTcpSocket *peer = printer.nextPendingConnection();
+        connect(peer, &QTcpSocket::readyRead, &scope, [&received, peer] { received += peer->readAll(); });
+        connect(peer, &QTcpSocket::disconnected, &scope, [&closed] { closed = true; });
+    });
+    QProcess process;
+    process.setWorkingDirectory(m_shell.path());
+    process.start(program(QStringLiteral("sigilora")), arguments);
+    // A queue of the printing system sends once the job is spooled, after the program has ended.
+    if (!QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning && closed; }, 120000))
+        qFatal("the label printer got no whole job");
+    result = {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+              QString::fromUtf8(process.readAllStandardError())};
+    return received;
+}
+
+void TestCommandLine::rawIsWhatTheLabelPrinterGets()
+{
+    // After the import of jobs(): three records, quantities 2, 1 and 3, on the 50 x 30 mm roll.
+    QVERIFY(QFile::copy(QStringLiteral(SIGILORA_SOURCE_DIR "/dist/roll-50x30.lrf"), shell(QStringLiteral("roll.lrf"))));
+    QTcpServer printer;
+    QVERIFY(printer.listen(QHostAddress::LocalHost));
+    // One printer on the network, and (where the printing system can be changed) a raw queue of
+    // the printing system whose device is the same listener.
+    QStringList printers{QStringLiteral("Rol di jaringan")};
+    QByteArray languages = "zpl\t203\t-\t-\t104\t127.0.0.1:" + QByteArray::number(printer.serverPort()) + "\tRol di jaringan\r\n";
+    QString queue;
+    if (m_queues && QrLabels::haveTool(QStringLiteral("lpadmin"))) {
+        queue = m_queues->names.first() + QStringLiteral("-raw");
+        QProcess lpadmin;
+        lpadmin.start(QStringLiteral("lpadmin"),
+                      {QStringLiteral("-p"), queue, QStringLiteral("-E"), QStringLiteral("-v"),
+                       QStringLiteral("socket://127.0.0.1:%1").arg(printer.serverPort())});
+        if (lpadmin.waitForFinished(30000) && lpadmin.exitCode() == 0) {
+            printers << queue;
+            languages += "zpl\t203\t-\t-\t104\t-\t" + queue.toUtf8() + "\r\n";
+        } else {
+            queue.clear();
+        }
+    }
+    TestFiles::write(program(QStringLiteral("bahasa-printer.txt")), languages);
+    const auto removeQueue = qScopeGuard([&] {
+        if (!queue.isEmpty())
+            QProcess::execute(QStringLiteral("lpadmin"), {QStringLiteral("-x"), queue});
+    });
+    for (const QString &name : printers) {
+        const Run raw = run({QStringLiteral("--raw"), QStringLiteral("job.zpl"), QStringLiteral("--design"),
+                             QStringLiteral("roll.lrf"), QStringLiteral("--printer"), name});
+        QCOMPARE(raw.exitCode, 0);
+        const QByteArray written = TestFiles::read(shell(QStringLiteral("job.zpl")));
+        QCOMPARE(written.count("^XA"), 3);
+        QCOMPARE(written.count("^PQ"), 3);
+        Run printed;
+        const QByteArray received = runToPrinter({QStringLiteral("--print"), QStringLiteral("--design"),
+                                                  QStringLiteral("roll.lrf"), QStringLiteral("--printer"), name},
+                                                 printer, printed);
+        QVERIFY2(printed.err.contains(QStringLiteral("6 label (3 gambar label,")), qPrintable(printed.err));
+        QCOMPARE(printed.exitCode, 0);
+        QCOMPARE(received, written);
+    }
+    if (queue.isEmpty())
+        QSKIP("the raw queue needs the CUPS of scripts/test");
 }
 
 void TestCommandLine::userFolderIsMadeOnceAndKept()
@@ -294,6 +382,30 @@ void TestCommandLine::buildFolderStaysTheProgramFolder()
     QCOMPARE(folder.path(), QDir::cleanPath(lib));
     folder.prepare();
     QVERIFY(QDir(dataHome.path()).isEmpty());
+}
+
+// The encoder's own lines come after the record they are about, and a row that stops the import
+// is named with the rows stored before it.
+void TestCommandLine::importNamesTheRecordOfEveryMessage()
+{
+    TestFiles::write(shell(QStringLiteral("names.csv")),
+                     "NO.,KODE,JML,INFO1,INFO2,INFO3,INFO4\r\n"
+                     "1,\xE2\x82\xACuro,1,,,,\r\n"
+                     "2,R2,1,,,,\r\n"
+                     "3,N0\x01,1,,,,\r\n");
+    const Run result = run({QStringLiteral("--import"), QStringLiteral("names.csv")});
+    QCOMPARE(result.exitCode, 1);
+    const QString euro = QStringLiteral("\u20ACuro");
+    QVERIFY2(result.err.contains(Msg::encoderSaid(Msg::recordAtLine(2, euro), QStringLiteral("Warning "))),
+             qPrintable(result.err));
+    for (const QString &line : result.err.split(QLatin1Char('\n'))) {
+        QVERIFY2(!line.startsWith(QLatin1String("Warning")) && !line.startsWith(QLatin1String("Error"))
+                     && !line.startsWith(QLatin1String("libpng")),
+                 qPrintable(result.err));
+    }
+    QVERIFY2(result.err.endsWith(Msg::codeHasControlCharacter(QChar(1)) + QLatin1Char('\n')
+                                 + Msg::importStoppedAt(4, QStringLiteral("N0\x01"), 2) + QLatin1Char('\n')),
+             qPrintable(result.err));
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)

@@ -83,6 +83,9 @@ private slots:
     void readerRules();
     void utf16AndMarkedFiles_data();
     void utf16AndMarkedFiles();
+    void windows1252Files_data();
+    void windows1252Files();
+    void rowsKnowTheirLines();
     void fileWrittenByPythonCsvModule();
     void cellAccess_data();
     void cellAccess();
@@ -144,7 +147,7 @@ void TestCsv::readerRules_data()
     QTest::newRow("UTF-16 second mark is text") << bytes("\xFF\xFE\xFF\xFE"
                                                          "t\0")
                                                 << Rows{{mark + "t"}};
-    QTest::newRow("broken UTF-8 ends with its field") << bytes("t\n\xC3,b") << Rows{{"t"}, {"\uFFFD", "b"}};
+    QTest::newRow("broken UTF-8 makes the file Windows-1252") << bytes("t\n\xC3,b") << Rows{{"t"}, {"\u00C3", "b"}};
     QTest::newRow("UTF-8 mark before empty lines") << bytes("\xEF\xBB\xBF\r\n\r\nt") << Rows{{"t"}};
     QTest::newRow("UTF-8 text") << bytes("t\n\xC3\x84\xE2\x82\xAC,\xF0\x9F\x98\x80") << Rows{{"t"}, {"Ä€", "😀"}};
     QTest::newRow("UTF-16 LE by zero second byte") << bytes("t\0\n\0a\0,\0b\0") << Rows{{"t"}, {"a", "b"}};
@@ -191,6 +194,47 @@ void TestCsv::utf16AndMarkedFiles()
     const QString path = folder.file(QStringLiteral("labels.csv"));
     write(path, mark + converted);
     compareGrid(CsvReader::readFile(path), Rows{{"NO.", "KODE", "JML"}, {"1", "Ä001", "2"}, {"2", "Jl. Merdeka, 5", "€ 😀"}});
+}
+
+void TestCsv::windows1252Files_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<Rows>("expected");
+    QTest::addColumn<int>("windows1252Line"); // 0: read as UTF-8 or UTF-16
+    QTest::newRow("Café from a Windows spreadsheet")
+        << bytes("NO.,KODE,INFO1\r\n1,Caf\xE9,\x80 5\x96\x9Cuvre\r\n")
+        << Rows{{"NO.", "KODE", "INFO1"}, {"1", "Caf\u00E9", "\u20AC 5\u2013\u0153uvre"}} << 2;
+    QTest::newRow("a byte Windows-1252 leaves free stays its control") << bytes("t\n\x81") << Rows{{"t"}, {"\u0081"}} << 2;
+    // One byte that is not UTF-8 makes the whole file Windows-1252, UTF-8 before it too.
+    QTest::newRow("UTF-8 with a stray byte on line 3")
+        << bytes("t\n\xC3\x84\n\xE9") << Rows{{"t"}, {"\u00C3\u201E"}, {"\u00E9"}} << 3;
+    QTest::newRow("overlong form") << bytes("\xC0\xAF") << Rows{{"\u00C0\u00AF"}} << 1;
+    QTest::newRow("surrogate") << bytes("\xED\xA0\x80") << Rows{{"\u00ED\u00A0\u20AC"}} << 1;
+    QTest::newRow("above U+10FFFF") << bytes("\xF4\x90\x80\x80") << Rows{{"\u00F4\u0090\u20AC\u20AC"}} << 1;
+    QTest::newRow("cut at the end") << bytes("ok\n\xE2\x82") << Rows{{"ok"}, {"\u00E2\u201A"}} << 2;
+    QTest::newRow("UTF-8 of every length") << bytes("\xC3\x84\xE2\x82\xAC\xF0\x9F\x98\x80\xF4\x8F\xBF\xBF")
+                                           << Rows{{"Ä€😀\U0010FFFF"}} << 0;
+    QTest::newRow("UTF-16 is never Windows-1252") << bytes("\xFF\xFE\xE9\0") << Rows{{"\u00E9"}} << 0;
+}
+
+void TestCsv::windows1252Files()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(Rows, expected);
+    QFETCH(int, windows1252Line);
+    const CsvGrid grid = CsvReader::parse(input);
+    compareGrid(grid, expected);
+    QCOMPARE(grid.windows1252Line(), windows1252Line);
+}
+
+// Errors name a row by its line in the file: empty lines and line ends inside quotes count.
+void TestCsv::rowsKnowTheirLines()
+{
+    const CsvGrid grid = CsvReader::parse(bytes("t\n\n1,\"a\r\nb\"\r\n2,c\r\r3,\"\n\"\n\"x"));
+    QCOMPARE(grid.rowCount(), 5);
+    const QList<int> lines{1, 3, 5, 7, 9};
+    for (int row = 0; row < grid.rowCount(); ++row)
+        QCOMPARE(grid.lineOf(row), lines[row]);
 }
 
 void TestCsv::fileWrittenByPythonCsvModule()

@@ -5,6 +5,7 @@
 #include "designer/StockChooser.h"
 #include "label/DesignEditor.h"
 #include "label/DesignFile.h"
+#include "label/LabelArt.h"
 #include "label/LabelFields.h"
 #include "label/LabelStock.h"
 #include "label/PrintListDataSet.h"
@@ -21,19 +22,23 @@
 #include "tests/support/QrLabels.h"
 #include "tests/support/TestFiles.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDirIterator>
 #include <QDoubleSpinBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSpinBox>
+#include <QTableView>
 #include <QTest>
+#include <QWheelEvent>
 
 #ifdef SIGILORA_HAVE_ZXING
-#define ZX_USE_UTF8 // text() as UTF-8
 #include <ZXing/ReadBarcode.h>
 #endif
 
@@ -179,9 +184,31 @@ QString decodeDataMatrix(const QImage &image)
     ZXing::DecodeHints hints;
     hints.setFormats(ZXing::BarcodeFormat::DataMatrix);
     const ZXing::Result result = ZXing::ReadBarcode(view, hints);
-    return result.isValid() ? QString::fromStdString(result.text()) : QString();
+    return result.isValid() ? QString::fromStdWString(result.text()) : QString();
+}
+
+// Every symbol ZXing-C++ finds in a picture, as "FORMAT:text".
+QStringList decodeAny(const QImage &image)
+{
+    const QImage gray = image.convertToFormat(QImage::Format_Grayscale8);
+    const ZXing::ImageView view(gray.constBits(), gray.width(), gray.height(), ZXing::ImageFormat::Lum, int(gray.bytesPerLine()));
+    QStringList found;
+    for (const ZXing::Result &r : ZXing::ReadBarcodes(view, ZXing::DecodeHints()))
+        found << QString::fromStdString(ZXing::ToString(r.format())) + QLatin1Char(':') + QString::fromStdWString(r.text());
+    return found;
 }
 #endif
+
+// How many pixels of a part of an image are clearly red.
+int redPixels(const QImage &image, const QRect &box)
+{
+    int red = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x)
+            if (const QColor c = image.pixelColor(x, y); c.red() > 150 && c.green() < 100)
+                ++red;
+    return red;
+}
 
 // A small SVG logo: a red disc.
 const QByteArray svgLogo = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"20\">"
@@ -204,9 +231,14 @@ private slots:
     void searchFindsMakersPartsAndSizes();
     void missingCatalogueStillOffersCustomSizes();
     void customStockIsKeptAndAddsToTheCatalogue();
+    void brokenTemplatesFileIsNeverSavedOver();
     void designFileKeepsRotationGridsOutlineAndOrder();
     void designFileKeepsBarcodesImagesShapesAndColours();
+    void designFileBoundsWorkAndQuotesShortly_data();
+    void designFileBoundsWorkAndQuotesShortly();
+    void embeddedSvgReadsNothingOutsideTheDesign();
     void sheetOfBarcodesDecodesAndMarksWhatCannotBeEncoded();
+    void eachSymbologyPrintsItsValueOrNothing();
     void printMarksCropOutlinesAndMirror();
     void editorCommands_data();
     void editorCommands();
@@ -404,14 +436,37 @@ void TestDesign::searchFindsMakersPartsAndSizes()
         return found;
     };
     QVERIFY(parts(QStringLiteral("3474")).contains(QStringLiteral("Zweckform 3474")));
-    for (const QString &size : {QStringLiteral("70 x 37"), QStringLiteral("70x37"), QStringLiteral("70 × 37 MM")}) {
-        const QStringList found = parts(size);
-        QVERIFY2(found.contains(QStringLiteral("Zweckform 3474")), qPrintable(size));
-        for (int i : stock.search(size)) // 70 × 37 mm, or a size that begins so (70 × 37.1 mm)
-            QVERIFY(stock.products()[i].sizeText.contains(QStringLiteral("70 × 37")));
+    // A size is the label's within a millimetre either way round, never a piece of another number.
+    const auto near = [](const QSizeF &a, const QSizeF &b) {
+        return std::abs(a.width() - b.width()) <= 1 && std::abs(a.height() - b.height()) <= 1;
+    };
+    const struct
+    {
+        QString query;
+        QSizeF label;
+        QString part;
+    } sizes[] = {{"70 x 37", {70, 37}, "Zweckform 3474"},
+                 {"70x37", {70, 37}, "Zweckform 3474"},
+                 {"70 × 37 MM", {70, 37}, "Zweckform 3474"},
+                 {"37 x 70", {70, 37}, "Zweckform 3474"},
+                 {"99 x 38", {99.1, 38.1}, "Avery L7163"}, // the user guide's own example
+                 {"99,1 x 38,1 mm", {99.1, 38.1}, "Avery L7163"},
+                 {"2.625 x 1 in", {66.675, 25.4}, "Avery 5160"},
+                 {"50 x 25", {50, 25}, ""}};
+    for (const auto &[query, label, part] : sizes) {
+        const QStringList found = parts(query);
+        QVERIFY2(!found.isEmpty() && (part.isEmpty() || found.contains(part)), qPrintable(query));
+        for (int i : stock.search(query)) {
+            const SheetLayout &sheet = stock.products()[i].sheet;
+            QVERIFY2(near(sheet.labelSize, label) || near(sheet.labelSize, label.transposed()),
+                     qPrintable(query + QStringLiteral(" found ") + stock.products()[i].sizeText));
+        }
     }
+    // Words match whole words or their starts.
     QVERIFY(parts(QStringLiteral("zweckform 3474")).contains(QStringLiteral("Zweckform 3474")));
-    QVERIFY(parts(QStringLiteral("2.625 x 1 in")).contains(QStringLiteral("Avery 5160")));
+    QVERIFY(parts(QStringLiteral("automobile")).contains(QStringLiteral("Online Labels OL2319")));
+    QVERIFY(parts(QStringLiteral("Auto")).contains(QStringLiteral("Online Labels OL2319")));
+    QVERIFY(!parts(QStringLiteral("Tom")).contains(QStringLiteral("Online Labels OL2319")));
     QCOMPARE(parts(QStringLiteral("no such label anywhere")), QStringList());
     QCOMPARE(stock.search(QString()).size(), stock.products().size());
 
@@ -431,6 +486,32 @@ void TestDesign::searchFindsMakersPartsAndSizes()
     QCOMPARE(design->page->objects[0].kind, DesignObjectKind::Picture);
     QCOMPARE(LabelFields::fieldsUsed(design->page->objects[1].text + design->page->objects[2].text),
              QStringList({"QRCODE", "INFO1"}));
+
+    // Enter makes the design of the product chosen, from the search field as from the list; it
+    // never presses "Simpan ke daftar stok".
+    const StockProduct *l7163 = findProduct(stock, QStringLiteral("Avery"), QStringLiteral("L7163"));
+    QVERIFY(l7163);
+    for (const bool fromList : {false, true}) {
+        StockChooser window(stock);
+        int saved = 0;
+        window.setSaveCustom([&](const QString &, const SheetLayout &) { ++saved; });
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTest::keyClicks(&window.searchField(), QStringLiteral("99 x 38"));
+        int found = 0;
+        while (window.productAt(found) && window.productAt(found)->part != l7163->part)
+            ++found;
+        QVERIFY(window.productAt(found));
+        window.chooseRow(found);
+        QWidget *focus = fromList ? static_cast<QWidget *>(window.findChild<QTableView *>(QStringLiteral("stockList")))
+                                  : &window.searchField();
+        focus->setFocus();
+        QTest::keyClick(focus, Qt::Key_Return);
+        QCOMPARE(window.result(), int(QDialog::Accepted));
+        QCOMPARE(saved, 0);
+        QCOMPARE(window.design()->page->sheet, l7163->sheet);
+    }
 }
 
 void TestDesign::missingCatalogueStillOffersCustomSizes()
@@ -482,8 +563,9 @@ void TestDesign::customStockIsKeptAndAddsToTheCatalogue()
     chooser.setSaveCustom([&](const QString &name, const SheetLayout &sheet) { designer.saveCustomStock(name, sheet); });
     chooser.chooseCustom(QSizeF(100, 150), QSizeF(62, 29), 1, 4);
     const SheetLayout custom = *chooser.chosenSheet();
-    QVERIFY_THROWS_EXCEPTION(AppError, chooser.saveCustom(QStringLiteral("  ")));
-    chooser.saveCustom(QStringLiteral("Rak gudang"));
+    QVERIFY(!chooser.saveCustom(QStringLiteral("  "))); // said beside the name, not as an error
+    QCOMPARE(chooser.findChild<QLabel *>(QStringLiteral("customNote"))->text(), Msg::stockNameMissing());
+    QVERIFY(chooser.saveCustom(QStringLiteral("Rak gudang")));
     QCOMPARE(chooser.shownCount(), 1);
     QCOMPARE(chooser.productAt(0)->brand, UserTemplates::brand());
     QCOMPARE(chooser.productAt(0)->sheet.labelSize, custom.labelSize);
@@ -508,6 +590,46 @@ void TestDesign::customStockIsKeptAndAddsToTheCatalogue()
     QVERIFY(!stock.search(QStringLiteral("3474")).isEmpty());
     // The file is the catalogue's own format: the catalogue reader alone takes it.
     QCOMPARE(LabelStock::load(work.file(QStringLiteral("templates"))).products().size(), 2);
+}
+
+void TestDesign::brokenTemplatesFileIsNeverSavedOver()
+{
+    // Three sizes kept by the program, then the second's description edited by hand into XML
+    // that does not read. The chooser says so, and saving a fourth leaves the file as it is.
+    WorkingFolder folder;
+    Database noDatabase;
+    PrintList printList(noDatabase);
+    PrintListDataSet data(printList);
+    LabelReport report(data);
+    LabelDesigner designer(report);
+    designer.setStockFolder(folder.file(QStringLiteral("no-catalogue")));
+    designer.setUserTemplatesFolder(folder.file(QStringLiteral("templates")));
+    SheetLayout sheet;
+    sheet.pageSize = customPageSize(QSizeF(100, 150));
+    sheet.labelSize = QSizeF(62, 29);
+    for (const QString &name : {QStringLiteral("Rak satu"), QStringLiteral("Rak dua"), QStringLiteral("Rak tiga")})
+        designer.saveCustomStock(name, sheet);
+    const QString file = UserTemplates::filePath(folder.file(QStringLiteral("templates")));
+    QByteArray broken = read(file);
+    QVERIFY(broken.contains("description=\"Rak dua\""));
+    broken.replace("description=\"Rak dua\"", "description=\"Rak & gudang\"");
+    write(file, broken);
+    const qint64 line = broken.left(broken.indexOf("Rak & gudang")).count('\n') + 1;
+
+    LabelDesigner restarted(report);
+    restarted.setStockFolder(folder.file(QStringLiteral("no-catalogue")));
+    restarted.setUserTemplatesFolder(folder.file(QStringLiteral("templates")));
+    StockChooser chooser(restarted.stock());
+    chooser.setSaveCustom([&](const QString &name, const SheetLayout &s) { restarted.saveCustomStock(name, s); });
+    QCOMPARE(chooser.shownCount(), 1);
+    const auto *problems = chooser.findChild<QLabel *>(QStringLiteral("stockProblems"));
+    QVERIFY(problems);
+    QVERIFY2(problems->text().contains(QStringLiteral("baris %1").arg(line)), qPrintable(problems->text()));
+    chooser.chooseCustom(QSizeF(100, 150), QSizeF(62, 30));
+    QVERIFY(!chooser.saveCustom(QStringLiteral("Rak empat")));
+    const QString note = chooser.findChild<QLabel *>(QStringLiteral("customNote"))->text();
+    QVERIFY2(note.contains(file) && note.contains(QStringLiteral("baris %1").arg(line)), qPrintable(note));
+    QCOMPARE(read(file), broken);
 }
 
 void TestDesign::designFileKeepsRotationGridsOutlineAndOrder()
@@ -598,6 +720,67 @@ void TestDesign::designFileKeepsBarcodesImagesShapesAndColours()
     QVERIFY_THROWS_EXCEPTION(AppError, DesignFile::parse(badImage, path));
 }
 
+void TestDesign::designFileBoundsWorkAndQuotesShortly_data()
+{
+    QTest::addColumn<QByteArray>("objects");
+    QTest::addColumn<QString>("says");
+    const QByteArray mega(1 << 20, 'a');
+    const QByteArray text10k = "<text x=\"1\" y=\"1\" width=\"9\" height=\"9\">" + QByteArray(10000, 'w') + "</text>\n";
+    QTest::newRow("colour of a megabyte") << "<frame x=\"1\" y=\"1\" width=\"9\" height=\"9\" fill=\"#" + mega + "\"/>"
+                                          << "fill=\"#" + QString(39, QLatin1Char('a')) + QChar(0x2026) + "\" is not a colour";
+    QTest::newRow("number of a megabyte") << "<frame x=\"" + QByteArray(1 << 20, '9') + "\" y=\"1\" width=\"9\" height=\"9\"/>"
+                                          << "x=\"" + QString(40, QLatin1Char('9')) + QChar(0x2026) + "\" is not a number";
+    QTest::newRow("long element name") << "<" + QByteArray(4000, 'a') + "/>"
+                                       << "unexpected element <" + QString(40, QLatin1Char('a')) + QChar(0x2026) + ">";
+    // Each text within its own bound, the third past the label's: refused on its line, with the numbers.
+    QTest::newRow("texts of a label together")
+        << text10k + text10k + text10k << "(line 6: the texts of a label may hold at most 20000 characters together (30000";
+}
+
+void TestDesign::designFileBoundsWorkAndQuotesShortly()
+{
+    QFETCH(QByteArray, objects);
+    QFETCH(QString, says);
+    const QByteArray file =
+        "<label-design version=\"3\">\n<page>\n<labels width=\"70\" height=\"37\" columns=\"1\" rows=\"1\"/>\n" + objects
+        + "\n</page>\n</label-design>\n";
+    try {
+        DesignFile::parse(file, QStringLiteral("big.lrf"));
+        QFAIL("read");
+    } catch (const AppError &e) {
+        QVERIFY2(e.message().contains(says), qPrintable(e.message().left(300)));
+        QVERIFY2(e.message().size() < 300, qPrintable(e.message().left(300)));
+    }
+}
+
+void TestDesign::embeddedSvgReadsNothingOutsideTheDesign()
+{
+    WorkingFolder folder;
+    const QString redFile = folder.file(QStringLiteral("red.png"));
+    write(redFile, png(16, Qt::red));
+    const auto picture = [](int x, const QByteArray &href) {
+        return "<image x=\"" + QByteArray::number(x) + "\" y=\"0\" width=\"10\" height=\"10\" xlink:href=\"" + href + "\"/>";
+    };
+    const auto svg = [](const QByteArray &pictures) {
+        return "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"40\" "
+               "height=\"10\" viewBox=\"0 0 40 10\">"
+            + pictures + "</svg>";
+    };
+    // A local file by its path, the same relative to the working folder, an SVG inside that
+    // reads one, and a PNG carried inside: only the last is drawn.
+    const QByteArray drawing = svg(picture(0, redFile.toUtf8()) + picture(10, "red.png")
+                                   + picture(20, "data:image/svg+xml;base64," + svg(picture(0, redFile.toUtf8())).toBase64())
+                                   + picture(30, "data:image/png;base64," + png(16, Qt::green).toBase64()));
+    QImage label(400, 100, QImage::Format_RGB32);
+    label.fill(Qt::white);
+    {
+        QPainter painter(&label);
+        LabelArt().paintImage(painter, drawing, QRectF(0, 0, 400, 100));
+    }
+    QCOMPARE(redPixels(label, label.rect()), 0);
+    QCOMPARE(label.pixelColor(350, 50), QColor(Qt::green));
+}
+
 void TestDesign::sheetOfBarcodesDecodesAndMarksWhatCannotBeEncoded()
 {
     // Each label: a Code 128 of the code, an EAN-13 of INFO1 and a DataMatrix of INFO2, drawn
@@ -637,7 +820,8 @@ void TestDesign::sheetOfBarcodesDecodesAndMarksWhatCannotBeEncoded()
         rows << record;
     }
     PreparedReport prepared(page, rows, std::make_shared<EncoderSymbols>(folder.path()));
-    QCOMPARE(prepared.symbolRunCount(), 4 + 4 + 4); // one run per distinct value of each symbology
+    // One run per distinct value of each symbology; the EAN-13 of letters never reaches the encoder.
+    QCOMPARE(prepared.symbolRunCount(), 4 + 3 + 4);
 
     const QString pdf = folder.file(QStringLiteral("barcodes.pdf"));
     QVERIFY(ReportOutput::savePdf(prepared, pdf, QStringLiteral("barcodes")));
@@ -668,16 +852,85 @@ void TestDesign::sheetOfBarcodesDecodesAndMarksWhatCannotBeEncoded()
     }
     const auto redIn = [&](int cell) {
         const QRectF mm = page.objects[1].rect.translated(page.sheet.labelRect(cell).topLeft());
-        const QRect box = QRectF(mm.topLeft() * 4, mm.size() * 4).toRect();
-        int red = 0;
-        for (int y = box.top(); y <= box.bottom(); ++y)
-            for (int x = box.left(); x <= box.right(); ++x)
-                if (const QColor c = colour.pixelColor(x, y); c.red() > 150 && c.green() < 100)
-                    ++red;
-        return red;
+        return redPixels(colour, QRectF(mm.topLeft() * 4, mm.size() * 4).toRect());
     };
     QVERIFY(redIn(4) > 100);
     QCOMPARE(redIn(0), 0);
+#endif
+}
+
+void TestDesign::eachSymbologyPrintsItsValueOrNothing()
+{
+    // One label per row, its value in the column of its symbology: printed to PDF by the real
+    // encoder and read back. A value the symbology cannot carry exactly prints no symbol at all,
+    // only the red box that says why.
+#ifndef SIGILORA_HAVE_ZXING
+    QSKIP("needs ZXing-C++ (libzxing-dev, which scripts/test installs)");
+#else
+    for (const char *tool : {"zint", "pdftoppm"})
+        if (!QrLabels::haveTool(QString::fromLatin1(tool)))
+            QSKIP("needs zint and pdftoppm (scripts/test installs them)");
+    struct Row
+    {
+        Symbology symbology;
+        QString value;
+        QString read; // "FORMAT:text" as decoded; empty when refused
+        QString why; // the reason the red box gives
+    };
+    const QString digits = Msg::ean13NeedsDigits();
+    const QList<Row> table = {
+        {Symbology::Ean13, "590123412345", "EAN-13:5901234123457", {}},
+        {Symbology::Ean13, "5901234123457", "EAN-13:5901234123457", {}},
+        {Symbology::Ean13, "5901234123458", {}, Msg::ean13WrongCheckDigit(u'8', u'7')},
+        {Symbology::Ean13, "12", {}, digits}, // the encoder made a 2-digit add-on of it
+        {Symbology::Ean13, "1234567", {}, digits}, // an EAN-8
+        {Symbology::Ean13, "12345678", {}, digits}, // a zero-padded UPC
+        {Symbology::Ean13, "59012341234578", {}, digits},
+        {Symbology::Ean13, "590123412345+12", {}, digits},
+        {Symbology::Ean13, " 590123412345", {}, digits},
+        {Symbology::Ean13, QString::fromUtf8("٥٩٠١٢٣٤١٢٣٤٥"), {}, digits}, // digits, but not the encoder's
+        {Symbology::Code128, QString::fromUtf8("Café 5/x"), QString::fromUtf8("Code128:Café 5/x"), {}},
+        {Symbology::Code128, QString::fromUtf8("Rak 日本"), {}, Msg::code128Latin1Only(QString::fromUtf8("日"))},
+        {Symbology::Code128, QStringLiteral("A") + QChar(0) + QStringLiteral("B"), {}, Msg::symbolValueHasNul()},
+        {Symbology::DataMatrix, QString::fromUtf8("価格 Rp 5.000"), QString::fromUtf8("DataMatrix:価格 Rp 5.000"), {}},
+        {Symbology::Qr, QString::fromUtf8("Ünïcode €"), QString::fromUtf8("QRCode:Ünïcode €"), {}},
+    };
+    WorkingFolder folder;
+    ProgramFolder::addEncoder(folder.path());
+    LabelPage page;
+    page.sheet.pageSize = customPageSize(QSizeF(210, 300));
+    page.sheet.columns = 2;
+    page.sheet.rows = 8;
+    page.sheet.labelSize = QSizeF(100, 36);
+    const QStringList fields = {"[INFO1]", "[INFO2]", "[INFO3]", "[INFO4]"};
+    const LabelColumn columns[] = {LabelColumn::Info1, LabelColumn::Info2, LabelColumn::Info3, LabelColumn::Info4};
+    for (const Symbology s : Symbologies::all())
+        page.objects << DesignObject::makeBarcode(QRectF(10, 4, 80, 28), s, fields[int(s)]);
+    QVector<LabelRecord> rows;
+    for (const Row &r : table) {
+        LabelRecord record;
+        record.setValue(columns[int(r.symbology)], r.value);
+        rows << record;
+    }
+    PreparedReport prepared(page, rows, std::make_shared<EncoderSymbols>(folder.path()));
+    const QString pdf = folder.file(QStringLiteral("rules.pdf"));
+    QVERIFY(ReportOutput::savePdf(prepared, pdf, QStringLiteral("rules")));
+    constexpr int dpi = 300;
+    const double k = dpi / 25.4;
+    const QImage sheet = QrLabels::renderPage(pdf, 1, dpi);
+    QImage colour(page.sheet.paperSizeMm().toSize() * 4, QImage::Format_RGB32);
+    colour.fill(Qt::white);
+    {
+        QPainter painter(&colour);
+        prepared.paintPage(painter, 0, LabelScale{4, 4 * 25.4 / 72}, QRectF());
+    }
+    for (int i = 0; i < table.size(); ++i) {
+        const Row &r = table[i];
+        QCOMPARE(Symbologies::whyNotEncodable(r.symbology, r.value).value_or(QString()), r.why);
+        const QRectF cell = page.sheet.labelRect(i);
+        QCOMPARE(decodeAny(sheet.copy(QRectF(cell.topLeft() * k, cell.size() * k).toRect())).join(QLatin1Char('|')), r.read);
+        QCOMPARE(redPixels(colour, QRectF(cell.topLeft() * 4, cell.size() * 4).toRect()) > 100, r.read.isEmpty());
+    }
 #endif
 }
 
@@ -1011,6 +1264,23 @@ void TestDesign::commandErrorsAreReportedWhereTheyStart()
     f.designer.setRunner([&](DesignerWindow &window) {
         window.findChild<QAction *>(QStringLiteral("Simpan sebagai..."))->trigger(); // through Qt: nothing may unwind
         QCOMPARE(f.dialogs.errors, QStringList{Msg::unableToCreateFile(unwritable)});
+
+        // A value typed that the design does not take is said in an Information box, and the
+        // field shows what holds again; the error report stays for what goes wrong.
+        window.addText(QStringLiteral("[QRCODE]"));
+        auto *text = window.findChild<QLineEdit *>(QStringLiteral("objectText"));
+        text->setText(QString(LabelPage::MaxTextChars + 1, QLatin1Char('w')));
+        emit text->editingFinished();
+        auto *rows = window.findChild<QSpinBox *>(QStringLiteral("rows"));
+        rows->setValue(1);
+        window.findChild<QSpinBox *>(QStringLiteral("columns"))->setValue(1000);
+        rows->setValue(1000);
+        QCOMPARE(f.dialogs.informations,
+                 (QStringList{Msg::labelTextAtMost(LabelPage::MaxTextChars, LabelPage::MaxTextChars + 1),
+                              Msg::tooManyLabelsOnSheet(SheetLayout::MaxLabelsPerPage)}));
+        QCOMPARE(f.dialogs.errors.size(), 1);
+        QCOMPARE(text->text(), QStringLiteral("[QRCODE]"));
+        QCOMPARE(rows->value(), window.editor().page().sheet.rows);
     });
     f.report.DesignReport();
 }
@@ -1100,6 +1370,23 @@ void TestDesign::designerRoughEdges()
         QTest::keyClick(labelWidth, Qt::Key_Return);
         QCOMPARE(e.page().sheet.labelSize.width(), 1000.0);
         QCOMPARE(window.note(), Msg::sizeAdjusted(QStringLiteral("Lebar label"), 2000, 1000));
+        e.undo();
+
+        // The wheel passing over the side panel changes no field; a field clicked into takes it.
+        const auto turnWheel = [](QWidget *over) {
+            QWheelEvent turn(QPointF(5, 5), over->mapToGlobal(QPointF(5, 5)), {}, QPoint(0, 120), Qt::NoButton, {},
+                             Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(over, &turn);
+        };
+        QVERIFY(!labelWidth->hasFocus());
+        turnWheel(labelWidth);
+        turnWheel(window.findChild<QComboBox *>(QStringLiteral("paper")));
+        QCOMPARE(e.page().sheet, starterDesignFor(small).page->sheet);
+        window.activateWindow();
+        labelWidth->setFocus();
+        QVERIFY(QTest::qWaitFor([&] { return labelWidth->hasFocus(); }));
+        turnWheel(labelWidth);
+        QVERIFY(e.page().sheet.labelSize.width() > small.labelSize.width());
         e.undo();
 
         // Closing asks although nothing changed since it opened: the design was never saved.

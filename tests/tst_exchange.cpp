@@ -1,4 +1,5 @@
 #include "core/AppError.h"
+#include "core/Messages.h"
 #include "store/LabelList.h"
 #include "tests/support/Errors.h"
 #include "tests/support/MainWindowFixture.h"
@@ -37,6 +38,7 @@ private slots:
     void failingRowKeepsEarlierRows_data();
     void failingRowKeepsEarlierRows();
     void longCodeIsCutBeforeItIsRendered();
+    void windows1252FileIsReadAndSaidSo();
 };
 
 void TestExchange::exportWritesNumberedLines()
@@ -85,7 +87,7 @@ void TestExchange::exportThenImportChangesNothing()
     f.window->MenuImporCSVClick();
     QCOMPARE(info5Width, 0);
     QCOMPARE(f.dialogs.confirmations.last(), "Pastikan file sumber " + file + " sudah benar, melakukan impor data sekarang?");
-    QCOMPARE(f.dialogs.informations.last(), QStringLiteral("Proses immpor data selesai"));
+    QCOMPARE(f.dialogs.informations.last(), Msg::importFinished(4, 0));
     const auto after = StoredRows::read(f.database());
     QCOMPARE(after.keys(), before.keys());
     for (const QString &code : after.keys()) {
@@ -185,6 +187,20 @@ void TestExchange::longCodeIsCutBeforeItIsRendered()
     QCOMPARE(stored, QString::fromLatin1(code.left(255)));
     QCOMPARE(rows[stored].text[2], QStringLiteral("again"));
     QCOMPARE(QrDecode::stored(rows[stored].picture), stored); // the picture shows the stored code
+}
+
+// A file saved by a Windows spreadsheet is read as Windows-1252, and the end message says so.
+void TestExchange::windows1252FileIsReadAndSaidSo()
+{
+    MainWindowFixture f;
+    f.start();
+    QCOMPARE(importing(f, "NO.,KODE,JML,INFO1,INFO2,INFO3,INFO4\r\n1,Caf\xE9-1,2,Caf\xE9 cr\xE8me,,,\r\n"), QString());
+    const auto rows = StoredRows::read(f.database());
+    const QString code = QStringLiteral("Caf\u00E9-1");
+    QCOMPARE(rows.keys(), QStringList{code});
+    QCOMPARE(rows[code].text[2], QStringLiteral("Caf\u00E9 cr\u00E8me"));
+    QCOMPARE(QrDecode::stored(rows[code].picture), code);
+    QCOMPARE(f.dialogs.informations.last(), Msg::importFinished(1, 2));
 }
 
 QTEST_MAIN(TestExchange)

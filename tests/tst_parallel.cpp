@@ -1,5 +1,6 @@
 // The CSV import and the HTML sheet render several pictures at once; what they store must be
 // exactly what one encoder run after another stores, also when a row fails or the user cancels.
+#include "core/Messages.h"
 #include "render/EncoderRenderer.h"
 #include "sheet/ImageFolder.h"
 #include "sheet/SheetExport.h"
@@ -20,13 +21,15 @@ using namespace TestFiles;
 
 namespace {
 
-// zint under the encoder's name, except that it writes nothing for the code NONE.
+// zint under the encoder's name, except that it writes nothing for the code NONE: in a batch
+// its line becomes one zint cannot read, so that only a run of its own tells.
 void addEncoder(const QString &folder)
 {
     const QString path = QDir(folder).filePath(EncoderRunner::encoderFileName());
     write(path,
-          ("#!/bin/sh\nfor last; do :; done\n[ \"$last\" = NONE ] && exit 0\nexec " + QStandardPaths::findExecutable("zint")
-           + " \"$@\"\n")
+          ("#!/bin/sh\ncase \" $* \" in *\" --batch \"*) LC_ALL=C sed -i \"s/^NONE\\$/$(printf '\\377')/\" batch.txt;; esac\n"
+           "for last; do :; done\n[ \"$last\" = NONE ] && exit 0\nexec "
+           + QStandardPaths::findExecutable("zint") + " \"$@\"\n")
               .toUtf8());
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
@@ -49,6 +52,7 @@ struct Import
 {
     QString error;
     bool finished = false;
+    QString lastStored;
     QList<QByteArray> rows;
 };
 
@@ -59,9 +63,10 @@ Import importWith(PictureRenderer &renderer, const QString &database, const QByt
     TestRecords::store(store.SQLCon, {TestRecords::make("dup", {"stored before"})});
     store.OpenTable();
     Import result;
-    result.error = errorOf([&] {
-        result.finished = CsvImport(store).run(CsvReader::parse(csv), [&](int done, int) { return done != cancelAfter; });
-    });
+    CsvImport import(store);
+    result.error =
+        errorOf([&] { result.finished = import.run(CsvReader::parse(csv), [&](int done, int) { return done != cancelAfter; }); });
+    result.lastStored = import.lastStored();
     result.rows = storedRows(store.SQLCon);
     return result;
 }
@@ -84,17 +89,21 @@ void TestParallel::importStoresWhatOneAtATimeStores_data()
     QTest::addColumn<int>("cancelAfter");
     QTest::addColumn<QString>("error");
     QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("lastStored"); // where a finished or cancelled import stopped
     const QByteArray head = "NO.,KODE,JML,INFO1,INFO2,INFO3,INFO4\r\n";
     QByteArray whole = head;
     for (int i = 1; i <= 30; ++i)
         whole += QByteArray::number(i) + ",C" + QByteArray::number(i) + "," + QByteArray::number(i) + ",Box,,,\r\n";
     whole += "31,dup,7,again,,,\r\n32,dup,8,last wins,,,\r\n";
-    QTest::newRow("every row, a duplicate") << whole << -1 << "" << 31;
+    QTest::newRow("every row, a duplicate") << whole << -1 << "" << 31 << Msg::recordAtLine(33, "dup");
+    // The error names the row by its line in the file and says how many rows were stored.
     QTest::newRow("an empty code in the middle")
-        << QByteArray(whole).replace(",C17,", ",,") << -1 << "Kode tidak boleh kosong" << 17;
+        << QByteArray(whole).replace(",C17,", ",,") << -1 << "Kode tidak boleh kosong\n" + Msg::importStoppedAt(18, QString(), 16)
+        << 17 << Msg::recordAtLine(17, "C16");
     QTest::newRow("a picture that fails in the middle")
-        << QByteArray(whole).replace(",C12,", ",NONE,") << -1 << "Unable to open file \"%1/out.png\"" << 12;
-    QTest::newRow("cancel after row 9") << whole << 9 << "" << 10;
+        << QByteArray(whole).replace(",C12,", ",NONE,") << -1
+        << "Unable to open file \"%1/out.png\"\n" + Msg::importStoppedAt(13, "NONE", 11) << 12 << "";
+    QTest::newRow("cancel after row 9") << whole << 9 << "" << 10 << Msg::recordAtLine(10, "C9");
 }
 
 void TestParallel::importStoresWhatOneAtATimeStores()
@@ -103,6 +112,7 @@ void TestParallel::importStoresWhatOneAtATimeStores()
     QFETCH(int, cancelAfter);
     QFETCH(QString, error);
     QFETCH(int, rows);
+    QFETCH(QString, lastStored);
     WorkingFolder folder;
     addEncoder(folder.path());
     OneAtATimeRenderer serial(folder.path());
@@ -114,6 +124,8 @@ void TestParallel::importStoresWhatOneAtATimeStores()
     QCOMPARE(actual.error, expected.error);
     QCOMPARE(actual.finished, expected.finished);
     QCOMPARE(actual.rows, expected.rows);
+    QCOMPARE(expected.lastStored, lastStored);
+    QCOMPARE(actual.lastStored, lastStored);
 }
 
 void TestParallel::sheetStoresWhatOneAtATimeStores_data()

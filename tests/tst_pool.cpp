@@ -4,7 +4,9 @@
 #include "tests/support/TestFiles.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
 #include <QThread>
@@ -13,13 +15,82 @@ using namespace TestFiles;
 
 namespace {
 
-// A stand-in encoder: a shell script under the encoder's name that may hand over to zint.
-void addFakeEncoder(const QString &folder, const QString &body)
+// A stand-in encoder: a shell script under the encoder's name that may hand over to zint. Unless
+// it is to answer batches itself, it refuses the option as an encoder without it would.
+void addFakeEncoder(const QString &folder, const QString &body, bool answersBatches = false)
 {
     const QString path = QDir(folder).filePath(EncoderRunner::encoderFileName());
-    write(path, ("#!/bin/sh\nzint=" + QStandardPaths::findExecutable("zint") + "\n" + body).toUtf8());
+    const QString refuse =
+        answersBatches ? QString() : "case \" $* \" in *\" --batch \"*) echo 'unknown option' >&2; exit 1;; esac\n";
+    write(path, ("#!/bin/sh\nzint=" + QStandardPaths::findExecutable("zint") + "\n" + refuse + body).toUtf8());
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
+
+// zint under the encoder's name, noting each run's arguments in `log` (fields \x1f, runs \x1e).
+void addLoggingEncoder(const QString &folder, const QString &log, bool answersBatches)
+{
+    const QString refuse = answersBatches ? QString() : "case \" $* \" in *\" --batch \"*) exit 1;; esac\n";
+    addFakeEncoder(
+        folder,
+        "printf '%s\\037' \"$@\" >> '" + log + "'\nprintf '\\036' >> '" + log + "'\n" + refuse + "exec \"$zint\" \"$@\"\n", true);
+}
+
+QList<QStringList> runsIn(const QString &log)
+{
+    QList<QStringList> runs;
+    for (const QByteArray &run : read(log).split('\x1e')) {
+        if (run.isEmpty())
+            continue;
+        QStringList arguments;
+        for (const QByteArray &argument : run.split('\x1f'))
+            arguments << QString::fromUtf8(argument);
+        arguments.removeLast(); // after the last separator
+        runs << arguments;
+    }
+    return runs;
+}
+
+bool isBatch(const QStringList &run)
+{
+    return run.contains("--batch");
+}
+
+// The picture one run of zint itself makes of the code with these options.
+std::optional<QByteArray> singleRun(const QStringList &options, const QString &code)
+{
+    QTemporaryDir folder;
+    QProcess zint;
+    zint.setWorkingDirectory(folder.path());
+    zint.start(QStandardPaths::findExecutable("zint"), QStringList(options) << "-d" << code);
+    zint.waitForFinished();
+    const QString output = folder.filePath("out.png");
+    return QFile::exists(output) ? std::optional(read(output)) : std::nullopt;
+}
+
+// Collects the log lines of the encoder's category while it lives.
+class EncoderLogLines
+{
+public:
+    EncoderLogLines()
+    {
+        s_lines = &m_lines;
+        m_previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &context, const QString &text) {
+            if (qstrcmp(context.category, "sigilora.encoder") == 0)
+                s_lines->append(text);
+        });
+    }
+    ~EncoderLogLines()
+    {
+        qInstallMessageHandler(m_previous);
+        s_lines = nullptr;
+    }
+    const QStringList &lines() const { return m_lines; }
+
+private:
+    static inline QStringList *s_lines = nullptr;
+    QStringList m_lines;
+    QtMessageHandler m_previous;
+};
 
 // What one run after another leaves: the pictures up to the first failing run, and its error.
 struct Outcome
@@ -89,6 +160,10 @@ class TestPool : public QObject
 private slots:
     void sameAsOneRunAfterAnother_data();
     void sameAsOneRunAfterAnother();
+    void batchesGiveSingleRunPictures_data();
+    void batchesGiveSingleRunPictures();
+    void encoderWithoutBatchesIsFoundOutOnce();
+    void stoppingEndsABatch();
     void encoderThatCannotStart();
     void runFromInsideAProgress();
     void stoppingEndsTheRuns_data();
@@ -99,23 +174,36 @@ private slots:
 void TestPool::sameAsOneRunAfterAnother_data()
 {
     QTest::addColumn<int>("runs");
+    QTest::addColumn<bool>("batches");
     QTest::addColumn<QStringList>("codes");
-    // NONE makes the encoder write nothing; HANG makes it exceed the time limit.
+    // NONE makes the encoder write nothing; HANG makes it exceed the time limit, in a batch too.
     const QStringList mixed{"A-1", "", "dup", "B 2", "dup", "NONE", "C\"3", "HANG", "D4", "E5", "F6", "G7"};
-    QTest::newRow("2 runs, failure in the middle") << 2 << mixed;
-    QTest::newRow("4 runs, failure in the middle") << 4 << mixed;
     QStringList whole = mixed;
     whole.removeAll("HANG");
-    QTest::newRow("2 runs, no failure") << 2 << whole;
-    QTest::newRow("empty codes only") << 2 << QStringList{"", ""};
+    for (const bool batches : {false, true}) {
+        const char *kind = batches ? "batches, " : "one run a code, ";
+        QTest::addRow("%s2 runs, failure in the middle", kind) << 2 << batches << mixed;
+        QTest::addRow("%s4 runs, failure in the middle", kind) << 4 << batches << mixed;
+        QTest::addRow("%s2 runs, no failure", kind) << 2 << batches << whole;
+        QTest::addRow("%sempty codes only", kind) << 2 << batches << QStringList{"", ""};
+    }
 }
 
 void TestPool::sameAsOneRunAfterAnother()
 {
     QFETCH(int, runs);
+    QFETCH(bool, batches);
     QFETCH(QStringList, codes);
     WorkingFolder program;
-    addFakeEncoder(program.path(), "case \"$6\" in NONE) exit 0;; HANG) exec sleep 30;; esac\nexec \"$zint\" \"$@\"\n");
+    // In a batch, NONE becomes a line the encoder cannot read, so that only its own run tells.
+    addFakeEncoder(program.path(),
+                   "case \" $* \" in *\" --batch \"*)\n"
+                   "  grep -qx HANG batch.txt && exec sleep 30\n"
+                   "  LC_ALL=C sed -i \"s/^NONE\\$/$(printf '\\377')/\" batch.txt\n"
+                   "  exec \"$zint\" \"$@\";;\n"
+                   "esac\n"
+                   "case \"$6\" in NONE) exit 0;; HANG) exec sleep 30;; esac\nexec \"$zint\" \"$@\"\n",
+                   batches);
     const int timeLimitMs = 2000;
     const Outcome expected = serially(EncoderRunner(program.path(), timeLimitMs), codes);
 
@@ -173,7 +261,7 @@ void TestPool::encoderThatCannotStart()
 void TestPool::runFromInsideAProgress()
 {
     WorkingFolder program;
-    addFakeEncoder(program.path(), "exec \"$zint\" \"$@\"\n");
+    addFakeEncoder(program.path(), "exec \"$zint\" \"$@\"\n", true);
     const QStringList outer{"o1", "o2", "o3", "o4", "o5", "o6"}, inner{"i1", "i2", "i3", "i4", "i5"};
     const EncoderRunner runner(program.path());
     const Outcome expectedOuter = serially(runner, outer), expectedInner = serially(runner, inner);
@@ -282,6 +370,138 @@ void TestPool::timeLimitEndsTheWholeGroup()
     const QList<qint64> childPid = pidsIn(child);
     QCOMPARE(childPid.size(), 1);
     QTRY_VERIFY_WITH_TIMEOUT(processEnded(childPid.first()), 2000);
+}
+
+void TestPool::batchesGiveSingleRunPictures_data()
+{
+    QTest::addColumn<QList<QStringList>>("options"); // taken in turn, code by code
+    QTest::addColumn<QStringList>("codes");
+    // In the order of a list, so that what one line leaves behind in a batch would show in the
+    // next: the euro sign, for one, makes the encoder pick a character set for its symbol.
+    const QStringList codes{"A-1",
+                            "Kopi Gayo \"Aceh\" 250 g",
+                            "Jl. Merdeka No. 5, Bandung",
+                            "Rp 15.000,00 – Toko Sinar Jaya", // en dash: outside ISO 8859-1
+                            "café crème",
+                            "Ærø ÿ ß",
+                            "x",
+                            QString(255, 'Z'),
+                            "-d",
+                            "--batch",
+                            "-",
+                            "   ",
+                            " lead",
+                            "trail ",
+                            "'single' \"double\"",
+                            "a\\b",
+                            "~~~",
+                            "%s%d",
+                            "€uro",
+                            "A-1",
+                            "😀",
+                            "ü",
+                            QString(QChar(0x85)) + "C1",
+                            "line\nbreak",
+                            "carriage\rreturn",
+                            "tab\there",
+                            QString(QChar(1)),
+                            "日本",
+                            "Z"};
+    const QStringList qr = EncoderRunner::options();
+    QTest::newRow("QR") << QList<QStringList>{qr} << codes;
+    const QStringList code128{"-b", "20", "--quietzones", "--notext"}, dataMatrix{"-b", "71", "--quietzones"};
+    QTest::newRow("symbologies in turn") << QList<QStringList>{code128, qr, dataMatrix} << codes;
+}
+
+// The same pictures as single runs, byte for byte, and the codes a line carries go in batches.
+void TestPool::batchesGiveSingleRunPictures()
+{
+    QFETCH(QList<QStringList>, options);
+    QFETCH(QStringList, codes);
+    WorkingFolder program;
+    const QString log = program.file("runs.log");
+    addLoggingEncoder(program.path(), log, true);
+    const auto optionsOf = [&](int index) { return options[index % options.size()]; };
+
+    QList<EncodedCode> results;
+    QVERIFY(EncoderPool(program.path(), 2).run(codes, optionsOf, [&](const EncodedCode &r) { results.append(r); }));
+    QCOMPARE(results.size(), codes.size());
+    QStringList singles;
+    for (const QStringList &run : runsIn(log))
+        if (!isBatch(run))
+            singles << run.last();
+    for (int i = 0; i < codes.size(); ++i) {
+        const std::optional<QByteArray> expected = singleRun(optionsOf(i), codes[i]);
+        QCOMPARE(results[i].code, codes[i]);
+        QVERIFY2(results[i].png == expected, qPrintable(QStringLiteral("picture of code %1").arg(i)));
+        // A code a batch line carries and that has a picture needs no run of its own.
+        if (EncoderPool::fitsBatchLine(codes[i]) && expected)
+            QVERIFY2(!singles.contains(codes[i]), qPrintable(QStringLiteral("code %1 was run alone").arg(i)));
+    }
+    QVERIFY(!EncoderPool::fitsBatchLine("€uro") && !EncoderPool::fitsBatchLine("line\nbreak"));
+    QVERIFY(EncoderPool::fitsBatchLine("café crème"));
+}
+
+// An encoder that refuses the option: one run per code, found out once for the pool and said in
+// a log line only; a changed encoder file is asked again.
+void TestPool::encoderWithoutBatchesIsFoundOutOnce()
+{
+    WorkingFolder program;
+    const QString log = program.file("runs.log");
+    addLoggingEncoder(program.path(), log, false);
+    const QStringList codes{"A", "B", "C", "D"};
+    const EncoderPool pool(program.path(), 2);
+    EncoderLogLines said;
+    for (int round = 0; round < 2; ++round) {
+        QList<EncodedCode> results;
+        QVERIFY(pool.run(codes, [&](const EncodedCode &r) { results.append(r); }));
+        compareResults(results, serially(pool.runner(), codes).results);
+    }
+    const QList<QStringList> runs = runsIn(log);
+    QCOMPARE(std::count_if(runs.begin(), runs.end(), isBatch), 1);
+    QCOMPARE(said.lines(), QStringList{Msg::encoderWithoutBatches(pool.runner().encoderPath())});
+
+    QFile::remove(log);
+    QThread::msleep(20); // another modification time
+    addLoggingEncoder(program.path(), log, true);
+    QList<EncodedCode> results;
+    QVERIFY(pool.run(codes, [&](const EncodedCode &r) { results.append(r); }));
+    compareResults(results, serially(pool.runner(), codes).results);
+    const QList<QStringList> runsNow = runsIn(log);
+    QCOMPARE(std::count_if(runsNow.begin(), runsNow.end(), isBatch), 2); // the check and one batch of all
+}
+
+// Stopping while a batch hangs ends it, with its process group, at once.
+void TestPool::stoppingEndsABatch()
+{
+    WorkingFolder program;
+    const QString pids = program.file("pids");
+    addFakeEncoder(program.path(),
+                   "case \" $* \" in *\" --batch \"*) grep -q slow batch.txt || exec \"$zint\" \"$@\"\n"
+                   "  sleep 30 &\n  echo $! >> '"
+                       + pids + "'\n  wait;;\nesac\nexec \"$zint\" \"$@\"\n",
+                   true);
+    QStringList codes;
+    for (int i = 0; i < 40; ++i)
+        codes << (i == 30 ? QStringLiteral("slow") : QStringLiteral("c%1").arg(i));
+    // The first batch takes 16 codes, the second the next 16 with the slow one.
+    const int before = 16;
+    QList<EncodedCode> delivered;
+    QElapsedTimer sinceStop;
+    const bool finished = EncoderPool(program.path(), 2, 20000)
+                              .run(
+                                  codes, [&](const EncodedCode &r) { delivered.append(r); },
+                                  [&](qint64 done, qint64) {
+                                      if (done < before || pidsIn(pids).isEmpty())
+                                          return true;
+                                      sinceStop.start();
+                                      return false;
+                                  });
+    QVERIFY(!finished);
+    QVERIFY2(sinceStop.isValid() && sinceStop.elapsed() < 1000, qPrintable(QString::number(sinceStop.elapsed())));
+    compareResults(delivered, serially(EncoderRunner(program.path()), codes.mid(0, before)).results);
+    for (qint64 pid : pidsIn(pids))
+        QTRY_VERIFY_WITH_TIMEOUT(processEnded(pid), 2000);
 }
 
 QTEST_GUILESS_MAIN(TestPool)

@@ -510,7 +510,7 @@ void TestPrint::showReportNeedsPagesAndReportsBrokenPictures()
     report.ShowReport();
     QCOMPARE(previews, QList<int>{2});
 
-    // A picture that claims to be PNG but is not: the engine says why and shows nothing.
+    // A picture that claims to be PNG but is not: the engine says which and why, and shows nothing.
     db.store.SQLCon.exec(QStringLiteral("update datalist set QRIMAGE = :p where QRCODE = 'B'"),
                          {{QStringLiteral(":p"), QByteArray("\x03\x00\x00\x00pngjunk", 11)}});
     db.store.Commit();
@@ -520,6 +520,8 @@ void TestPrint::showReportNeedsPagesAndReportsBrokenPictures()
     report.ShowReport();
     QCOMPARE(previews.size(), 1);
     QCOMPARE(messages.size(), 1);
+    const QString namesTheRecord = Msg::recordPictureNotReadable(QStringLiteral("B"), QString()).chopped(2); // "... ("
+    QVERIFY2(messages.first().startsWith(namesTheRecord), qPrintable(messages.first()));
 
     // A design without a page prints nothing.
     report.design() = LabelDesign();
@@ -638,8 +640,14 @@ void TestPrint::editorStepsUndoAndRedo()
     QCOMPARE(page, end);
     QVERIFY(changes > 0);
 
+    // What the design file would refuse, or takes long to draw on every label, is not made.
     sheet.rows = 0;
-    QVERIFY_THROWS_EXCEPTION(AppError, editor.changeSheet(sheet));
+    QVERIFY_THROWS_EXCEPTION(InputRefused, editor.changeSheet(sheet));
+    const QString long10k(LabelPage::MaxTextChars, QLatin1Char('w'));
+    QVERIFY_THROWS_EXCEPTION(InputRefused, editor.changeObject(0, DesignObject::makeText(QRectF(), long10k + QLatin1Char('w'))));
+    editor.changeObject(0, DesignObject::makeText(QRectF(), long10k));
+    QVERIFY_THROWS_EXCEPTION(InputRefused, editor.paste(QVector<DesignObject>(2, page.objects[0])));
+    editor.undo();
     QCOMPARE(page, end);
     editor.markSaved();
     QVERIFY(!editor.isModified());

@@ -2,10 +2,12 @@
 // label on a partly used sheet, copies and page ranges, calibration and its test print, papers
 // a printer does not offer, and the print dialog.
 #include "core/AppError.h"
+#include "core/DecimalText.h"
 #include "core/Messages.h"
 #include "label/DesignFile.h"
 #include "label/PictureCache.h"
 #include "label/PrintListDataSet.h"
+#include "output/EncoderSymbols.h"
 #include "output/LabelReport.h"
 #include "output/PdfMediaBox.h"
 #include "output/PrinterCalibration.h"
@@ -21,6 +23,8 @@
 #include "tests/support/Errors.h"
 #include "tests/support/FakeDialogs.h"
 #include "tests/support/PrintFixtures.h"
+#include "tests/support/ProgramFolder.h"
+#include "ui/LengthBox.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -132,14 +136,16 @@ private slots:
     void paperThePrinterDoesNotOffer();
     void stoppingLeavesNothingBehind();
     void printDialogChoosesPrinterRangeStartAndOffset();
-    void calibrationFieldTakesADotOrAComma_data();
-    void calibrationFieldTakesADotOrAComma();
+    void lengthFieldsTakeADotOrAComma_data();
+    void lengthFieldsTakeADotOrAComma();
     void calibrationFileThatCannotBeUsedDoesNotStopPrinting();
     void printerStatesAreNamed_data();
     void printerStatesAreNamed();
     void previewStartsOnThePage();
     void previewPrintsThroughTheDialogAndSaysWhatWentWhere();
     void previewCommandsReportTheirErrors();
+    void previewPrintOfBarcodesKeepsEachPageItsOwnLabels();
+    void symbolsOfAPageOutliveARepaintThatNeedsOthers();
 };
 
 void TestPrintOutput::eachConnectionPrintsItsOwnJob()
@@ -631,11 +637,12 @@ void TestPrintOutput::printDialogChoosesPrinterRangeStartAndOffset()
             names << w->accessibleName();
     names.sort();
     QCOMPARE(names,
-             QStringList({"Batal", "Cetak", "Cetak uji", "Dari halaman", "Geser ke bawah (mm)", "Geser ke kanan (mm)",
-                          "Mulai dari label ke-", "Printer", "Salinan", "Sampai halaman"}));
+             QStringList({"Bahasa", "Batal", "Cetak", "Cetak uji", "Dari halaman", "Geser ke bawah (mm)", "Geser ke kanan (mm)",
+                          "Kecepatan (inci/detik)", "Kegelapan", "Lebar cetak (mm)", "Mulai dari label ke-", "Printer",
+                          "Printer jaringan baru...", "Resolusi (dpi)", "Salinan", "Sampai halaman"}));
 }
 
-void TestPrintOutput::calibrationFieldTakesADotOrAComma_data()
+void TestPrintOutput::lengthFieldsTakeADotOrAComma_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<double>("mm"); // NaN: not an offset
@@ -651,12 +658,12 @@ void TestPrintOutput::calibrationFieldTakesADotOrAComma_data()
     QTest::newRow("empty") << "" << qQNaN() << "";
 }
 
-void TestPrintOutput::calibrationFieldTakesADotOrAComma()
+void TestPrintOutput::lengthFieldsTakeADotOrAComma()
 {
     QFETCH(QString, typed);
     QFETCH(double, mm);
     QFETCH(QString, shown);
-    const auto parsed = PrinterOffsets::millimetresFromText(typed);
+    const auto parsed = DecimalText::read(typed);
     if (qIsNaN(mm)) {
         QVERIFY(!parsed);
         return;
@@ -677,6 +684,13 @@ void TestPrintOutput::calibrationFieldTakesADotOrAComma()
     QCOMPARE(across->value(), mm);
     QCOMPARE(across->text(), shown);
     QCOMPARE(dialog.choice().offsetMm, QPointF(mm, 0));
+    // The designer's lengths are typed the same way, also where the locale groups thousands with dots.
+    LengthBox length(-1000, 1000);
+    length.setLocale(QLocale(QLocale::Indonesian, QLocale::Indonesia));
+    length.selectAll();
+    QTest::keyClicks(&length, typed);
+    length.interpretText(); // as Enter or leaving the field does
+    QCOMPARE(length.value(), mm);
 }
 
 void TestPrintOutput::calibrationFileThatCannotBeUsedDoesNotStopPrinting()
@@ -890,6 +904,119 @@ void TestPrintOutput::previewCommandsReportTheirErrors()
     QVERIFY(print);
     print->trigger(); // no error leaves the command: both are shown where they start
     QCOMPARE(dialogs.errors, QStringList(2, QStringLiteral("Selected printer is not valid")));
+}
+
+void TestPrintOutput::previewPrintOfBarcodesKeepsEachPageItsOwnLabels()
+{
+    // A sheet of 3 x 7 labels, each a QR picture and a Code 128 of its code, printed from the
+    // preview before any page but the first was seen. A later page's new symbols are encoded
+    // while it is printed, and the preview repaints its first page meanwhile (the print
+    // dialog has just closed over it): that page must still print its own labels.
+    const auto queues = PdfQueues::fromEnvironment();
+    if (!queues)
+        QSKIP("needs the CUPS PDF queues that scripts/test sets up");
+    LabelDb db({{"BRS-001", "8"},
+                {"SBN-002", "12"},
+                {"MIE-003", "40"},
+                {"SUS-004", "5"},
+                {"MNY-001", "4"},
+                {"GLA-002", "6"},
+                {"TLR-003", "2"},
+                {"KPI-004", "1"},
+                {"CAF-001", "2"},
+                {"TEH-002", "3"}});
+    ProgramFolder::addEncoder(db.folder.path());
+    const QString design = db.folder.file(QStringLiteral("l7160.lrf"));
+    write(design, R"(<label-design version="3"><page size="A4" orientation="portrait">
+  <margins left="7.4789" top="15.4869" right="0" bottom="0"/>
+  <labels width="63.9939" height="38.1" columns="3" rows="7" gap-across="2.0461" gap-down="0" radius="1.7639"/>
+  <picture x="3" y="3" width="21" height="21" field="QRIMAGE"/>
+  <text x="26" y="3" width="36" height="6" size="11" bold="true">[QRCODE]</text>
+  <barcode x="3" y="26" width="58" height="10" symbology="code128" show-value="true">[QRCODE]</barcode>
+</page></label-design>)");
+    QVERIFY(PrintJob(db.store).run(PrintJob::AllRecords));
+    PrintListDataSet data(db.store.quDataListPrn);
+    LabelReport report(data);
+    report.setSymbolRenderer(std::make_shared<EncoderSymbols>(db.folder.path()));
+    report.LoadFromFile(design);
+
+    const QString printer = queues->names[0];
+    ReportPreview preview(report, {[&] { return QStringList{printer}; }, [&] { return printer; }, {}});
+    preview.setProgress({});
+    report.setPreview(preview.previewHook());
+    PreviewWindow *shown = nullptr;
+    preview.setAskPrint([&](QWidget *, const PrintSetup &, const PrintDialog::TestPrint &) {
+        shown->pageView()->update(); // uncovered by the dialog
+        PrintChoice c;
+        c.printer = printer;
+        return std::optional(c);
+    });
+    preview.setRunner([&](PreviewWindow &window) {
+        shown = &window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(window.pageCount(), 4);
+        queues->clear(printer);
+        window.printReport();
+    });
+    report.ShowReport();
+    const QString pdf = queues->waitForPdf(printer);
+    QVERIFY(!pdf.isEmpty());
+
+    // Each cell reads its code twice, QR and Code 128; sorted by code, one page after another.
+    const QStringList codes = filledPages(repeated({{"BRS-001", 8},
+                                                    {"CAF-001", 2},
+                                                    {"GLA-002", 6},
+                                                    {"KPI-004", 1},
+                                                    {"MIE-003", 40},
+                                                    {"MNY-001", 4},
+                                                    {"SBN-002", 12},
+                                                    {"SUS-004", 5},
+                                                    {"TEH-002", 3},
+                                                    {"TLR-003", 2}}),
+                                          21);
+    QStringList expected;
+    for (const QString &c : codes)
+        expected << (c.isEmpty() ? QString() : c + QLatin1Char('|') + c);
+    QStringList read = QrLabels::decodeCells(pdf, cellsOf(report.design().page->sheet));
+    for (QString &cell : read) {
+        QStringList found = cell.split(QLatin1Char('|'));
+        found.sort();
+        cell = found.join(QLatin1Char('|'));
+    }
+    QCOMPARE(read, expected);
+}
+
+void TestPrintOutput::symbolsOfAPageOutliveARepaintThatNeedsOthers()
+{
+    // While a page's symbols are made, a repaint prepares another page whose symbols would
+    // overflow the kept ones: what the first page was given must still be there to print.
+    struct Renderer : SymbolRenderer
+    {
+        std::function<void()> meanwhile;
+        void renderEach(const QVector<Request> &requests, const Deliver &deliver) override
+        {
+            for (int i = 0; i < requests.size(); ++i) {
+                deliver(i, StoredPicture::pngBytes(QrLabels::storedPicture(requests[i].value)));
+                if (i == 0 && meanwhile)
+                    std::exchange(meanwhile, {})();
+            }
+        }
+    };
+    const auto renderer = std::make_shared<Renderer>();
+    LabelArt art(renderer, 2);
+    LabelPage page;
+    page.objects << DesignObject::makeBarcode(QRectF(0, 0, 20, 20), Symbology::Qr, QStringLiteral("[QRCODE]"));
+    const auto rows = [](const QStringList &codes) {
+        QVector<LabelRecord> out;
+        for (const QString &c : codes)
+            out << TestRecords::make(c);
+        return out;
+    };
+    renderer->meanwhile = [&] { art.prepare(page, rows({"C", "D"})); };
+    art.prepare(page, rows({"A", "B"}));
+    for (const char *code : {"A", "B", "C", "D"})
+        QCOMPARE(art.symbol(Symbology::Qr, QLatin1String(code)).state, LabelArt::State::Ready);
 }
 
 QTEST_MAIN(TestPrintOutput)

@@ -18,6 +18,8 @@ private slots:
     void codeReachesTheEncoderWhole_data();
     void codeReachesTheEncoderWhole();
     void outputOfAnEarlierRunIsRemoved();
+    void onlyAWholePngIsStored_data();
+    void onlyAWholePngIsStored();
     void encoderThatCannotStart();
     void encoderThatHangsIsEnded();
     void savingPictures();
@@ -63,6 +65,37 @@ void TestRender::outputOfAnEarlierRunIsRemoved()
         QFAIL("no output must be an error for who loads it");
     } catch (const AppError &e) {
         QCOMPARE(e.message(), "Unable to open file \"" + program.file("out.png") + "\"");
+    }
+}
+
+void TestRender::onlyAWholePngIsStored_data()
+{
+    QTest::addColumn<QByteArray>("output");
+    QTest::addColumn<bool>("stored"); // the whole PNG
+    const QByteArray whole = png(21);
+    QTest::newRow("whole") << whole << true;
+    QTest::newRow("cut before its end") << whole.left(whole.size() - 5) << false;
+    QByteArray garbled = whole;
+    garbled[whole.indexOf("IDAT") + 6] ^= 0x40; // the chunk's checksum no longer fits
+    QTest::newRow("one byte changed") << garbled << false;
+    QTest::newRow("not a PNG") << QByteArray("GIF89a") << false;
+    QTest::newRow("bytes after its end are left out") << whole + "tail" << true;
+}
+
+// What the encoder wrote is stored as it is, and only when it is one whole picture file.
+void TestRender::onlyAWholePngIsStored()
+{
+    QFETCH(QByteArray, output);
+    QFETCH(bool, stored);
+    const QByteArray whole = png(21);
+    const QString path = QStringLiteral("/x/out.png");
+    try {
+        const std::optional<QByteArray> value = PictureFiles::storedFromFileBytes(output, path);
+        QVERIFY(stored);
+        QVERIFY(value && value->endsWith(whole));
+    } catch (const AppError &e) {
+        QVERIFY(!stored);
+        QCOMPARE(e.message(), Msg::notAReadablePicture(path));
     }
 }
 

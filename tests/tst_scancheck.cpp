@@ -1,14 +1,20 @@
 #include "core/AppError.h"
+#include "core/Messages.h"
+#include "label/DesignFile.h"
+#include "label/GreySurface.h"
 #include "label/PreparedReport.h"
+#include "label/Symbologies.h"
+#include "output/EncoderSymbols.h"
 #include "output/PrinterState.h"
+#include "output/ReportOutput.h"
 #include "preview/PreviewWindow.h"
 #include "scancheck/GreyPicture.h"
-#include "scancheck/GreySurface.h"
 #include "scancheck/IndexedPng.h"
-#include "scancheck/QrReader.h"
 #include "scancheck/ScanCheck.h"
+#include "scancheck/SymbolReader.h"
 #include "tests/support/FakeDialogs.h"
 #include "tests/support/PrintFixtures.h"
+#include "tests/support/ProgramFolder.h"
 #include "tests/support/QrLabels.h"
 
 #include <QApplication>
@@ -16,18 +22,29 @@
 #include <QPainter>
 #include <QTest>
 #include <QtEndian>
+#include <ZXing/ReadBarcode.h>
 #include <zlib.h>
+
+Q_DECLARE_METATYPE(DesignObject)
 
 namespace {
 
-// A 50 x 25 mm roll label with the record's QR picture of the given size and its code beside it.
-LabelPage rollLabel(double pictureMm)
+// A 50 x 25 mm roll label with the record's QR picture of the given size.
+LabelPage rollLabel(double pictureMm = 15)
 {
     LabelPage page;
     page.sheet.pageSize = customPageSize(QSizeF(50, 25));
     page.sheet.labelSize = QSizeF(50, 25);
-    page.objects << DesignObject::makePicture(QRectF(1.5, 1.5, pictureMm, pictureMm))
-                 << DesignObject::makeText(QRectF(1.5 + pictureMm + 1, 2, 47 - pictureMm - 2, 5), QStringLiteral("[QRCODE]"));
+    page.objects << DesignObject::makePicture(QRectF(1.5, 1.5, pictureMm, pictureMm));
+    return page;
+}
+
+// The starter sheet (A4, 3 x 8 labels, a 30 mm QR picture) without its texts, which a 255-byte
+// code would overflow.
+LabelPage a4Label()
+{
+    LabelPage page = *DesignFile::read(QStringLiteral(SIGILORA_SOURCE_DIR "/dist/pre2print.lrf")).page;
+    page.objects.removeIf([](const DesignObject &o) { return o.kind == DesignObjectKind::Text; });
     return page;
 }
 
@@ -42,6 +59,83 @@ LabelRecord record(const QString &code, const QString &pictureOf = {})
 
 // 255 bytes, the longest code a record holds; lower case keeps it in byte mode (version 10).
 const QString longCode = QStringLiteral("PO-2026/").leftJustified(255, QLatin1Char('x'));
+const QString mediumCode = QStringLiteral("SKU-2026/GUDANG-TIMUR/RAK-07/BARIS-3");
+
+enum Verdict { Pass, Warn, Fail };
+
+Verdict verdictOf(const QVector<ScanFinding> &findings)
+{
+    if (std::any_of(findings.begin(), findings.end(), [](const ScanFinding &f) { return f.fails(); }))
+        return Fail;
+    return findings.isEmpty() ? Pass : Warn;
+}
+
+QString describe(const QVector<ScanFinding> &findings)
+{
+    QStringList texts;
+    for (const ScanFinding &f : findings)
+        texts << f.text();
+    return texts.join(QLatin1Char('\n'));
+}
+
+bool found(const QVector<ScanFinding> &findings, ScanFinding::Problem problem)
+{
+    return std::any_of(findings.begin(), findings.end(), [&](const ScanFinding &f) { return f.problem == problem; });
+}
+
+// The encoder's symbols for barcode objects, from a folder holding it under the program's name.
+struct Symbols
+{
+    QTemporaryDir folder;
+    std::shared_ptr<EncoderSymbols> renderer;
+    Symbols()
+    {
+        ProgramFolder::addEncoder(folder.path());
+        renderer = std::make_shared<EncoderSymbols>(folder.path());
+    }
+};
+
+std::shared_ptr<SymbolRenderer> symbols()
+{
+    static Symbols made;
+    return made.renderer;
+}
+
+// The first label of the printed PDF rendered at the printer's resolution and cut at half grey,
+// as a print head does.
+QImage printedLabel(const LabelPage &page, const LabelRecord &row, int dpi)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("label.pdf"));
+    const PreparedReport prepared(page, QVector<LabelRecord>{row}, symbols());
+    if (!ReportOutput::savePdf(prepared, pdf, QStringLiteral("label")))
+        qFatal("no PDF");
+    const QRectF cell = page.sheet.labelRect(0);
+    const double k = dpi / 25.4;
+    QImage label = QrLabels::renderPage(pdf, 1, dpi)
+                       .copy(QRectF(cell.topLeft() * k, cell.size() * k).toAlignedRect())
+                       .convertToFormat(QImage::Format_Grayscale8);
+    for (int y = 0; y < label.height(); ++y) {
+        uchar *line = label.scanLine(y);
+        for (int x = 0; x < label.width(); ++x)
+            line[x] = line[x] < 128 ? 0 : 255;
+    }
+    return label;
+}
+
+// What ZXing (trying hard, searching the whole label) and zbarimg read in a label.
+QStringList readBoth(const QImage &label)
+{
+    const ZXing::ImageView view(label.constBits(), label.width(), label.height(), ZXing::ImageFormat::Lum,
+                                int(label.bytesPerLine()));
+    ZXing::DecodeHints hints;
+    hints.setFormats(ZXing::BarcodeFormat::QRCode | ZXing::BarcodeFormat::Code128 | ZXing::BarcodeFormat::EAN13);
+    const ZXing::Result zxing = ZXing::ReadBarcode(view, hints);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("label.png"));
+    label.save(path);
+    return {zxing.isValid() ? QString::fromStdWString(zxing.text()) : QString(), QrLabels::decode(path).value(0)};
+}
 
 } // namespace
 
@@ -55,9 +149,11 @@ private slots:
         if (!QrLabels::haveTool(QStringLiteral("zint")))
             QSKIP("needs the zint encoder");
     }
-    void records_data();
-    void records();
-    void frameCloseAroundStillReads();
+    void verdicts_data();
+    void verdicts();
+    void barcodeObjects_data();
+    void barcodeObjects();
+    void textsCutOnRealData();
     void objectsOverThePictureStayOnTop();
     void picturesReadAsQtReadsThem_data();
     void picturesReadAsQtReadsThem();
@@ -68,79 +164,169 @@ private slots:
     void previewAsksBeforePrinting();
 };
 
-void TestScanCheck::records_data()
+void TestScanCheck::verdicts_data()
 {
+    QTest::addColumn<bool>("roll");
+    QTest::addColumn<int>("dpi");
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("pictureOf"); // another code's picture; empty: its own
-    QTest::addColumn<double>("pictureMm");
-    QTest::addColumn<int>("dpi");
-    QTest::addColumn<int>("problem"); // -1: scans well
+    QTest::addColumn<QString>("added"); // "frame" 1 mm around the symbol, "squeezed" Code 128
+    QTest::addColumn<int>("verdict");
+    QTest::addColumn<int>("problem"); // of a failure; -1 for none
 
-    const QString own;
-    const int fine = -1;
-    QTest::newRow("short code, 203 dpi") << "BRG-001" << own << 20.0 << 203 << fine;
-    QTest::newRow("short code, 300 dpi") << "BRG-001" << own << 20.0 << 300 << fine;
-    // About 2.3 dots per module: it reads, but a worn head or a little smear loses it.
-    QTest::newRow("short code, small picture") << "BRG-001" << own << 6.0 << 203 << int(ScanFinding::SmallModules);
-    QTest::newRow("255 bytes, large picture, 203 dpi") << longCode << own << 23.0 << 203 << fine;
-    QTest::newRow("255 bytes, 203 dpi") << longCode << own << 6.0 << 203 << int(ScanFinding::Unreadable);
-    // At 600 dpi the same picture reads, though its modules stay under a quarter millimetre.
-    QTest::newRow("255 bytes, 600 dpi") << longCode << own << 6.0 << 600 << int(ScanFinding::SmallModules);
-    QTest::newRow("another code's picture, 203 dpi") << "BRG-001"
-                                                     << "BRG-002" << 20.0 << 203 << int(ScanFinding::WrongCode);
-    QTest::newRow("another code's picture, 300 dpi") << "BRG-001"
-                                                     << "BRG-002" << 20.0 << 300 << int(ScanFinding::WrongCode);
+    // Modules across the encoder's symbols of a short, a medium and a 255-byte code.
+    const QList<std::pair<QString, int>> codes{{QStringLiteral("BRG-001"), 21}, {mediumCode, 25}, {longCode, 57}};
+    for (const bool roll : {true, false}) {
+        const double pictureMm = roll ? 15 : 30;
+        for (const int dpi : {100, 150, 203, 300}) {
+            const auto row = [&](const char *what) -> QTestData & {
+                return QTest::addRow("%s, %d dpi, %s", roll ? "roll" : "A4", dpi, what) << roll << dpi;
+            };
+            for (const auto &[code, modules] : codes) {
+                const double moduleMm = pictureMm / modules, dots = moduleMm * dpi / 25.4;
+                Verdict v = dots < 2 ? Fail : dots < 3 || moduleMm < 0.25 ? Warn : Pass;
+                // At 2.1 dots a module the rounding of the roll's dots leaves neither decoder
+                // a readable symbol.
+                const bool unreadable = roll && dpi == 203 && modules == 57;
+                if (unreadable)
+                    v = Fail;
+                row(modules == 21       ? "short"
+                        : modules == 25 ? "medium"
+                                        : "255 bytes")
+                    << code << QString() << QString() << int(v)
+                    << (unreadable      ? int(ScanFinding::Unreadable)
+                            : v == Fail ? int(ScanFinding::TooSmall)
+                                        : -1);
+            }
+            row("another code's picture") << "BRG-001"
+                                          << "BRG-002" << QString() << int(Fail) << int(ScanFinding::WrongCode);
+            row("frame 1 mm away") << "BRG-001" << QString() << "frame" << int(Fail) << int(ScanFinding::NoQuietZone);
+            row("Code 128 squeezed") << "BRG-001" << QString() << "squeezed" << int(Fail) << int(ScanFinding::TooSmall);
+        }
+    }
 }
 
-void TestScanCheck::records()
+// Each label gets its verdict from the dots it prints; a label that passes is read by both
+// decoders from the printed PDF as the printer's head prints it.
+void TestScanCheck::verdicts()
 {
+    QFETCH(bool, roll);
+    QFETCH(int, dpi);
     QFETCH(QString, code);
     QFETCH(QString, pictureOf);
-    QFETCH(double, pictureMm);
-    QFETCH(int, dpi);
+    QFETCH(QString, added);
+    QFETCH(int, verdict);
     QFETCH(int, problem);
 
-    const std::optional<ScanFinding> finding = ScanCheck(rollLabel(pictureMm), dpi).check(record(code, pictureOf));
-    if (problem < 0) {
-        QVERIFY2(!finding, finding ? qPrintable(finding->text()) : "");
-        return;
+    LabelPage page = roll ? rollLabel() : a4Label();
+    const QRectF picture = page.objects.first().rect;
+    if (added == QLatin1String("frame")) {
+        page.objects << DesignObject::makeFrame(picture.adjusted(-1, -1, 1, 1));
+    } else if (added == QLatin1String("squeezed")) {
+        // 40 characters in 30 mm: bars of 0.06 mm.
+        page.objects << DesignObject::makeBarcode(QRectF(picture.right() + 1, picture.top(), 30, 8), Symbology::Code128,
+                                                  QStringLiteral("ab").repeated(20));
     }
-    QVERIFY(finding);
-    QCOMPARE(int(finding->problem), problem);
-    QCOMPARE(finding->code, code);
-    if (problem == ScanFinding::WrongCode)
-        QCOMPARE(finding->read, pictureOf);
-    // Dots per module from the symbol's version and the picture's size: 21 modules for a
-    // short code, 57 for 255 bytes.
-    const int modules = code.size() < 20 ? 21 : 57;
-    QCOMPARE(qRound(finding->dotsPerModule * 100), qRound(pictureMm / modules * dpi / 25.4 * 100));
+    const LabelRecord row = record(code, pictureOf);
+    const QVector<ScanFinding> findings = ScanCheck(page, dpi, symbols()).check(row);
+    QVERIFY2(verdictOf(findings) == verdict, qPrintable(describe(findings)));
+    if (problem >= 0)
+        QVERIFY2(found(findings, ScanFinding::Problem(problem)), qPrintable(describe(findings)));
+    for (const ScanFinding &f : findings)
+        QCOMPARE(f.code, code);
+    if (verdict == Pass)
+        QCOMPARE(readBoth(printedLabel(page, row, dpi)), QStringList({code, code}));
 }
 
-// A frame less than a module from the symbol leaves it not alone; read where it is drawn,
-// it still scans.
-void TestScanCheck::frameCloseAroundStillReads()
+void TestScanCheck::barcodeObjects_data()
 {
-    LabelPage page = rollLabel(20);
-    page.objects << DesignObject::makeFrame(QRectF(0.9, 0.9, 21.2, 21.2));
-    const std::optional<ScanFinding> finding = ScanCheck(page, 203).check(record(QStringLiteral("BRG-001")));
-    QVERIFY2(!finding, finding ? qPrintable(finding->text()) : "");
+    QTest::addColumn<DesignObject>("object");
+    QTest::addColumn<int>("problem"); // -1: scans well
+
+    const auto barcode = [](const QRectF &box, Symbology symbology, const QString &value, int turn = 0) {
+        DesignObject o = DesignObject::makeBarcode(box, symbology, value);
+        o.rotation = turn;
+        return o;
+    };
+    const int fine = -1;
+    QTest::newRow("Code 128") << barcode({18, 2, 30, 10}, Symbology::Code128, "[INFO1]") << fine;
+    QTest::newRow("Code 128 turned") << barcode({20, 1, 10, 23}, Symbology::Code128, "[INFO1]", 90) << fine;
+    // Its bars lie 4 mm from the QR picture, the white of the symbol's own margin nearer.
+    QTest::newRow("Code 128 beside the picture") << barcode({17, 2, 30, 10}, Symbology::Code128, "[INFO1]") << fine;
+    QTest::newRow("EAN-13, check digit added") << barcode({18, 2, 30, 12}, Symbology::Ean13, "590123412345") << fine;
+    QTest::newRow("DataMatrix") << barcode({20, 2, 10, 10}, Symbology::DataMatrix, "[QRCODE]") << fine;
+    QTest::newRow("QR of a field") << barcode({20, 2, 10, 10}, Symbology::Qr, "[INFO1] [QRCODE]") << fine;
+    // The box printed in its place stays clear of the QR picture's quiet zone.
+    QTest::newRow("EAN-13 of letters") << barcode({20, 2, 28, 12}, Symbology::Ean13, "[QRCODE]") << int(ScanFinding::NoSymbol);
+    // Its modules lie 1.6 mm from the picture's: enough for its own quiet zone, not for the
+    // picture's, which is named.
+    QTest::newRow("QR within the picture's quiet zone")
+        << barcode({17, 2, 8, 8}, Symbology::Qr, "[INFO1]") << int(ScanFinding::NoQuietZone);
+}
+
+// Every barcode object is drawn as printed and read for the value it must carry, whatever its
+// symbology and turn; the finding names the record and the object.
+void TestScanCheck::barcodeObjects()
+{
+    QFETCH(DesignObject, object);
+    QFETCH(int, problem);
+    LabelPage page = rollLabel();
+    page.objects << object;
+    LabelRecord row = record(QStringLiteral("BRG-001"));
+    row.setValue(LabelColumn::Info1, QStringLiteral("A1"));
+    const QVector<ScanFinding> findings = ScanCheck(page, 300, symbols()).check(row);
+    if (problem < 0) {
+        QVERIFY2(findings.isEmpty(), qPrintable(describe(findings)));
+        return;
+    }
+    QVERIFY2(findings.size() == 1, qPrintable(describe(findings)));
+    QCOMPARE(int(findings[0].problem), problem);
+    QCOMPARE(findings[0].code, QStringLiteral("BRG-001"));
+    QCOMPARE(findings[0].object,
+             problem == ScanFinding::NoQuietZone ? Msg::qrPictureObject()
+                                                 : Msg::barcodeObject(Symbologies::title(object.symbology), object.text));
+}
+
+// The designer judges a text box on its placeholders; the check on each record's own values.
+void TestScanCheck::textsCutOnRealData()
+{
+    LabelPage page = rollLabel();
+    DesignObject price = DesignObject::makeText(QRectF(20, 2, 28, 5), QStringLiteral("Harga [INFO2] - [INFO3]"));
+    price.fontSize = 8;
+    page.objects << price;
+    LabelRecord fits = record(QStringLiteral("BRG-001"));
+    fits.setValue(LabelColumn::Info2, QStringLiteral("5.000"));
+    fits.setValue(LabelColumn::Info3, QStringLiteral("pcs"));
+    LabelRecord cut = record(QStringLiteral("BRG-002"));
+    cut.setValue(LabelColumn::Info2, QStringLiteral("Rp 1.250.000 per karton isi 24"));
+    cut.setValue(LabelColumn::Info3, QStringLiteral("harga grosir"));
+
+    const std::optional<ScanResult> result = ScanCheck(page, 203, symbols()).run(LabelRows({fits, cut}), {}, 2);
+    QVERIFY(result);
+    QVERIFY2(result->findings.size() == 1, qPrintable(describe(result->findings)));
+    const ScanFinding &f = result->findings[0];
+    QCOMPARE(f.label, 1);
+    QVERIFY(!f.fails());
+    QCOMPARE(f.text(), QStringLiteral("BRG-002, teks Harga [INFO2] - [INFO3]: ") + Msg::textCut());
+    QCOMPARE(result->summary(), QStringLiteral("2 kode diperiksa pada 203 dpi: 1 dengan peringatan."));
 }
 
 // The picture is scaled onto the dots apart from the painter that draws the rest: a white box
 // listed after it covers it, one listed before it does not.
 void TestScanCheck::objectsOverThePictureStayOnTop()
 {
-    DesignObject box = DesignObject::makeFrame(QRectF(1.5, 1.5, 10, 20));
+    DesignObject box = DesignObject::makeFrame(QRectF(1.5, 1.5, 8, 15));
     box.fill = Qt::white;
     box.lineWidth = 0;
-    LabelPage covered = rollLabel(20);
+    LabelPage covered = rollLabel();
     covered.objects << box;
-    const std::optional<ScanFinding> finding = ScanCheck(covered, 203).check(record(QStringLiteral("BRG-001")));
-    QVERIFY(finding);
-    QCOMPARE(int(finding->problem), int(ScanFinding::Unreadable));
-    LabelPage beneath = rollLabel(20);
+    const QVector<ScanFinding> findings = ScanCheck(covered, 203).check(record(QStringLiteral("BRG-001")));
+    QCOMPARE(findings.size(), 1);
+    QCOMPARE(int(findings[0].problem), int(ScanFinding::Unreadable));
+    QCOMPARE(findings[0].object, Msg::qrPictureObject());
+    LabelPage beneath = rollLabel();
     beneath.objects.prepend(box);
-    QVERIFY(!ScanCheck(beneath, 203).check(record(QStringLiteral("BRG-001"))));
+    QVERIFY(ScanCheck(beneath, 203).check(record(QStringLiteral("BRG-001"))).isEmpty());
 }
 
 // A stored value of an image written by Qt as PNG.
@@ -289,12 +475,16 @@ void TestScanCheck::directDrawingMatchesThePainter()
     // At most a line of dots along two edges; sampling half a dot off differs in thousands.
     const int shown = qRound(keepAspect(boxPx, grey->size()).width());
     QVERIFY2(differing <= 2 * shown, qPrintable(QStringLiteral("%1 dots differ").arg(differing)));
-    for (bool pure : {true, false}) {
-        const std::optional<QrReader::Read> a = QrReader::read(painted, pure), b = QrReader::read(direct, pure);
-        QCOMPARE(bool(b), bool(a));
-        if (a)
-            QCOMPARE(b->bytes, a->bytes);
-    }
+    // And both decoders read the two alike.
+    const auto reads = [](QImage dots) {
+        for (int y = 0; y < dots.height(); ++y)
+            for (uchar *d = dots.scanLine(y), *end = d + dots.width(); d != end; ++d)
+                *d = *d < 128 ? 0 : 255;
+        const auto zxing = SymbolReader::readWithZxing(dots, Symbology::Qr);
+        const auto zbar = SymbolReader::readWithZbar(dots, Symbology::Qr);
+        return QList<QByteArray>{zxing ? zxing->text : "-", zbar ? zbar->text : "-"};
+    };
+    QCOMPARE(reads(direct), reads(painted));
 }
 
 void TestScanCheck::copiesAreCheckedOnceInJobOrder()
@@ -303,14 +493,14 @@ void TestScanCheck::copiesAreCheckedOnceInJobOrder()
     const LabelRecord swapped = record(QStringLiteral("BRG-003"), QStringLiteral("BRG-002"));
     // Copies apart from each other too: the second run of "good" is not checked again.
     const LabelRows labels({good, good, swapped, swapped, good, record(QStringLiteral("BRG-004"))});
-    const ScanCheck check(rollLabel(20), 203);
+    const ScanCheck check(rollLabel(), 203);
     const std::optional<ScanResult> result = check.run(labels, {}, 2);
     QVERIFY(result);
     QCOMPARE(result->checked, 3);
     QCOMPARE(result->findings.size(), 1);
     QCOMPARE(result->findings[0].label, 2);
     QCOMPARE(result->failingCodes(), QSet<QString>{QStringLiteral("BRG-003")});
-    QCOMPARE(result->summary(), QStringLiteral("3 kode diperiksa pada 203 dpi: 1 tidak terbaca."));
+    QCOMPARE(result->summary(), QStringLiteral("3 kode diperiksa pada 203 dpi: 1 gagal."));
     QCOMPARE((ScanResult{203, 1234, {}}.summary()), QStringLiteral("1.234 kode diperiksa: semua terbaca pada 203 dpi."));
     // "Batal" stops it.
     QVERIFY(!check.run(
@@ -319,9 +509,9 @@ void TestScanCheck::copiesAreCheckedOnceInJobOrder()
 
 void TestScanCheck::defaultResolution()
 {
-    QCOMPARE(ScanCheck::defaultDpi(rollLabel(20).sheet), 203);
+    QCOMPARE(ScanCheck::defaultDpi(rollLabel().sheet), 203);
     QCOMPARE(ScanCheck::defaultDpi(SheetLayout()), 300); // A4
-    QCOMPARE(ScanCheck::defaultDpi(rollLabel(20).sheet, 600), 600); // what the printer says
+    QCOMPARE(ScanCheck::defaultDpi(rollLabel().sheet, 600), 600); // what the printer says
     // The queue's own default (the PDF queues' driver says 300 dpi), not the highest resolution
     // Qt's printer could ask for.
     if (const std::optional<PdfQueues> queues = PdfQueues::fromEnvironment())
@@ -332,7 +522,7 @@ void TestScanCheck::defaultResolution()
 // screen only.
 void TestScanCheck::previewAsksBeforePrinting()
 {
-    const LabelPage page = rollLabel(20);
+    const LabelPage page = rollLabel();
     PreparedReport report(page, QVector<LabelRecord>{record(QStringLiteral("BRG-001"), QStringLiteral("BRG-002"))});
     PreviewWindow::Services services;
     services.printing.printers = [] { return QStringList{QStringLiteral("no-such-printer")}; };
@@ -356,7 +546,7 @@ void TestScanCheck::previewAsksBeforePrinting()
 
     window.printReport(); // "Batal": the unknown printer is never reached
     QCOMPARE(asked, 1);
-    QVERIFY2(window.statusText().contains(QStringLiteral("1 tidak terbaca")), qPrintable(window.statusText()));
+    QVERIFY2(window.statusText().contains(QStringLiteral("1 gagal")), qPrintable(window.statusText()));
     const QImage shown = window.renderPage(0, 1.0);
     const QColor edge = shown.pixelColor(shown.width() / 2, 1);
     QVERIFY2(edge.red() > 180 && edge.green() < 80, qPrintable(edge.name()));

@@ -286,12 +286,12 @@ void TestServer::aDroppedConnectionLosesNothingAndComesBack()
     renderer.station = nullptr;
     QCOMPARE(codesShown(list), QStringList{"TYPED"});
 
-    // In the middle of an import: the rows of the broken transaction are gone whole.
+    // In the middle of an import, while its rows wait to be sent: they go on a new connection.
     const CsvGrid grid =
         CsvReader::parse("No,Kode,Jumlah,Info1,Info2,Info3,Info4\n1,I1,1,x,,,\n2,I2,1,x,,,\n3,I3,1,x,,,\n4,I4,1,x,,,\n");
     renderer.dropAt = QStringLiteral("I3");
     renderer.station = &station.SQLCon;
-    QCOMPARE(firstLine(errorOf([&] { CsvImport(station).run(grid); })), Msg::serverConnectionLost());
+    QCOMPARE(errorOf([&] { CsvImport(station).run(grid); }), QString());
     renderer.station = nullptr;
     Database check;
     check.open(TestDatabase::place());
@@ -327,6 +327,14 @@ void TestServer::racesAndFaultsBetweenStations_data()
         << "BOX-4=Box 4" << QString();
     QTest::newRow("a server that accepts and never answers")
         << "a server that accepts and never answers" << untouched << "=" << QString();
+    // The server refuses row 300 of 1,000 in the middle of a batch of rows: every row before it
+    // is kept, and the row is named by its line and code.
+    QStringList imported = untouched;
+    for (int i = 1; i < 300; ++i)
+        imported << QStringLiteral("R%1=row %1").arg(i, 4, 10, QLatin1Char('0'));
+    QTest::newRow("an import with a bad row 300 stopped by the server")
+        << "an import stopped by the server" << imported << "BOX-4=Box 4"
+        << QStringLiteral("refused R0300\n") + Msg::importStoppedAt(301, QStringLiteral("R0300"), 299);
 }
 
 // Another station (A, without a window) and a window (B) on one label list, in a race or a fault.
@@ -399,6 +407,19 @@ void TestServer::racesAndFaultsBetweenStations()
         QCOMPARE(b.state(), QString());
         aSaves(QStringLiteral("NEW-1"), QStringLiteral("new"));
         QTRY_COMPARE_WITH_TIMEOUT(b.rowsShown(), 4, 3000); // others' changes followed
+    } else if (race == QLatin1String("an import stopped by the server")) {
+        a.SQLCon.execDirect(
+            QStringLiteral("create or replace function refuse_r0300() returns trigger language plpgsql as $$begin "
+                           "if new.QRCODE = 'R0300' then raise exception 'refused R0300'; end if; return new; end$$; "
+                           "create trigger refuse_r0300 before insert on datalist for each row execute function refuse_r0300()"));
+        QByteArray csv = "NO.,KODE,JML,INFO1,INFO2,INFO3,INFO4\r\n";
+        for (int i = 1; i <= 1000; ++i)
+            csv += QStringLiteral("%1,R%2,1,row %2,,,\r\n").arg(i).arg(i, 4, 10, QLatin1Char('0')).toUtf8();
+        const QString file = b.window.folder.file(QStringLiteral("stock.csv"));
+        TestFiles::write(file, csv);
+        b.window.start();
+        b.window.dialogs.fileAnswers = {file};
+        b.trigger("MenuImporCSV");
     } else if (silent) {
         QString waitingFor;
         QTimer::singleShot(1500, [&] {

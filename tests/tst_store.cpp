@@ -1,5 +1,7 @@
 #include "core/AppError.h"
 #include "core/Messages.h"
+#include "store/CsvImport.h"
+#include "store/CsvReader.h"
 #include "store/KeyList.h"
 #include "store/KeywordFilter.h"
 #include "store/LabelListModel.h"
@@ -49,6 +51,21 @@ public:
     int calls = 0;
 };
 
+// Every stored row by its code: the seven texts ("<null>" for none) and the picture as text.
+QMap<QString, QStringList> storedRowsOf(Database &db)
+{
+    QMap<QString, QStringList> rows;
+    Statement st(db, "select QRCODE, JML, INFO1, INFO2, INFO3, INFO4, INFO5, QRIMAGE from datalist");
+    while (st.step()) {
+        QStringList row;
+        for (int i = 0; i < 7; ++i)
+            row << (st.isNull(i) ? QStringLiteral("<null>") : st.text(i));
+        row << QString::fromUtf8(st.blob(7));
+        rows.insert(row.first(), row);
+    }
+    return rows;
+}
+
 QStringList codesShown(const LabelList &list)
 {
     QStringList codes;
@@ -73,6 +90,7 @@ private slots:
     void pagesAndFilterFetchTheRightRows();
     void movesSetTheBeginAndEndFlags();
     void commitClosesBothQueriesAndExecStaysUncommitted();
+    void aPrintJobHasEachLabelOnceWhateverTheCodeOrBatch();
     void twoStoresShareOneFileAndWaitForALock();
     void anotherWritersRowsNeverShiftAPage();
     void anEditAndADeleteAreBuiltOnWhatWasShown();
@@ -80,6 +98,8 @@ private slots:
     void recordStates_data();
     void recordStates();
     void keyListEditsKeepOrderAndLeaveCopiesAlone();
+    void importKeepsEveryRowBeforeTheOneThatStops_data();
+    void importKeepsEveryRowBeforeTheOneThatStops();
 };
 
 void TestStore::pictureWriteKeepsPngThroughIend()
@@ -288,6 +308,63 @@ void TestStore::commitClosesBothQueriesAndExecStaysUncommitted()
     store.connect(TestDatabase::place());
     store.OpenTable();
     QCOMPARE(codesShown(store.quDataList), QStringList{QStringLiteral("KEEP")});
+}
+
+void TestStore::aPrintJobHasEachLabelOnceWhateverTheCodeOrBatch()
+{
+    WorkingFolder folder;
+    LabelStore store;
+    store.connect(TestDatabase::place());
+    // Codes that would end, split or empty a list of keys written out as text; some left out by
+    // the filter, some of no label.
+    const QList<std::pair<QString, QString>> records = {
+        {"a\"b", "2"},   {"a\\b", "1"}, {"{x,y}", "3"}, {" lead", "1"}, {"NULL", "2"},
+        {"kopi é", "1"}, {"out", "5"},  {"q,\"}", "1"}, {"zero", "0"},  {"minus", "-4"},
+        {"z1", "1"},     {"z2", "2"},   {"z3", "1"},    {"z4", "3"},    {"z5", "1"},
+    };
+    QList<LabelRecord> made;
+    QStringList expected;
+    for (const auto &[code, quantity] : records) {
+        made << TestRecords::make(code, {code == "out" ? "hidden" : "shown"}, quantity);
+        if (code != "out")
+            for (int i = 0; i < quantity.toInt(); ++i)
+                expected << code;
+    }
+    TestRecords::add(store.SQLCon, made);
+    store.Commit();
+    std::sort(expected.begin(), expected.end(), [](const QString &a, const QString &b) { return a.toUtf8() < b.toUtf8(); });
+    const auto printed = [](const PrintList &list) {
+        QStringList codes;
+        // A label reads one, whatever its record's quantity.
+        for (const LabelRecord &r : list.readRows(0, list.rowCount() + 1))
+            codes << (r.textOf(LabelColumn::Quantity) == QLatin1String("1") ? r.code()
+                                                                            : r.code() + " x" + r.textOf(LabelColumn::Quantity));
+        return codes;
+    };
+
+    store.OpenTable(QStringLiteral("INFO1 = 'shown'"));
+    QVERIFY(PrintJob(store).run(PrintJob::AllRecords));
+    QCOMPARE(printed(store.quDataListPrn), expected);
+
+    // Filled a few records a statement: no label lost or doubled where one batch meets the next.
+    for (const int batch : {1, 3, 4}) {
+        std::unique_ptr<Database> job = PrintList::newJob(store.SQLCon);
+        PrintList::Filler filler(*job, batch);
+        for (const QString &code : expected)
+            filler.add(code.toUtf8(), 1);
+        filler.finish();
+        PrintList list(store.SQLCon);
+        list.open(std::move(job));
+        QCOMPARE(printed(list), expected);
+        QCOMPARE(list.recordCount(), expected.size());
+    }
+
+    // A record that is gone is named, whichever batch it falls in.
+    const std::unique_ptr<Database> job = PrintList::newJob(store.SQLCon);
+    PrintList::Filler filler(*job, 3);
+    for (const char *code : {"z1", "z2", "z3", "gone", "z4"})
+        filler.add(code, 1);
+    QCOMPARE(errorOf([&] { filler.finish(); }), Msg::printedRecordGone(QStringLiteral("gone")));
 }
 
 void TestStore::twoStoresShareOneFileAndWaitForALock()
@@ -624,6 +701,67 @@ void TestStore::keyListEditsKeepOrderAndLeaveCopiesAlone()
     check(keys, expected);
     keys.insertInOrder("a");
     check(keys, {"a"});
+}
+
+void TestStore::importKeepsEveryRowBeforeTheOneThatStops_data()
+{
+    QTest::addColumn<QByteArray>("line301"); // row 300 of the file
+    QTest::addColumn<QString>("reason"); // empty: every row is stored
+    QTest::newRow("every row") << QByteArray("300,R300,1,first,,,") << QString();
+    QTest::newRow("NUL in INFO2") << QByteArray("300,R300,1,first,a\0b,,", 23) << Msg::valueHasNul("INFO2");
+    QTest::newRow("NUL in the code") << QByteArray("300,N0\0 01,1,first,,,", 21) << Msg::codeHasControlCharacter(QChar(0));
+    QTest::newRow("tab in the code") << QByteArray("300,R\t300,1,first,,,") << Msg::codeHasControlCharacter(QChar('\t'));
+    QTest::newRow("empty code") << QByteArray("300,,1,first,,,") << Msg::codeMustNotBeEmpty();
+    QTest::newRow("refused by the database") << QByteArray("300,R300,1,first,,,") << "refused R300";
+}
+
+// 1,000 rows whose rows 600 to 699 give codes of earlier rows again (the last row wins); a row
+// that stops the import keeps every row before it, on the file as on a server, and is named.
+void TestStore::importKeepsEveryRowBeforeTheOneThatStops()
+{
+    QFETCH(QByteArray, line301);
+    QFETCH(QString, reason);
+    WorkingFolder folder;
+    FakeRenderer renderer;
+    LabelStore store(&renderer);
+    store.connect(TestDatabase::place());
+    TestRecords::store(store.SQLCon, {TestRecords::make("R5", {"old", "", "", "", "five"}, "9", QByteArray("old picture"))});
+    if (reason.startsWith("refused")) {
+        store.SQLCon.execDirect(
+            TestDatabase::onServer()
+                ? "create or replace function refuse_r300() returns trigger language plpgsql as $$begin "
+                  "if new.QRCODE = 'R300' then raise exception 'refused R300'; end if; return new; end$$; "
+                  "create trigger refuse_r300 before insert on datalist for each row execute function refuse_r300()"
+                : "create trigger refuse_r300 before insert on datalist when new.QRCODE = 'R300' "
+                  "begin select raise(abort, 'refused R300'); end");
+    }
+    store.OpenTable();
+    QByteArray csv = "NO.,KODE,JML,INFO1,INFO2,INFO3,INFO4\r\n";
+    for (int row = 1; row <= 1000; ++row) {
+        const int code = row >= 600 && row < 700 ? row - 599 : row;
+        csv += row == 300 ? line301 + "\r\n"
+                          : QStringLiteral("%1,R%2,%1,%3,,,\r\n").arg(row).arg(code).arg(row >= 600 ? "again" : "first").toUtf8();
+    }
+    CsvImport import(store);
+    const QString error = errorOf([&] { import.run(CsvReader::parse(csv)); });
+    const auto rows = storedRowsOf(store.SQLCon);
+    if (reason.isEmpty()) {
+        QCOMPARE(error, QString());
+        QCOMPARE(import.stored(), 1000);
+        QCOMPARE(rows.size(), 900);
+        QCOMPARE(rows.value("R1"), QStringList({"R1", "600", "again", "", "", "", "", "picture of R1"}));
+        // A stored record takes every column of its row: INFO5 empty, the picture of its code.
+        QCOMPARE(rows.value("R5"), QStringList({"R5", "604", "again", "", "", "", "", "picture of R5"}));
+    } else {
+        const QString code = QString::fromUtf8(line301.split(',').value(1));
+        QCOMPARE(error, reason + "\n" + Msg::importStoppedAt(301, code, 299));
+        QCOMPARE(import.stored(), 299);
+        QCOMPARE(rows.size(), 299);
+        QVERIFY(rows.contains("R299") && !rows.contains("R300"));
+        QCOMPARE(rows.value("R1"), QStringList({"R1", "1", "first", "", "", "", "", "picture of R1"}));
+        QCOMPARE(rows.value("R5"), QStringList({"R5", "5", "first", "", "", "", "", "picture of R5"}));
+    }
+    QVERIFY(store.quDataList.isOpen());
 }
 
 QTEST_GUILESS_MAIN(TestStore)

@@ -28,4 +28,8 @@ W *addRow(QFormLayout *form, const QString &text, W *field, const char *name = n
 // key, when given, is its shortcut and is named in the tool tip. The caller connects it.
 QAction *addCommand(QWidget *owner, QMenu *menu, QToolBar *bar, const QString &text, const QKeySequence &key = {});
 
+// The mouse wheel over a scrolled panel scrolls it: a spin box or list box of the panel takes the
+// wheel only once it has been clicked or tabbed into, so that no value changes on the way past.
+void scrollPastFields(QWidget *panel);
+
 } // namespace FormKit

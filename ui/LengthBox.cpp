@@ -2,7 +2,7 @@
 
 #include "core/Messages.h"
 
-LengthBox::LengthBox(double min, double max, QWidget *parent) : QDoubleSpinBox(parent), m_min(min), m_max(max)
+LengthBox::LengthBox(double min, double max, QWidget *parent) : DecimalBox(parent), m_min(min), m_max(max)
 {
     // Any number of the right form is typed whole; the bounds apply once it is entered.
     setRange(-1e6, 1e6);

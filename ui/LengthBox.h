@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QDoubleSpinBox>
+#include "ui/DecimalBox.h"
 
 // A length in millimetres within bounds. A number typed outside them is taken at the nearest
 // bound and said so through adjusted(), instead of losing or changing keys silently (a plain
 // spin box refuses the fourth digit of "2000" when its maximum is 1000).
-class LengthBox : public QDoubleSpinBox
+class LengthBox : public DecimalBox
 {
     Q_OBJECT
 public:

@@ -1,4 +1,4 @@
-#include "scancheck/GreySurface.h"
+#include "label/GreySurface.h"
 
 #include <algorithm>
 
@@ -16,4 +16,9 @@ void GreySurface::reset(const QSize &size)
 QImage GreySurface::image()
 {
     return QImage(m_dots.data(), m_stride, m_size.height(), m_stride, QImage::Format_Grayscale8);
+}
+
+QImage GreySurface::dots()
+{
+    return QImage(m_dots.data(), m_size.width(), m_size.height(), m_stride, QImage::Format_Grayscale8);
 }

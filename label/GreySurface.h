@@ -5,7 +5,7 @@
 #include <vector>
 
 // A part of a label drawn in grey, one byte a dot and the rows packed one after another: the
-// layout the decoder reads fastest, and one that pictures can be scaled into without a painter.
+// layout decoders read fastest, and one that pictures can be scaled into without a painter.
 class GreySurface
 {
 public:
@@ -17,6 +17,8 @@ public:
     uchar *row(int y) { return m_dots.data() + qsizetype(y) * m_stride; }
     // All of it, the padding included, sharing the dots: for a painter to draw on, and to read.
     QImage image();
+    // The dots that show the label, sharing them.
+    QImage dots();
 
 private:
     std::vector<uchar> m_dots;

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "label/LabelDesign.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <optional>
+
+// Reads a symbol from a label's dots with decoders that share nothing with the encoder nor with
+// each other: ZXing-C++ and zbar (zbar reads no DataMatrix).
+namespace SymbolReader {
+
+// What one decoder read: the content as text in UTF-8 (the character set its ECI names, else
+// the decoder's guess), and the raw bytes where the decoder tells them.
+struct Read
+{
+    QByteArray text;
+    QByteArray bytes;
+    bool is(const QByteArray &value) const { return text == value || (!bytes.isEmpty() && bytes == value); }
+};
+
+// dots: the symbol upright in black and white (0 and 255), with its quiet zone and nothing
+// else dark around it.
+std::optional<Read> readWithZxing(const QImage &dots, Symbology symbology);
+// Lines are scanned every dotsPerLine dots across and down; none for a symbology zbar does not
+// read.
+std::optional<Read> readWithZbar(const QImage &dots, Symbology symbology, int dotsPerLine = 1);
+bool zbarReads(Symbology symbology);
+
+} // namespace SymbolReader
