@@ -162,7 +162,7 @@ int printPairs(int records, int pairs)
         to.open(DatabasePlace::server(server));
         DatabaseCopy(from, to).run(true);
     }
-    QFile setting(onServer.filePath(ServerSetting::fileName()));
+    QFile setting(onServer.filePath(ProgramFiles::serverSettingName()));
     if (setting.open(QIODevice::WriteOnly))
         setting.write(server.toUtf8() + '\n');
     setting.close();

@@ -942,15 +942,16 @@ void TestPrintOutput::previewPrintOfBarcodesKeepsEachPageItsOwnLabels()
 
     const QString printer = queues->names[0];
     ReportPreview preview(report, {[&] { return QStringList{printer}; }, [&] { return printer; }, {}});
-    preview.setProgress({});
-    report.setPreview(preview.previewHook());
+    FakeDialogs dialogs;
+    preview.setDialogs(&dialogs);
+    report.attach(&preview, nullptr, &dialogs);
     PreviewWindow *shown = nullptr;
-    preview.setAskPrint([&](QWidget *, const PrintSetup &, const PrintDialog::TestPrint &) {
+    dialogs.printAnswer = [&](QWidget *, const PrintSetup &, const Dialogs::TestPrint &) {
         shown->pageView()->update(); // uncovered by the dialog
         PrintChoice c;
         c.printer = printer;
         return std::optional(c);
-    });
+    };
     preview.setRunner([&](PreviewWindow &window) {
         shown = &window;
         window.show();
