@@ -23,12 +23,14 @@ bool EncoderRenderer::renderEach(const QStringList &codes, const Deliver &delive
                 return;
             }
             // What a single run reports when the encoder wrote nothing or not a picture, with
-            // the encoder's own words after it.
+            // the encoder's own words after it, each line naming the record first.
             const QString output = m_runner.outputPath();
             if (!result.png) {
-                const QString said = result.encoderLines;
+                QStringList said;
+                for (const QString &line : result.encoderLines.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+                    said << Msg::encoderSaid(Msg::recordWithCode(result.code), line.trimmed());
                 throw AppError(said.isEmpty() ? Msg::unableToOpenFile(output)
-                                              : Msg::withEngineText(Msg::unableToOpenFile(output), said));
+                                              : Msg::withEngineText(Msg::unableToOpenFile(output), said.join(QLatin1Char('\n'))));
             }
             deliver(result.index, PictureFiles::storedFromFileBytes(*result.png, output), result.encoderLines);
         },
