@@ -37,9 +37,10 @@ const QString batchOutput = QStringLiteral("pictures.out"); // every line's PNG 
 const QString singleOutput = QStringLiteral("out.png");
 const QString encoderSaid = QStringLiteral("said.txt");
 
-enum class BatchSupport { Unknown, Yes, No };
-
 } // namespace
+
+// Outside the unnamed namespace: a member of EncoderPool::Shared has this type.
+enum class BatchSupport { Unknown, Yes, No };
 
 // What the copies of a pool share: working folders not in use by a run() call (a call that
 // finds none makes new ones, so that a call made from inside another one's callback never
