@@ -27,16 +27,12 @@ DesignerWindow::DesignerWindow(LabelReport &report, DesignerServices services, Q
     setWindowFlag(Qt::WindowMaximizeButtonHint);
     resize(1180, 720);
 
-    // The canvas and the panels join the window's focus chain where they are put in place.
+    auto *menus = new QMenuBar(this);
+    auto *bar = new QToolBar(this);
     m_canvas = new DesignCanvas(m_editor);
     m_sheetPanel = new SheetPanel;
     m_objectPanel = new ObjectPanel;
     m_objects = new ObjectEditor(m_editor, *m_sheetPanel, *m_objectPanel, m_services.dialogs, this);
-    auto *menus = new QMenuBar(this);
-    auto *bar = new QToolBar(this);
-    addFileCommands(menus->addMenu(QStringLiteral("File")), bar);
-    m_objects->addCommands(menus, bar);
-    addViewCommands(menus->addMenu(QStringLiteral("Tampilan")), bar);
 
     m_scroll = new QScrollArea(this);
     m_scroll->setObjectName(QStringLiteral("canvasArea"));
@@ -69,6 +65,10 @@ DesignerWindow::DesignerWindow(LabelReport &report, DesignerServices services, Q
     layout->addLayout(body, 1);
     layout->addLayout(status);
 
+    // Filled last, so that Tab reaches the bar's field box after the panels' fields.
+    addFileCommands(menus->addMenu(QStringLiteral("File")), bar);
+    m_objects->addCommands(menus, bar);
+    addViewCommands(menus->addMenu(QStringLiteral("Tampilan")), bar);
     followCanvas();
     connect(&m_editor.undoStack(), &QUndoStack::cleanChanged, this, &DesignerWindow::updateTitle);
     for (LengthBox *box : findChildren<LengthBox *>())
