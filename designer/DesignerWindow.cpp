@@ -32,7 +32,7 @@ DesignerWindow::DesignerWindow(LabelReport &report, DesignerServices services, Q
     m_canvas = new DesignCanvas(m_editor);
     m_sheetPanel = new SheetPanel;
     m_objectPanel = new ObjectPanel;
-    m_objects = new ObjectEditor(m_editor, *m_sheetPanel, *m_objectPanel, m_services.dialogs, this);
+    m_objectEditor = new ObjectEditor(m_editor, *m_sheetPanel, *m_objectPanel, m_services.dialogs, this);
 
     m_scroll = new QScrollArea(this);
     m_scroll->setObjectName(QStringLiteral("canvasArea"));
@@ -67,13 +67,13 @@ DesignerWindow::DesignerWindow(LabelReport &report, DesignerServices services, Q
 
     // Filled last, so that Tab reaches the bar's field box after the panels' fields.
     addFileCommands(menus->addMenu(QStringLiteral("File")), bar);
-    m_objects->addCommands(menus, bar);
+    m_objectEditor->addCommands(menus, bar);
     addViewCommands(menus->addMenu(QStringLiteral("Tampilan")), bar);
     followCanvas();
     connect(&m_editor.undoStack(), &QUndoStack::cleanChanged, this, &DesignerWindow::updateTitle);
     for (LengthBox *box : findChildren<LengthBox *>())
         connect(box, &LengthBox::adjusted, m_note, &QLabel::setText);
-    m_objects->showDesign();
+    m_objectEditor->showDesign();
     updateTitle();
     updateZoomText();
 }
@@ -81,22 +81,22 @@ DesignerWindow::DesignerWindow(LabelReport &report, DesignerServices services, Q
 void DesignerWindow::addFileCommands(QMenu *menu, QToolBar *bar)
 {
     QAction *newDesign =
-        m_objects->addCommand(menu, bar, QStringLiteral("Desain baru"), QKeySequence::New, [this] { this->newDesign(); });
+        m_objectEditor->addCommand(menu, bar, QStringLiteral("Desain baru"), QKeySequence::New, [this] { this->newDesign(); });
     newDesign->setEnabled(bool(m_services.chooseStock));
-    m_objects->addCommand(menu, bar, QStringLiteral("Simpan"), QKeySequence::Save, [this] { save(); });
-    m_objects->addCommand(menu, bar, QStringLiteral("Simpan sebagai..."), QKeySequence::SaveAs, [this] { saveAs(); });
+    m_objectEditor->addCommand(menu, bar, QStringLiteral("Simpan"), QKeySequence::Save, [this] { save(); });
+    m_objectEditor->addCommand(menu, bar, QStringLiteral("Simpan sebagai..."), QKeySequence::SaveAs, [this] { saveAs(); });
     menu->addSeparator();
-    m_objects->addCommand(menu, bar, QStringLiteral("Tutup"), QKeySequence(), [this] { tryClose(); });
+    m_objectEditor->addCommand(menu, bar, QStringLiteral("Tutup"), QKeySequence(), [this] { tryClose(); });
     bar->addSeparator();
 }
 
 void DesignerWindow::addViewCommands(QMenu *menu, QToolBar *bar)
 {
-    m_objects->addCommand(menu, bar, QStringLiteral("Perbesar"), QKeySequence::ZoomIn, [this] { m_canvas->zoomIn(); });
-    m_objects->addCommand(menu, bar, QStringLiteral("Perkecil"), QKeySequence::ZoomOut, [this] { m_canvas->zoomOut(); });
-    m_objects->addCommand(menu, bar, QStringLiteral("Pas"), QKeySequence(Qt::CTRL | Qt::Key_0), [this] { zoomToFit(); });
-    m_objects->addCommand(menu, bar, QStringLiteral("1:1"), QKeySequence(Qt::CTRL | Qt::Key_1),
-                          [this] { m_canvas->setZoom(1.0); });
+    m_objectEditor->addCommand(menu, bar, QStringLiteral("Perbesar"), QKeySequence::ZoomIn, [this] { m_canvas->zoomIn(); });
+    m_objectEditor->addCommand(menu, bar, QStringLiteral("Perkecil"), QKeySequence::ZoomOut, [this] { m_canvas->zoomOut(); });
+    m_objectEditor->addCommand(menu, bar, QStringLiteral("Pas"), QKeySequence(Qt::CTRL | Qt::Key_0), [this] { zoomToFit(); });
+    m_objectEditor->addCommand(menu, bar, QStringLiteral("1:1"), QKeySequence(Qt::CTRL | Qt::Key_1),
+                               [this] { m_canvas->setZoom(1.0); });
 }
 
 // Where the pointer is, the zoom, the grid.
@@ -191,52 +191,52 @@ QString DesignerWindow::fieldsShown() const
 
 void DesignerWindow::pickField(const QString &field)
 {
-    m_objects->pickField(field);
+    m_objectEditor->pickField(field);
 }
 
 int DesignerWindow::addText(const QString &text)
 {
-    return m_objects->addText(text);
+    return m_objectEditor->addText(text);
 }
 
 int DesignerWindow::addField(const QString &field)
 {
-    return m_objects->addField(field);
+    return m_objectEditor->addField(field);
 }
 
 int DesignerWindow::addPicture()
 {
-    return m_objects->addPicture();
+    return m_objectEditor->addPicture();
 }
 
 int DesignerWindow::addLine()
 {
-    return m_objects->addLine();
+    return m_objectEditor->addLine();
 }
 
 int DesignerWindow::addFrame()
 {
-    return m_objects->addFrame();
+    return m_objectEditor->addFrame();
 }
 
 int DesignerWindow::addEllipse()
 {
-    return m_objects->addEllipse();
+    return m_objectEditor->addEllipse();
 }
 
 int DesignerWindow::addBarcode(Symbology symbology, const QString &value)
 {
-    return m_objects->addBarcode(symbology, value);
+    return m_objectEditor->addBarcode(symbology, value);
 }
 
 int DesignerWindow::addImage()
 {
-    return m_objects->addImage();
+    return m_objectEditor->addImage();
 }
 
 int DesignerWindow::addImageFile(const QString &path)
 {
-    return m_objects->addImageFile(path);
+    return m_objectEditor->addImageFile(path);
 }
 
 void DesignerWindow::deleteSelected()
@@ -246,17 +246,17 @@ void DesignerWindow::deleteSelected()
 
 void DesignerWindow::copy()
 {
-    m_objects->copy();
+    m_objectEditor->copy();
 }
 
 void DesignerWindow::cut()
 {
-    m_objects->cut();
+    m_objectEditor->cut();
 }
 
 void DesignerWindow::paste()
 {
-    m_objects->paste();
+    m_objectEditor->paste();
 }
 
 bool DesignerWindow::saveChangesFirst()
@@ -323,7 +323,7 @@ bool DesignerWindow::tryClose()
 
 void DesignerWindow::reject()
 {
-    m_objects->run([this] { tryClose(); }); // Esc, the Close command and the window's close button all ask first
+    m_objectEditor->run([this] { tryClose(); }); // Esc, the Close command and the window's close button all ask first
 }
 
 void DesignerWindow::updateTitle()

@@ -43,6 +43,7 @@ public:
     DesignEditor &editor() { return m_editor; }
     DesignCanvas &canvas() { return *m_canvas; }
 
+    // The object editor's steps, as the menus run them.
     int addText(const QString &text = QStringLiteral("Teks"));
     int addField(const QString &field); // a text object showing [FIELD]
     int addPicture();
@@ -98,7 +99,7 @@ private:
     DesignerServices m_services;
     SheetPanel *m_sheetPanel = nullptr;
     ObjectPanel *m_objectPanel = nullptr;
-    ObjectEditor *m_objects = nullptr;
+    ObjectEditor *m_objectEditor = nullptr;
     DesignCanvas *m_canvas = nullptr;
     QScrollArea *m_scroll = nullptr;
     DesignRuler *m_rulerAcross = nullptr, *m_rulerDown = nullptr;
