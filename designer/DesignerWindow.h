@@ -9,18 +9,17 @@
 class DesignCanvas;
 class DesignRuler;
 class LabelReport;
-class QAction;
+class ObjectEditor;
+class ObjectPanel;
 class QCheckBox;
-class QComboBox;
 class QDoubleSpinBox;
-class QFontComboBox;
 class QLabel;
-class QLineEdit;
-class QMenuBar;
+class QLayout;
+class QMenu;
 class QScrollArea;
-class QSpinBox;
 class QToolBar;
 class QWidget;
+class SheetPanel;
 
 // What the designer asks of the user, answerable by tests.
 struct DesignerServices
@@ -30,9 +29,10 @@ struct DesignerServices
     std::function<std::optional<LabelDesign>(QWidget *parent)> chooseStock;
 };
 
-// The modal label designer on the report's design: the paper and the label grid, the objects
-// of a label, the canvas with zoom and grid, undo and redo, new, save and save as. It only
-// shows and forwards: every change is a step of its DesignEditor.
+// The modal label designer on the report's design: it puts together the menus, the canvas with
+// its rulers, zoom and grid, and the two panels, and keeps the file commands (new, save, save
+// as, close). Every change of the design is a step of its DesignEditor, which its ObjectEditor
+// drives.
 class DesignerWindow : public QDialog
 {
     Q_OBJECT
@@ -43,6 +43,7 @@ public:
     DesignEditor &editor() { return m_editor; }
     DesignCanvas &canvas() { return *m_canvas; }
 
+    // The object editor's steps, as the menus run them.
     int addText(const QString &text = QStringLiteral("Teks"));
     int addField(const QString &field); // a text object showing [FIELD]
     int addPicture();
@@ -84,51 +85,27 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    // Runs a command of the window: its error is shown where it starts and goes no further.
-    void command(const std::function<void()> &handler);
-    void buildSheetPanel(QWidget *panel);
-    void buildObjectPanel(QWidget *panel);
-    void connectCommands(QMenuBar *menus, QToolBar *bar);
-    int addAndSelect(const DesignObject &object);
+    void addFileCommands(QMenu *menu, QToolBar *bar);
+    void addViewCommands(QMenu *menu, QToolBar *bar);
+    QLayout *buildStatusLine();
+    QLayout *buildCanvasArea();
+    void followCanvas();
     bool saveChangesFirst();
-    void showSheet();
-    void showObject();
-    void applySheet();
-    void applyObject();
     void updateTitle();
     void updateZoomText();
 
     LabelReport &m_report;
     DesignEditor m_editor;
     DesignerServices m_services;
+    SheetPanel *m_sheetPanel = nullptr;
+    ObjectPanel *m_objectPanel = nullptr;
+    ObjectEditor *m_objectEditor = nullptr;
     DesignCanvas *m_canvas = nullptr;
     QScrollArea *m_scroll = nullptr;
     DesignRuler *m_rulerAcross = nullptr, *m_rulerDown = nullptr;
-    bool m_showing = false;
-    bool m_customPaper = false; // "Khusus" chosen while the size still equals a named paper
     bool m_fitted = false;
-
-    QComboBox *m_paper = nullptr, *m_orientation = nullptr;
-    QDoubleSpinBox *m_paperWidth = nullptr, *m_paperHeight = nullptr;
-    QDoubleSpinBox *m_marginLeft = nullptr, *m_marginTop = nullptr;
-    QDoubleSpinBox *m_labelWidth = nullptr, *m_labelHeight = nullptr, *m_gapAcross = nullptr, *m_gapDown = nullptr;
-    QSpinBox *m_columns = nullptr, *m_rows = nullptr;
-    QLabel *m_moreGrids = nullptr;
-
-    QWidget *m_objectPanel = nullptr;
-    QLabel *m_selectionText = nullptr;
-    QLineEdit *m_text = nullptr;
-    QComboBox *m_field = nullptr, *m_align = nullptr, *m_valign = nullptr;
-    QLabel *m_fieldsUsed = nullptr;
-    QFontComboBox *m_font = nullptr;
-    QDoubleSpinBox *m_fontSize = nullptr, *m_x = nullptr, *m_y = nullptr, *m_w = nullptr, *m_h = nullptr, *m_lineWidth = nullptr;
-    QLabel *m_rotation = nullptr;
-    QCheckBox *m_bold = nullptr, *m_italic = nullptr, *m_showValue = nullptr;
-    QComboBox *m_symbology = nullptr, *m_color = nullptr, *m_fill = nullptr;
-    QComboBox *m_addField = nullptr;
 
     QLabel *m_zoomText = nullptr, *m_pointer = nullptr, *m_note = nullptr;
     QCheckBox *m_grid = nullptr, *m_snap = nullptr;
     QDoubleSpinBox *m_gridStep = nullptr;
-    QAction *m_newDesign = nullptr;
 };
