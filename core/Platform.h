@@ -54,6 +54,8 @@ public:
     // channels.
     bool start(const QString &program, const QStringList &arguments, const QString &workingFolder, const QString &outputFile = {},
                const QString &errorFile = {});
+    // The environment of later starts, as NAME=VALUE lines; this process's own when none is set.
+    void setEnvironment(const QStringList &variables);
     // True once the child has ended; never waits.
     bool hasEnded();
     // Ends the child and everything in its group, and waits for it.
