@@ -31,13 +31,11 @@ bool holds(const QString &path, const QByteArray &bytes)
 
 bool ImageFolder::storePicture(const QByteArray &png, const QString &code) const
 {
-    if (!QFileInfo(m_path).isDir())
-        return false;
     // Not synced to the disk: a picture can always be rendered again from its code. A new one is
     // written in place; one the folder holds already is mostly the same picture (a sheet made
     // again) and is left alone; a changed one is written beside the old one and renamed over it,
     // so that a full disk leaves the old one whole. Renaming over a file costs the most: the
-    // file system then writes the new one out at once.
+    // file system then writes the new one out at once. Without the folder every write fails.
     const QString file = pictureFile(code);
     try {
         if (SafeFile::writeNew(file, png) || holds(file, png))
