@@ -21,7 +21,6 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const Bench::EncoderFolder folder;
-    QDir(folder.path()).mkdir(QStringLiteral("colimg"));
     const EncoderPool batches(folder.path());
     EncoderPool single(folder.path());
     single.setBatches(false);
@@ -33,9 +32,14 @@ int main(int argc, char **argv)
         for (int i = 1; i <= n; ++i)
             codes.append(LabelDbGenerator::code(i));
         Bench::Interleaved bench(n, 20000);
-        // Each block's records in a database of their own, written before the timing.
+        // Each block's records in a database of their own, written before the timing, and an
+        // empty image folder, as for records that never had a sheet: a picture the folder holds
+        // already is left alone, so the second of two variants would write none.
         LabelStore store;
         const auto prepareList = [&](int first, int count) {
+            QDir images(folder.filePath(QStringLiteral("colimg")));
+            images.removeRecursively();
+            images.mkpath(QStringLiteral("."));
             store.SQLCon.close();
             const QString file = folder.filePath(QStringLiteral("sheet.sdb"));
             QFile::remove(file);

@@ -18,6 +18,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <optional>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -134,6 +135,11 @@ bool ChildProcess::start(const QString &program, const QStringList &arguments, c
     return p.waitForStarted();
 }
 
+void ChildProcess::setEnvironment(const QStringList &variables)
+{
+    m_handle->process.setEnvironment(variables);
+}
+
 bool ChildProcess::hasEnded()
 {
     QProcess &p = m_handle->process;
@@ -171,6 +177,7 @@ struct ChildProcess::Handle
     int pidfd = -1; // kept until the next start, so a notifier on it never sees a reused number
     int output = -1; // the pipe's end from which the child's output is read
     bool ended = true;
+    std::optional<std::vector<QByteArray>> environment;
 
     void release()
     {
@@ -232,7 +239,13 @@ bool ChildProcess::start(const QString &program, const QStringList &arguments, c
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
     posix_spawnattr_setpgroup(&attributes, 0); // a group of its own, led by the child
     pid_t pid = -1;
-    const int error = posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), environ);
+    std::vector<char *> envp;
+    if (m_handle->environment) {
+        for (QByteArray &variable : *m_handle->environment)
+            envp.push_back(variable.data());
+        envp.push_back(nullptr);
+    }
+    const int error = posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), envp.empty() ? environ : envp.data());
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     ::close(ends[1]);
@@ -248,6 +261,14 @@ bool ChildProcess::start(const QString &program, const QStringList &arguments, c
     m_handle->pidfd = int(syscall(SYS_pidfd_open, pid, 0));
 #endif
     return true;
+}
+
+void ChildProcess::setEnvironment(const QStringList &variables)
+{
+    std::vector<QByteArray> bytes;
+    for (const QString &variable : variables)
+        bytes.push_back(variable.toLocal8Bit());
+    m_handle->environment = std::move(bytes);
 }
 
 bool ChildProcess::hasEnded()

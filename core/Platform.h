@@ -47,6 +47,8 @@ public:
     // input and what it writes is kept for takeOutput().
     bool start(const QString &program, const QStringList &arguments, const QString &workingFolder, const QString &outputFile = {},
                const QString &errorFile = {});
+    // The environment of later starts, as NAME=VALUE lines; this process's own when none is set.
+    void setEnvironment(const QStringList &variables);
     // True once the child has ended; never waits.
     bool hasEnded();
     // Waits at most so long for the child to end; true once it has.

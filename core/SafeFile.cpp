@@ -57,6 +57,21 @@ void SafeFile::writeAll(const QString &target, QByteArrayView bytes, Durability 
     file.commit();
 }
 
+bool SafeFile::writeNew(const QString &target, QByteArrayView bytes)
+{
+    QFile file(target);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return false;
+    const qint64 limit = writeLimit;
+    if (file.write(bytes.data(), bytes.size()) != bytes.size() || !file.flush() || file.size() != bytes.size()
+        || (limit >= 0 && file.size() > limit)) {
+        file.close();
+        file.remove();
+        throw AppError(Msg::unableToCreateFile(target));
+    }
+    return true;
+}
+
 int SafeFile::removeLeftovers(const QString &folder, const QDateTime &notAfter)
 {
     int removed = 0;

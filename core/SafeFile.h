@@ -27,6 +27,11 @@ public:
 
     // Writes the whole of a file in one go.
     static void writeAll(const QString &target, QByteArrayView bytes, Durability durability = Durability::Synced);
+    // Writes a file that does not exist yet straight under its name, without the new file beside
+    // it and the rename: there is no old contents to keep. False, touching nothing, when the
+    // file cannot be made new (it exists); a write that fails removes what it began and throws.
+    // Not synced to the disk (as Checked).
+    static bool writeNew(const QString &target, QByteArrayView bytes);
 
     void write(QByteArrayView bytes);
     // For writers that stream into a device (the PDF writer); commit() checks what they wrote.

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QProcessEnvironment>
 #include <QSocketNotifier>
 #include <QThread>
 #include <QTimer>
@@ -36,6 +37,20 @@ const QString batchInput = QStringLiteral("batch.txt");
 const QString batchOutput = QStringLiteral("pictures.out"); // every line's PNG file, one after another
 const QString singleOutput = QStringLiteral("out.png");
 const QString encoderSaid = QStringLiteral("said.txt");
+
+// The encoder hands its memory back to the system after every picture and asks for it again for
+// the next (several brk calls a code, each page faulted in afresh): told to keep it, a batch
+// takes about a fifth less time. Its pictures are the same. Tunables of the user's come after,
+// and win.
+QStringList encoderEnvironment()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    const QString name = QStringLiteral("GLIBC_TUNABLES");
+    const QString keepMemory = QStringLiteral("glibc.malloc.trim_threshold=16777216");
+    const QString own = environment.value(name);
+    environment.insert(name, own.isEmpty() ? keepMemory : keepMemory + QLatin1Char(':') + own);
+    return environment.toStringList();
+}
 
 } // namespace
 
@@ -251,7 +266,8 @@ public:
           m_batches(batches),
           // Runs may go this far ahead of the next result to deliver: enough to keep every core
           // busy past one slow run, little enough that a failure wastes little work.
-          m_lookAhead(batches ? runs * 2 * EncoderPool::MaxBatchCodes : runs * 8)
+          m_lookAhead(batches ? runs * 2 * EncoderPool::MaxBatchCodes : runs * 8),
+          m_environment(encoderEnvironment())
     {
         // Wakes the wait for the time limit and for the heartbeat.
         m_timer.setInterval(std::clamp(m_runner.timeLimitMs() / 4, 1, EncoderPool::HeartbeatMs));
@@ -278,7 +294,7 @@ private:
     void collectBatch(Slot &slot, const Task &task);
     void fill();
     std::optional<Task> nextTask();
-    Task batchFrom(int index, const QStringList &options);
+    std::optional<Task> batchFrom(int index, const QStringList &options);
     bool start(Slot &slot, Task task);
     bool prepare(Slot &slot);
     void wait();
@@ -295,6 +311,7 @@ private:
     std::vector<Slot> m_slots;
     const bool m_batches;
     const int m_lookAhead;
+    const QStringList m_environment;
     std::map<int, Result> m_ready;
     std::deque<Task> m_queue; // taken before new codes: checks, and codes a batch gave no picture
     // The checks this call runs, per set of options: the picture of each half once it is in.
@@ -504,16 +521,19 @@ std::optional<Task> PoolRun::nextTask()
 
 // The codes from `index` on that go into one batch with it: those with the same options that
 // a line carries, up to the batch size, which grows from batch to batch and near the end is
-// shared out among the runs.
-Task PoolRun::batchFrom(int index, const QStringList &options)
+// shared out among the runs. None while the look-ahead would cut it short: the runs then wait
+// for the results before them to be delivered, rather than start a process for a few codes
+// each time one is (when the encoder outruns the caller, that made most batches tiny).
+std::optional<Task> PoolRun::batchFrom(int index, const QStringList &options)
 {
-    int limit = std::min(total(), m_nextDeliver + m_lookAhead);
-    if (m_failureAt >= 0)
-        limit = std::min(limit, m_failureAt);
+    const int end = m_failureAt >= 0 ? std::min(total(), m_failureAt) : total();
+    const int limit = std::min(end, m_nextDeliver + m_lookAhead);
     // Below a few codes a batch costs little more than starting its process.
     constexpr int fewCodes = 16;
     const int share = (total() - index + int(m_slots.size()) - 1) / int(m_slots.size());
     const int size = std::min(std::max(share, fewCodes), m_batchSize);
+    if (limit < end && limit - index < size)
+        return std::nullopt;
     m_batchSize = std::min(m_batchSize * 2, EncoderPool::MaxBatchCodes);
     Task task{Task::Kind::Batch, {}, options};
     while (m_nextStart < limit && int(task.indices.size()) < size) {
@@ -606,6 +626,7 @@ bool PoolRun::prepare(Slot &slot)
         return false;
     }
     slot.process = std::make_unique<Platform::ChildProcess>();
+    slot.process->setEnvironment(m_environment);
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTest>
 #include <QThread>
@@ -164,6 +165,8 @@ private slots:
     void batchesGiveSingleRunPictures();
     void encoderWithoutBatchesIsFoundOutOnce();
     void stoppingEndsABatch();
+    void slowCallerStillGetsWholeBatches();
+    void encoderKeepsTheUsersEnvironment();
     void encoderThatCannotStart();
     void runFromInsideAProgress();
     void stoppingEndsTheRuns_data();
@@ -502,6 +505,63 @@ void TestPool::stoppingEndsABatch()
     compareResults(delivered, serially(EncoderRunner(program.path()), codes.mid(0, before)).results);
     for (qint64 pid : pidsIn(pids))
         QTRY_VERIFY_WITH_TIMEOUT(processEnded(pid), 2000);
+}
+
+// An encoder much faster than its caller fills the look-ahead; batches must then wait for room
+// rather than start a process for each code the caller takes.
+void TestPool::slowCallerStillGetsWholeBatches()
+{
+    WorkingFolder program;
+    const int codeCount = 3 * EncoderPool::MaxBatchCodes;
+    const QByteArray picture = png();
+    write(program.file("one.png"), picture);
+    write(program.file("many.png"), picture.repeated(codeCount));
+    const QString sizes = program.file("sizes");
+    // Every line the same picture, at once: no real encoding.
+    addFakeEncoder(
+        program.path(),
+        "case \" $* \" in *\" --batch \"*) n=$(wc -l < batch.txt); echo $n >> '" + sizes + "'\n"
+            + QStringLiteral("  head -c $((n * %1)) '%2'; exit 0;; esac\n").arg(picture.size()).arg(program.file("many.png"))
+            + "cp '" + program.file("one.png") + "' out.png\n",
+        true);
+    QStringList codes;
+    for (int i = 0; i < codeCount; ++i)
+        codes << QStringLiteral("c%1").arg(i);
+    int delivered = 0;
+    QVERIFY(EncoderPool(program.path(), 1).run(codes, [&](const EncodedCode &r) {
+        if (r.index % 10 == 0)
+            QThread::msleep(1);
+        delivered += r.png == picture ? 1 : 0;
+    }));
+    QCOMPARE(delivered, codeCount);
+    QList<int> batches;
+    for (const QByteArray &line : read(sizes).split('\n'))
+        if (!line.trimmed().isEmpty())
+            batches << line.trimmed().toInt();
+    batches.removeFirst(); // the check
+    batches.removeLast(); // the rest may be any size
+    QVERIFY2(batches.size() < 12 && std::all_of(batches.begin(), batches.end(), [](int n) { return n >= 16; }),
+             qPrintable(QString::number(batches.size()) + " batches"));
+}
+
+// The encoder's runs see this process's environment (with the memory tunable first).
+void TestPool::encoderKeepsTheUsersEnvironment()
+{
+    WorkingFolder program;
+    const QString seen = program.file("seen");
+    addFakeEncoder(program.path(), "echo \"$SIGILORA_TEST_MARK|$GLIBC_TUNABLES\" >> '" + seen + "'\nexec \"$zint\" \"$@\"\n",
+                   true);
+    qputenv("SIGILORA_TEST_MARK", "marked");
+    qputenv("GLIBC_TUNABLES", "glibc.malloc.top_pad=0");
+    const auto restore = qScopeGuard([] {
+        qunsetenv("SIGILORA_TEST_MARK");
+        qunsetenv("GLIBC_TUNABLES");
+    });
+    QVERIFY(EncoderPool(program.path(), 2).run({"A", "B"}, [](const EncodedCode &r) { QVERIFY(r.png); }));
+    const QList<QByteArray> lines = read(seen).trimmed().split('\n');
+    QVERIFY(!lines.isEmpty());
+    for (const QByteArray &line : lines)
+        QCOMPARE(line, QByteArray("marked|glibc.malloc.trim_threshold=16777216:glibc.malloc.top_pad=0"));
 }
 
 QTEST_GUILESS_MAIN(TestPool)

@@ -13,6 +13,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -58,6 +60,8 @@ private slots:
     void columnCountIsCheckedFirst();
     void filterAndEmptyList();
     void imageFolderIsNeverCreated();
+    void storedPictureReplacesOnlyWhatDiffers_data();
+    void storedPictureReplacesOnlyWhatDiffers();
     void fontList_data();
     void fontList();
     void dialogDefaultsAndUpDowns();
@@ -271,6 +275,39 @@ void TestSheet::imageFolderIsNeverCreated()
     QVERIFY(images.storePicture(png(), "C1"));
     QCOMPARE(read(images.pictureFile("C1")), png());
     // A run that writes nothing gives no picture (the pool's tests), so nothing is stored then.
+}
+
+// What the folder holds for a code before a sheet stores its picture: the same picture is left
+// alone (its time stays), anything else ends up as the new picture, with no file left beside it.
+void TestSheet::storedPictureReplacesOnlyWhatDiffers_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<bool>("leftAlone");
+    QTest::newRow("the same picture") << png() << true;
+    QTest::newRow("another picture") << png(16) << false;
+    QTest::newRow("cut by a killed run") << png().left(20) << false;
+    QTest::newRow("same size, other bytes") << QByteArray(png().size(), 'x') << false;
+    QTest::newRow("empty") << QByteArray() << false;
+}
+
+void TestSheet::storedPictureReplacesOnlyWhatDiffers()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(bool, leftAlone);
+    WorkingFolder folder;
+    QDir(folder.path()).mkdir("colimg");
+    const ImageFolder images(folder.path());
+    const QString file = images.pictureFile("C1");
+    write(file, before);
+    const QDateTime old = QDateTime::currentDateTime().addDays(-3);
+    {
+        QFile stamped(file);
+        QVERIFY(stamped.open(QIODevice::ReadWrite) && stamped.setFileTime(old, QFileDevice::FileModificationTime));
+    }
+    QVERIFY(images.storePicture(png(), "C1"));
+    QCOMPARE(read(file), png());
+    QCOMPARE(QFileInfo(file).lastModified() == old, leftAlone);
+    QCOMPARE(QDir(images.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(file).fileName()});
 }
 
 void TestSheet::fontList_data()
