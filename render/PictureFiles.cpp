@@ -45,7 +45,7 @@ std::optional<QByteArray> loadStored(const QString &path)
 std::optional<QByteArray> storedFromFileBytes(const QByteArray &bytes, const QString &path)
 {
     // Checking the chunks, not inflating the image: that would cost more than the encoder took.
-    if (!PngChunks::of(bytes))
+    if (!PngChunks::isSound(bytes))
         throw AppError(Msg::notAReadablePicture(path));
     return StoredPicture::fromPngFile(bytes);
 }

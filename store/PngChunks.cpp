@@ -37,9 +37,19 @@ bool crcIsRight(const Frame &frame)
     return quint32(crc32_z(0, reinterpret_cast<const Bytef *>(typeAndData.data()), size_t(typeAndData.size()))) == frame.crc;
 }
 
-bool isCritical(QByteArrayView type)
+// A chunk's type as one number, to tell types apart in one comparison.
+constexpr quint32 typeCode(const char (&name)[5])
 {
-    return type[0] >= 'A' && type[0] <= 'Z';
+    return quint32(uchar(name[0])) << 24 | quint32(uchar(name[1])) << 16 | quint32(uchar(name[2])) << 8 | uchar(name[3]);
+}
+
+constexpr quint32 IHDR = typeCode("IHDR"), PLTE = typeCode("PLTE"), IDAT = typeCode("IDAT"), IEND = typeCode("IEND"),
+                  tRNS = typeCode("tRNS");
+
+bool isCritical(quint32 type)
+{
+    const quint32 firstLetter = type >> 24;
+    return firstLetter >= 'A' && firstLetter <= 'Z';
 }
 
 // The tRNS sizes each colour type allows: one grey level, one colour, or alphas for up to every
@@ -58,6 +68,57 @@ bool transparencyFits(qsizetype size, int colourType, qsizetype paletteEntries)
     }
 }
 
+// Walks the chunks of a sound file, handing each to visit; false for any other file.
+template <typename Visit>
+bool walkSound(QByteArrayView file, Visit &&visit)
+{
+    if (!file.startsWith(signature))
+        return false;
+    bool first = true;
+    int colourType = -1;
+    qsizetype paletteEntries = -1; // none seen
+    bool imageData = false, imageDataEnded = false, transparency = false;
+    for (qsizetype at = signature.size();;) {
+        const std::optional<Frame> frame = frameAt(file, at);
+        if (!frame || !crcIsRight(*frame))
+            return false;
+        const PngChunk &chunk = frame->chunk;
+        const quint32 type = qFromBigEndian<quint32>(chunk.type.data());
+        if (first != (type == IHDR))
+            return false;
+        if (imageData && type != IDAT)
+            imageDataEnded = true;
+        if (type == IHDR) {
+            if (chunk.data.size() != 13)
+                return false;
+            colourType = uchar(chunk.data[9]);
+        } else if (type == PLTE) {
+            if (paletteEntries >= 0 || imageData || chunk.data.isEmpty() || chunk.data.size() % 3 != 0
+                || chunk.data.size() > 3 * 256)
+                return false;
+            paletteEntries = chunk.data.size() / 3;
+        } else if (type == IDAT) {
+            if (imageDataEnded)
+                return false;
+            imageData = true;
+        } else if (type == tRNS) {
+            if (transparency || imageData || !transparencyFits(chunk.data.size(), colourType, paletteEntries))
+                return false;
+            transparency = true;
+        } else if (type == IEND) {
+            if (!imageData)
+                return false;
+            visit(chunk);
+            return true; // what follows is cut off when it is stored
+        } else if (isCritical(type)) {
+            return false; // no reader knows what it changes
+        }
+        visit(chunk);
+        first = false;
+        at = frame->end;
+    }
+}
+
 } // namespace
 
 bool isPng(QByteArrayView file)
@@ -65,51 +126,17 @@ bool isPng(QByteArrayView file)
     return file.startsWith(signature);
 }
 
+bool isSound(QByteArrayView file)
+{
+    return walkSound(file, [](const PngChunk &) {});
+}
+
 std::optional<List> of(QByteArrayView file)
 {
-    if (!isPng(file))
-        return std::nullopt;
     List chunks;
-    int colourType = -1;
-    qsizetype paletteEntries = -1; // none seen
-    bool imageData = false, imageDataEnded = false, transparency = false;
-    for (qsizetype at = signature.size();;) {
-        const std::optional<Frame> frame = frameAt(file, at);
-        if (!frame || !crcIsRight(*frame))
-            return std::nullopt;
-        const PngChunk &chunk = frame->chunk;
-        if (chunks.isEmpty() != (chunk.type == "IHDR"))
-            return std::nullopt;
-        if (imageData && chunk.type != "IDAT")
-            imageDataEnded = true;
-        if (chunk.type == "IHDR") {
-            if (chunk.data.size() != 13)
-                return std::nullopt;
-            colourType = uchar(chunk.data[9]);
-        } else if (chunk.type == "PLTE") {
-            if (paletteEntries >= 0 || imageData || chunk.data.isEmpty() || chunk.data.size() % 3 != 0
-                || chunk.data.size() > 3 * 256)
-                return std::nullopt;
-            paletteEntries = chunk.data.size() / 3;
-        } else if (chunk.type == "IDAT") {
-            if (imageDataEnded)
-                return std::nullopt;
-            imageData = true;
-        } else if (chunk.type == "tRNS") {
-            if (transparency || imageData || !transparencyFits(chunk.data.size(), colourType, paletteEntries))
-                return std::nullopt;
-            transparency = true;
-        } else if (chunk.type == "IEND") {
-            if (!imageData)
-                return std::nullopt;
-            chunks.append(chunk);
-            return chunks; // what follows is cut off when it is stored
-        } else if (isCritical(chunk.type)) {
-            return std::nullopt; // no reader knows what it changes
-        }
-        chunks.append(chunk);
-        at = frame->end;
-    }
+    if (!walkSound(file, [&](const PngChunk &chunk) { chunks.append(chunk); }))
+        return std::nullopt;
+    return chunks;
 }
 
 qsizetype lengthThroughIend(QByteArrayView file)
@@ -120,7 +147,7 @@ qsizetype lengthThroughIend(QByteArrayView file)
         const std::optional<Frame> frame = frameAt(file, at);
         if (!frame)
             return file.size();
-        if (frame->chunk.type == "IEND")
+        if (qFromBigEndian<quint32>(frame->chunk.type.data()) == IEND)
             return frame->end;
         at = frame->end;
     }

@@ -25,6 +25,9 @@ using List = QVarLengthArray<PngChunk, 8>; // an encoder's picture has about fiv
 // different pictures, and one that skips a misplaced chunk draws what the other does not.
 std::optional<List> of(QByteArrayView file);
 
+// Whether PngChunks::of takes the file, without keeping its chunks.
+bool isSound(QByteArrayView file);
+
 // Whether the file begins with the PNG signature: what sniffing a format goes by.
 bool isPng(QByteArrayView file);
 

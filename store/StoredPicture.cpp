@@ -71,7 +71,7 @@ QImage read(const QByteArray &value)
         return {};
     if (const auto header = parseHeader(value); header && isKnownFormat(header->format)) {
         const QByteArray data = value.mid(header->dataOffset);
-        if (header->format == pngName && !PngChunks::of(data))
+        if (header->format == pngName && !PngChunks::isSound(data))
             throw AppError(Msg::pngPictureNotSound());
         QString error;
         QImage image = decode(data, header->format, &error);
@@ -79,7 +79,7 @@ QImage read(const QByteArray &value)
             throw AppError(error);
         return image;
     }
-    if (PngChunks::isPng(value) && !PngChunks::of(value))
+    if (PngChunks::isPng(value) && !PngChunks::isSound(value))
         return {}; // a bare value that is no sound picture shows nothing, as any other
     return decode(value, QByteArray(), nullptr);
 }
