@@ -633,6 +633,16 @@ inline QString sentButCalibrationNotKept(const QString &sent, const QString &why
     return QStringLiteral("%1 Jangan cetak lagi: labelnya sudah terkirim. Hanya kalibrasinya yang tidak tersimpan: %2")
         .arg(sent, why);
 }
+// Why a stored PNG picture is refused by printing and by the check alike.
+inline QString pngPictureNotSound()
+{
+    return QStringLiteral("berkas PNG rusak, terpotong, atau susunan bagiannya tidak sah");
+}
+// The check's word for a record whose stored picture printing cannot draw.
+inline QString qrPictureNotReadable()
+{
+    return QStringLiteral("gambar QR tersimpan tidak terbaca");
+}
 // ---- Label printers spoken to in their own language ----
 
 inline QString labelWiderThanPrinter(const QString &printer, double labelMm, double printerMm)

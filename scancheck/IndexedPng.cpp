@@ -1,43 +1,13 @@
 #include "scancheck/IndexedPng.h"
 
+#include "store/PngChunks.h"
+
 #include <QtEndian>
 #include <algorithm>
 #include <cstdlib>
 #include <zlib.h>
 
 namespace {
-
-struct Chunk
-{
-    QByteArrayView type;
-    QByteArrayView data;
-};
-
-// The chunks after the signature, each checked against its CRC; none when one is cut short or
-// damaged, or IEND is missing.
-std::optional<std::vector<Chunk>> chunksOf(const QByteArray &file)
-{
-    static const QByteArray signature("\x89PNG\r\n\x1a\n", 8);
-    if (!file.startsWith(signature))
-        return std::nullopt;
-    std::vector<Chunk> chunks;
-    qsizetype pos = signature.size();
-    // Each: length (4, big-endian), type (4), data, CRC (4) of type and data.
-    while (pos + 12 <= file.size()) {
-        const quint32 length = qFromBigEndian<quint32>(file.constData() + pos);
-        if (length > quint32(file.size() - pos - 12))
-            return std::nullopt;
-        const auto *typeAndData = reinterpret_cast<const Bytef *>(file.constData() + pos + 4);
-        if (crc32(0, typeAndData, 4 + length) != qFromBigEndian<quint32>(file.constData() + pos + 8 + length))
-            return std::nullopt;
-        const Chunk chunk{QByteArrayView(file.constData() + pos + 4, 4), QByteArrayView(file.constData() + pos + 8, length)};
-        chunks.push_back(chunk);
-        if (chunk.type == "IEND")
-            return chunks;
-        pos += 12 + qsizetype(length);
-    }
-    return std::nullopt;
-}
 
 // The filtered rows, inflated in one go into exactly their size.
 bool inflateInto(const QByteArray &compressed, std::vector<uchar> &out)
@@ -95,8 +65,9 @@ bool unfilter(std::vector<uchar> &rows, int height, int rowBytes)
 
 std::optional<IndexedPng> IndexedPng::read(const QByteArray &file)
 {
-    const std::optional<std::vector<Chunk>> chunks = chunksOf(file);
-    if (!chunks || chunks->front().type != "IHDR" || chunks->front().data.size() != 13)
+    // The same chunks that printing draws: one PLTE and one tRNS, each before the image data.
+    const std::optional<PngChunks::List> chunks = PngChunks::of(file);
+    if (!chunks)
         return std::nullopt;
     const QByteArrayView header = chunks->front().data;
     const auto width = qFromBigEndian<quint32>(header.data()), height = qFromBigEndian<quint32>(header.data() + 4);
@@ -111,7 +82,7 @@ std::optional<IndexedPng> IndexedPng::read(const QByteArray &file)
     png.size = QSize(int(width), int(height));
     const int levels = 1 << depth;
     QByteArray compressed;
-    for (const Chunk &chunk : *chunks) {
+    for (const PngChunk &chunk : *chunks) {
         if (chunk.type == "IDAT") {
             compressed += chunk.data;
         } else if (chunk.type == "PLTE" && colourType == 3) {
@@ -129,7 +100,7 @@ std::optional<IndexedPng> IndexedPng::read(const QByteArray &file)
             const int grey = level * 255 / (levels - 1);
             png.colours << qRgb(grey, grey, grey);
         }
-        for (const Chunk &chunk : *chunks)
+        for (const PngChunk &chunk : *chunks)
             if (chunk.type == "tRNS" && chunk.data.size() == 2)
                 if (const int level = qFromBigEndian<quint16>(chunk.data.data()); level < levels)
                     png.colours[level] &= RGB_MASK; // transparent

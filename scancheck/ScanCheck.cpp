@@ -198,7 +198,9 @@ void ScanCheck::spotsOf(const LabelRecord &record, const std::optional<GreyPictu
         if (o.kind == DesignObjectKind::Picture) {
             const QRect dark = grey ? grey->darkBounds() : QRect();
             if (dark.isEmpty()) {
-                none(index, {});
+                // A stored picture that printing cannot draw stops the print: say so, not "none".
+                const bool unreadable = !grey && record.picture && !record.picture->isEmpty();
+                none(index, unreadable ? Msg::qrPictureNotReadable() : QString());
                 continue;
             }
             const QRectF shown = keepAspect(box, grey->size());

@@ -1,6 +1,8 @@
 #include "store/StoredPicture.h"
 
 #include "core/AppError.h"
+#include "core/Messages.h"
+#include "store/PngChunks.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -52,25 +54,6 @@ QImage decode(const QByteArray &data, const QByteArray &format, QString *error)
 
 } // namespace
 
-QByteArray throughIend(const QByteArray &png)
-{
-    // Chunks follow the 8-byte signature: length (4, big-endian), type (4), data, CRC (4).
-    static const QByteArray signature("\x89PNG\r\n\x1a\n", 8);
-    if (!png.startsWith(signature))
-        return png;
-    qsizetype pos = signature.size();
-    while (pos + 12 <= png.size()) {
-        const quint32 length = qFromBigEndian<quint32>(png.constData() + pos);
-        const qsizetype end = pos + 12 + qsizetype(length);
-        if (length > quint32(png.size()) || end > png.size())
-            break;
-        if (png.mid(pos + 4, 4) == "IEND")
-            return png.left(end);
-        pos = end;
-    }
-    return png;
-}
-
 std::optional<QByteArray> fromPngFile(const QByteArray &fileBytes)
 {
     if (fileBytes.isEmpty())
@@ -78,7 +61,7 @@ std::optional<QByteArray> fromPngFile(const QByteArray &fileBytes)
     QByteArray value(4, '\0');
     qToLittleEndian<qint32>(qint32(pngName.size()), value.data());
     value += pngName;
-    value += throughIend(fileBytes);
+    value += fileBytes.left(PngChunks::lengthThroughIend(fileBytes));
     return value;
 }
 
@@ -87,12 +70,17 @@ QImage read(const QByteArray &value)
     if (value.isEmpty())
         return {};
     if (const auto header = parseHeader(value); header && isKnownFormat(header->format)) {
+        const QByteArray data = value.mid(header->dataOffset);
+        if (header->format == pngName && !PngChunks::isSound(data))
+            throw AppError(Msg::pngPictureNotSound());
         QString error;
-        QImage image = decode(value.mid(header->dataOffset), header->format, &error);
+        QImage image = decode(data, header->format, &error);
         if (image.isNull())
             throw AppError(error);
         return image;
     }
+    if (PngChunks::isPng(value) && !PngChunks::isSound(value))
+        return {}; // a bare value that is no sound picture shows nothing, as any other
     return decode(value, QByteArray(), nullptr);
 }
 

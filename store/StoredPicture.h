@@ -12,11 +12,8 @@ namespace StoredPicture {
 // No bytes means no picture.
 std::optional<QByteArray> fromPngFile(const QByteArray &fileBytes);
 
-// The bytes of a PNG file up to the end of its IEND chunk (all of them when there is none).
-QByteArray throughIend(const QByteArray &png);
-
 // Reads a stored value. Null image: no picture. Throws AppError when the header names a
-// known format whose data do not decode.
+// known format whose data do not decode, or PNG data that PngChunks::of refuses.
 QImage read(const QByteArray &value);
 
 // The PNG file inside a value whose header names that format; none for anything else.

@@ -78,6 +78,8 @@ void TestRender::onlyAWholePngIsStored_data()
     QByteArray garbled = whole;
     garbled[whole.indexOf("IDAT") + 6] ^= 0x40; // the chunk's checksum no longer fits
     QTest::newRow("one byte changed") << garbled << false;
+    const QByteArray header = whole.mid(8, 25); // IHDR, whole; libpng refuses a second
+    QTest::newRow("its header twice") << QByteArray(whole).insert(8 + 25, header) << false;
     QTest::newRow("not a PNG") << QByteArray("GIF89a") << false;
     QTest::newRow("bytes after its end are left out") << whole + "tail" << true;
 }

@@ -339,6 +339,41 @@ QByteArray storedPng(const QImage &image)
     return *StoredPicture::fromPngFile(file);
 }
 
+const QByteArray pngSignature("\x89PNG\r\n\x1a\n", 8);
+
+// One whole chunk: length, type, data, CRC.
+QByteArray pngChunk(const QByteArray &type, const QByteArray &data)
+{
+    QByteArray bytes(4, '\0');
+    qToBigEndian<quint32>(quint32(data.size()), bytes.data());
+    bytes += type + data;
+    const uLong crc = crc32(0, reinterpret_cast<const Bytef *>(bytes.constData() + 4), uInt(bytes.size() - 4));
+    QByteArray end(4, '\0');
+    qToBigEndian<quint32>(quint32(crc), end.data());
+    return bytes + end;
+}
+
+// The chunks of the encoder's picture of BRG-001 (IHDR, PLTE of white and black, IDAT, IEND),
+// each whole, to be put together in other orders.
+QList<QByteArray> encoderChunks()
+{
+    const QByteArray file = *StoredPicture::pngBytes(QrLabels::storedPicture(QStringLiteral("BRG-001")));
+    QList<QByteArray> chunks;
+    for (qsizetype at = pngSignature.size(); at < file.size();) {
+        const qsizetype size = 12 + qsizetype(qFromBigEndian<quint32>(file.constData() + at));
+        chunks << file.mid(at, size);
+        at += size;
+    }
+    if (chunks.size() != 4 || chunks[1].mid(4, 4) != "PLTE")
+        qFatal("the encoder's picture is not IHDR, PLTE, IDAT, IEND");
+    return chunks;
+}
+
+QByteArray storedOf(const QList<QByteArray> &chunks)
+{
+    return *StoredPicture::fromPngFile(pngSignature + chunks.join());
+}
+
 // A grey PNG whose rows take each filter in turn, over arbitrary bytes: what they show is what
 // Qt's reader makes of them.
 QByteArray filteredRows()
@@ -350,63 +385,84 @@ QByteArray filteredRows()
         for (int x = 0; x < width; ++x)
             rows += char((x * 37 + y * 91) & 0xff);
     }
-    const auto chunk = [](const QByteArray &type, const QByteArray &data) {
-        QByteArray bytes(4, '\0');
-        qToBigEndian<quint32>(quint32(data.size()), bytes.data());
-        bytes += type + data;
-        const uLong crc = crc32(0, reinterpret_cast<const Bytef *>(bytes.constData() + 4), uInt(bytes.size() - 4));
-        QByteArray end(4, '\0');
-        qToBigEndian<quint32>(quint32(crc), end.data());
-        return bytes + end;
-    };
     QByteArray header(13, '\0');
     qToBigEndian<quint32>(width, header.data());
     qToBigEndian<quint32>(height, header.data() + 4);
     header[8] = 8; // bits, of grey levels
-    const QByteArray file =
-        QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", qCompress(rows).mid(4)) + chunk("IEND", {});
-    return *StoredPicture::fromPngFile(file);
+    return storedOf({pngChunk("IHDR", header), pngChunk("IDAT", qCompress(rows).mid(4)), pngChunk("IEND", {})});
 }
 
 void TestScanCheck::picturesReadAsQtReadsThem_data()
 {
     QTest::addColumn<QByteArray>("stored");
     QTest::addColumn<bool>("direct"); // read straight from the chunks
-    QTest::newRow("encoder, short code") << QrLabels::storedPicture(QStringLiteral("BRG-001")) << true;
-    QTest::newRow("encoder, 255 bytes") << QrLabels::storedPicture(longCode) << true;
+    QTest::addColumn<bool>("printed");
+    QTest::newRow("encoder, short code") << QrLabels::storedPicture(QStringLiteral("BRG-001")) << true << true;
+    QTest::newRow("encoder, 255 bytes") << QrLabels::storedPicture(longCode) << true << true;
     QImage two(29, 23, QImage::Format_Mono); // rows that end within a byte
     two.setColorTable({qRgb(250, 250, 240), qRgb(10, 0, 40)});
     for (int y = 0; y < two.height(); ++y)
         for (int x = 0; x < two.width(); ++x)
             two.setPixel(x, y, (x * 7 + y * y) % 3 == 0);
-    QTest::newRow("two colours") << storedPng(two) << true;
+    QTest::newRow("two colours") << storedPng(two) << true << true;
     QImage see = two.convertToFormat(QImage::Format_Indexed8);
     see.setColorTable({qRgba(255, 255, 255, 0), qRgba(0, 0, 0, 160)});
-    QTest::newRow("see-through palette") << storedPng(see) << true;
-    QTest::newRow("grey levels") << storedPng(two.convertToFormat(QImage::Format_Grayscale8)) << true;
-    QTest::newRow("every filter") << filteredRows() << true;
-    QTest::newRow("colour") << storedPng(two.convertToFormat(QImage::Format_RGB32)) << false;
+    QTest::newRow("see-through palette") << storedPng(see) << true << true;
+    QTest::newRow("grey levels") << storedPng(two.convertToFormat(QImage::Format_Grayscale8)) << true << true;
+    QTest::newRow("every filter") << filteredRows() << true << true;
+    QTest::newRow("colour") << storedPng(two.convertToFormat(QImage::Format_RGB32)) << false << true;
     QByteArray damaged = QrLabels::storedPicture(QStringLiteral("BRG-001"));
     damaged[damaged.indexOf("IDAT") + 6] = char(damaged[damaged.indexOf("IDAT") + 6] ^ 0x10);
-    QTest::newRow("damaged") << damaged << false;
-    QTest::newRow("no picture") << QByteArray() << false;
+    QTest::newRow("damaged") << damaged << false << false;
+    QTest::newRow("cut short") << damaged.left(damaged.indexOf("IDAT") + 20) << false << false;
+    QTest::newRow("no picture") << QByteArray() << false << false;
+
+    // Chunks that one reader takes and another skips: libpng keeps the first tRNS and skips one
+    // after the image data, so the dark modules would print clear where the chunks say opaque.
+    const QList<QByteArray> c = encoderChunks();
+    const QByteArray ihdr = c[0], plte = c[1], idat = c[2], iend = c[3];
+    const QByteArray lightClear = pngChunk("tRNS", QByteArray(1, '\0')), darkClear = pngChunk("tRNS", QByteArray("\xff\x00", 2));
+    QTest::newRow("tRNS clearing the light") << storedOf({ihdr, plte, lightClear, idat, iend}) << true << true;
+    QTest::newRow("two tRNS") << storedOf({ihdr, plte, darkClear, lightClear, idat, iend}) << false << false;
+    QTest::newRow("tRNS after the image data") << storedOf({ihdr, plte, idat, darkClear, iend}) << false << false;
+    QTest::newRow("tRNS before PLTE") << storedOf({ihdr, darkClear, plte, idat, iend}) << false << false;
+    const QByteArray blackFirst = pngChunk("PLTE", QByteArray("\0\0\0\xff\xff\xff", 6));
+    QTest::newRow("two PLTE") << storedOf({ihdr, plte, blackFirst, idat, iend}) << false << false;
+    const QByteArray data = idat.mid(8, idat.size() - 12);
+    QTest::newRow("image data split by a text chunk")
+        << storedOf({ihdr, plte, pngChunk("IDAT", data.left(9)), pngChunk("tEXt", QByteArray("a\0b", 3)),
+                     pngChunk("IDAT", data.mid(9)), iend})
+        << false << false;
+    QTest::newRow("unknown critical chunk") << storedOf({ihdr, plte, pngChunk("QRZZ", "x"), idat, iend}) << false << false;
 }
 
 // The encoder's pictures are read straight from their chunks, anything else by Qt's reader; both
-// give the pixels, or no picture, as Qt's reader does for printing.
+// give the pixels printing draws (printing decodes through StoredPicture::read), or no picture
+// where printing stops, and the check fails that record.
 void TestScanCheck::picturesReadAsQtReadsThem()
 {
     QFETCH(QByteArray, stored);
     QFETCH(bool, direct);
+    QFETCH(bool, printed);
     QCOMPARE(IndexedPng::read(StoredPicture::pngBytes(stored).value_or(QByteArray())).has_value(), direct);
     QImage image;
     try {
         image = StoredPicture::read(stored);
     } catch (const AppError &) {}
+    QCOMPARE(!image.isNull(), printed);
     const std::optional<GreyPicture> read = GreyPicture::read(stored);
-    QCOMPARE(read.has_value(), !image.isNull());
+    QCOMPARE(read.has_value(), printed);
     if (read)
         QVERIFY(*read == GreyPicture(image));
+    if (!printed && !stored.isEmpty()) {
+        LabelRecord row = record(QStringLiteral("BRG-001"));
+        row.picture = stored;
+        const QVector<ScanFinding> findings = ScanCheck(rollLabel(), 203).check(row);
+        QCOMPARE(findings.size(), 1);
+        QVERIFY(findings[0].fails());
+        QCOMPARE(findings[0].text(),
+                 Msg::scanFinding(QStringLiteral("BRG-001"), Msg::qrPictureObject(), std::nullopt, Msg::qrPictureNotReadable()));
+    }
 }
 
 void TestScanCheck::directDrawingMatchesThePainter_data()
