@@ -62,6 +62,15 @@ bool darkBetween(const QImage &dots, const QRect &outer, const QRect &inner)
     return false;
 }
 
+// The dots of area, sharing the image's memory.
+QImage part(const QImage &dots, const QRect &area)
+{
+    if (area.isEmpty())
+        return {};
+    return QImage(dots.constScanLine(area.top()) + area.left(), area.width(), area.height(), dots.bytesPerLine(),
+                  QImage::Format_Grayscale8);
+}
+
 // Tells records apart without keeping them: their columns and picture, digested.
 QByteArray digestOf(const LabelRecord &record)
 {
@@ -283,25 +292,22 @@ std::optional<ScanFinding> ScanCheck::checkSpot(const SymbolSpot &spot, const La
         return f;
     }
 
-    // Both decoders must read exactly the value; the second only when the first did.
-    const QImage alone = drawn.copy(zone);
-    const std::optional<SymbolReader::Read> first = SymbolReader::readWithZxing(alone, spot.symbology);
+    // Both decoders must read exactly the value, the second only when the first did, each from
+    // the drawn dots themselves. A two-dimensional symbol is given with a module around it, which
+    // its finder patterns need; more white only costs time, as both look at every dot given.
+    const bool linear = Symbologies::of(spot.symbology).linear;
+    const int margin = known ? int(std::ceil(f.dotsPerModule)) + 1 : 4;
+    const QImage near =
+        linear ? part(drawn, zone) : part(drawn, extent.adjusted(-margin, -margin, margin, margin).intersected(drawn.rect()));
+    const std::optional<SymbolReader::Read> first = SymbolReader::readWithZxing(near, spot.symbology);
     if (!first || !first->is(spot.value)) {
         f.problem = first ? ScanFinding::WrongCode : ScanFinding::Unreadable;
         f.read = first ? QString::fromUtf8(first->text) : QString();
         return f;
     }
     if (SymbolReader::zbarReads(spot.symbology)) {
-        // zbar goes over every dot it is given: a two-dimensional symbol with a module around it,
-        // which its finder patterns need, scanned at least twice per module; it joins
-        // the finder patterns' crossings of neighbouring lines, and loses them when the lines
-        // lie more than four dots apart.
-        const bool linear = Symbologies::of(spot.symbology).linear;
-        const int margin = known ? int(std::ceil(f.dotsPerModule)) + 1 : 4;
-        const QImage near =
-            linear ? alone : drawn.copy(extent.adjusted(-margin, -margin, margin, margin).intersected(drawn.rect()));
-        const int every = linear ? std::max(1, extent.height() / 8) : std::clamp(int(f.dotsPerModule / 2), 1, 4);
-        const std::optional<SymbolReader::Read> second = SymbolReader::readWithZbar(near, spot.symbology, every);
+        const std::optional<SymbolReader::Read> second = SymbolReader::readWithZbar(
+            near, spot.symbology, SymbolReader::zbarLineSpacing(spot.symbology, f.dotsPerModule, extent.height()));
         if (!second || !second->is(spot.value)) {
             f.problem = second ? ScanFinding::WrongCode : ScanFinding::Unreadable;
             f.read = second ? QString::fromUtf8(second->text) : QStringLiteral("ZXing");

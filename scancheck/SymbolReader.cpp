@@ -3,6 +3,7 @@
 #include "label/PreparedReport.h"
 #include "label/Symbologies.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -42,6 +43,16 @@ std::optional<Read> readWithZxing(const QImage &dots, Symbology symbology)
 bool zbarReads(Symbology symbology)
 {
     return symbology != Symbology::DataMatrix;
+}
+
+int zbarLineSpacing(Symbology symbology, double dotsPerModule, int heightDots)
+{
+    // Bars are read across, eight times down their height. zbar joins a finder pattern's
+    // crossings of neighbouring lines only when they lie at most about four dots apart; two lines
+    // a module keep every finder pattern crossed.
+    if (Symbologies::of(symbology).linear)
+        return std::max(1, heightDots / 8);
+    return std::clamp(int(dotsPerModule / 2), 1, 4);
 }
 
 namespace {
