@@ -76,6 +76,10 @@ public:
     static constexpr double MinDots = 2;
     static constexpr double GoodDots = 3;
     static constexpr double GoodModuleMm = 0.25;
+    // Dots a module that read as surely as any more: wider modules are drawn this wide to be read.
+    static constexpr double ReadDots = 8;
+    // The most dots a symbol with its quiet zone is drawn in; a larger one is refused.
+    static constexpr qint64 MaxDrawnDots = 4096 * 4096;
     // Jobs of up to this many distinct records are checked unless the user says otherwise.
     static constexpr qint64 CheckedByDefault = 10'000;
 
