@@ -47,12 +47,14 @@ bool zbarReads(Symbology symbology)
 
 int zbarLineSpacing(Symbology symbology, double dotsPerModule, int heightDots)
 {
-    // Bars are read across, eight times down their height. zbar joins a finder pattern's
-    // crossings of neighbouring lines only when they lie at most about four dots apart; two lines
-    // a module keep every finder pattern crossed.
+    // Bars are read across, eight times down their height. zbar takes a finder pattern for one
+    // only when its centre (three modules) is crossed by at least three lines, and by at least a
+    // fifth as many lines as it has dots, neighbouring lines lying within three quarters of a
+    // module of each other: a line every 0.6 modules, and every four dots at most, keeps that
+    // whatever the phase of the lines.
     if (Symbologies::of(symbology).linear)
         return std::max(1, heightDots / 8);
-    return std::clamp(int(dotsPerModule / 2), 1, 4);
+    return std::clamp(int(dotsPerModule * 0.6), 1, 4);
 }
 
 namespace {
