@@ -66,7 +66,9 @@ struct ScanResult
 // painter, and passes only when two decoders that share nothing with the encoder both read
 // exactly its value there, with its quiet zone free of anything dark, and with modules of at
 // least MinDots printer dots. Under GoodDots or GoodModuleMm it warns; texts cut on a record's
-// label warn too. Identical copies of a record are checked once, on every core.
+// label warn too. Identical copies of a record are checked once, on every core. Modules of
+// twice ReadDots printer dots or more are read from a drawing at ReadDots, so that the work per
+// symbol stays bounded; a symbol that would still take more than MaxDrawnDots is refused.
 class ScanCheck
 {
 public:
@@ -100,8 +102,9 @@ public:
 
     // Whether the design draws any symbol; without one there is nothing to check.
     bool hasSymbols() const { return !m_symbols.isEmpty(); }
-    // Checks every label of the source. Throws AppError when the labels cannot be read; nullopt
-    // when the progress asked to stop. The progress is called on this thread.
+    // Checks every label of the source. Throws AppError when the labels cannot be read or a symbol
+    // is too large to check; nullopt when the progress asked to stop. The progress is called on
+    // this thread.
     std::optional<ScanResult> run(const LabelSource &labels, const Progress &progress = {}, int threads = 0) const;
     // One record, as the check sees it at the label's position (0-based in the job).
     QVector<ScanFinding> check(const LabelRecord &record, int label = 0) const;
