@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLocale>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 #include <cmath>
@@ -643,6 +644,15 @@ inline QString qrPictureNotReadable()
 {
     return QStringLiteral("gambar QR tersimpan tidak terbaca");
 }
+// A symbol the check would have to draw in more dots than it may: its size, the dots, the bound.
+inline QString symbolTooLargeToCheck(const QString &object, const QSizeF &mm, int dpi, const QSize &dots, qint64 limit)
+{
+    return QStringLiteral("%1 berukuran %2 × %3 mm terlalu besar untuk diperiksa pada %4 dpi: %5 × %6 titik, paling "
+                          "banyak %7 titik. Perkecil kodenya atau pilih resolusi yang lebih rendah.")
+        .arg(object, millimetres(std::round(mm.width() * 10) / 10), millimetres(std::round(mm.height() * 10) / 10))
+        .arg(dpi)
+        .arg(number(dots.width()), number(dots.height()), number(limit));
+}
 // ---- Label printers spoken to in their own language ----
 
 inline QString labelWiderThanPrinter(const QString &printer, double labelMm, double printerMm)
@@ -728,6 +738,15 @@ inline QString tooManyLabelsOnSheet(int limit)
 inline QString pdfSaved(const QString &path)
 {
     return QStringLiteral("Tersimpan: %1").arg(path);
+}
+// A label a printer's dots cannot hold in memory: its size, the dots, the bound.
+inline QString labelTooLargeForDots(const QSizeF &mm, double dotsPerMm, const QSize &dots, qint64 limit)
+{
+    return QStringLiteral("Label %1 × %2 mm terlalu besar untuk digambar pada %3 dpi: %4 × %5 titik, paling banyak %6 "
+                          "titik.")
+        .arg(millimetres(std::round(mm.width() * 10) / 10), millimetres(std::round(mm.height() * 10) / 10))
+        .arg(qRound(dotsPerMm * 25.4))
+        .arg(number(dots.width()), number(dots.height()), number(limit));
 }
 
 // ---- Designer ----

@@ -18,12 +18,12 @@
 namespace DirectOutput {
 namespace {
 
-QString widthProblem(const DotRows &rows, const QString &printer, const PrinterLanguage &language)
+QString labelSizeProblem(const DotRows &rows, const QString &printer, const PrinterLanguage &language)
 {
     constexpr double SlackMm = 0.01;
     if (rows.widthMm() > language.widthMm + SlackMm)
         return Msg::labelWiderThanPrinter(printer, rows.widthMm(), language.widthMm);
-    return {};
+    return rows.sizeProblem();
 }
 
 // The printer labels of a job in order, each drawn once and followed by its count while the
@@ -38,7 +38,7 @@ public:
     Job(const PagedDocument &document, const Request &request)
         : m_document(document), m_request(request), m_rows(document.sheet(), request.language.dotsPerMm())
     {
-        if (const QString why = widthProblem(m_rows, request.printer, request.language); !why.isEmpty())
+        if (const QString why = labelSizeProblem(m_rows, request.printer, request.language); !why.isEmpty())
             throw AppError(why);
         m_pages = ReportOutput::pagesOf(request.pages, document.pageCount());
         const double k = request.language.dotsPerMm();
@@ -221,7 +221,7 @@ std::optional<Result> spoolToQueue(const PagedDocument &document, const Request 
 
 QString problem(const SheetLayout &sheet, const QString &printer, const PrinterLanguage &language)
 {
-    if (const QString why = widthProblem(DotRows(sheet, language.dotsPerMm()), printer, language); !why.isEmpty())
+    if (const QString why = labelSizeProblem(DotRows(sheet, language.dotsPerMm()), printer, language); !why.isEmpty())
         return why;
     if (language.address.trimmed().isEmpty())
         return PrinterState::problem(PrintQueue::queueState(printer), printer);

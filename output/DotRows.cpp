@@ -1,5 +1,7 @@
 #include "output/DotRows.h"
 
+#include "core/AppError.h"
+#include "core/Messages.h"
 #include "label/PagedDocument.h"
 #include "label/PreparedReport.h"
 
@@ -27,6 +29,13 @@ void threshold(QImage &grey)
     }
 }
 
+QString sizeProblemOf(const QSize &dots, const QSizeF &mm, double dotsPerMm)
+{
+    if (qint64(dots.width()) * dots.height() <= DotRows::MaxDots)
+        return {};
+    return Msg::labelTooLargeForDots(mm, dotsPerMm, dots, DotRows::MaxDots);
+}
+
 } // namespace
 
 DotRows::DotRows(const SheetLayout &sheet, double dotsPerMm) : m_sheet(sheet), m_dotsPerMm(dotsPerMm)
@@ -49,8 +58,16 @@ DotRows::DotRows(const SheetLayout &sheet, double dotsPerMm) : m_sheet(sheet), m
     m_dots = QSize(width, dotsCovering(sheet.labelSize.height(), dotsPerMm));
 }
 
-QImage DotRows::paint(const PagedDocument &document, int page, const QRectF &visibleMm, int topDot, const QSize &size) const
+QString DotRows::sizeProblem() const
 {
+    return sizeProblemOf(m_dots, QSizeF(m_widthMm, heightMm()), m_dotsPerMm);
+}
+
+QImage DotRows::paint(const PagedDocument &document, int page, const QRectF &visibleMm, int topDot, const QSize &size,
+                      const QSizeF &sizeMm) const
+{
+    if (const QString why = sizeProblemOf(size, sizeMm, m_dotsPerMm); !why.isEmpty())
+        throw AppError(why);
     QImage dots(size, QImage::Format_Grayscale8);
     dots.fill(255);
     QPainter painter(&dots);
@@ -66,14 +83,14 @@ QImage DotRows::draw(const PagedDocument &document, int page, int row) const
     const double top = m_rows[row].topMm;
     // The row's own labels, not those of the rows that touch it.
     const QRectF band(0, top + SameEdgeMm, m_sheet.paperSizeMm().width(), heightMm() - 2 * SameEdgeMm);
-    return paint(document, page, band, int(std::round(top * m_dotsPerMm)), m_dots);
+    return paint(document, page, band, int(std::round(top * m_dotsPerMm)), m_dots, QSizeF(m_widthMm, heightMm()));
 }
 
 QImage DotRows::drawPage(const PagedDocument &document, int page) const
 {
     const QSizeF paper = m_sheet.paperSizeMm();
     return paint(document, page, QRectF(QPointF(), paper), 0,
-                 QSize(dotsCovering(paper.width(), m_dotsPerMm), dotsCovering(paper.height(), m_dotsPerMm)));
+                 QSize(dotsCovering(paper.width(), m_dotsPerMm), dotsCovering(paper.height(), m_dotsPerMm)), paper);
 }
 
 QByteArray packDots(const QImage &dots, bool blackIsSet)

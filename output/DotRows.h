@@ -14,6 +14,10 @@ class PagedDocument;
 class DotRows
 {
 public:
+    // The most dots drawn at once, a printer label or a page: a label of the largest size a
+    // design may give, at a label printer's resolution, would take gigabytes.
+    static constexpr qint64 MaxDots = 8192 * 8192;
+
     DotRows(const SheetLayout &sheet, double dotsPerMm);
 
     int count() const { return int(m_rows.size()); }
@@ -25,9 +29,12 @@ public:
     double widthMm() const { return m_widthMm; }
     double heightMm() const { return m_sheet.labelSize.height(); }
 
-    // The row of a page, one byte a dot: 0 black, 255 white.
+    // Why the printer labels cannot be drawn (more than MaxDots each), or empty.
+    QString sizeProblem() const;
+
+    // The row of a page, one byte a dot: 0 black, 255 white. Throws AppError when too large.
     QImage draw(const PagedDocument &document, int page, int row) const;
-    // A page in dots, as draw() gives each of its rows.
+    // A page in dots, as draw() gives each of its rows. Throws AppError when too large.
     QImage drawPage(const PagedDocument &document, int page) const;
 
 private:
@@ -36,7 +43,8 @@ private:
         double topMm;
         QVector<int> cells;
     };
-    QImage paint(const PagedDocument &document, int page, const QRectF &visibleMm, int topDot, const QSize &size) const;
+    QImage paint(const PagedDocument &document, int page, const QRectF &visibleMm, int topDot, const QSize &size,
+                 const QSizeF &sizeMm) const;
 
     SheetLayout m_sheet;
     double m_dotsPerMm;

@@ -62,6 +62,15 @@ bool darkBetween(const QImage &dots, const QRect &outer, const QRect &inner)
     return false;
 }
 
+// The dots of area, sharing the image's memory.
+QImage part(const QImage &dots, const QRect &area)
+{
+    if (area.isEmpty())
+        return {};
+    return QImage(dots.constScanLine(area.top()) + area.left(), area.width(), area.height(), dots.bytesPerLine(),
+                  QImage::Format_Grayscale8);
+}
+
 // Tells records apart without keeping them: their columns and picture, digested.
 QByteArray digestOf(const LabelRecord &record)
 {
@@ -242,13 +251,12 @@ std::optional<ScanFinding> ScanCheck::checkSpot(const SymbolSpot &spot, const La
                                                 const std::optional<GreyPicture> &grey, const QImage &picture) const
 {
     const LabelPage &page = m_raster.page();
-    const double pxPerMm = m_raster.dotsPerMm();
     ScanFinding f;
     f.code = record.code();
     f.object = objectName(spot.object);
     f.label = label;
     f.moduleMm = spot.moduleMm;
-    f.dotsPerModule = spot.moduleMm * pxPerMm;
+    f.dotsPerModule = spot.moduleMm * m_raster.dotsPerMm();
     const bool known = spot.moduleMm > 0;
     // Whatever a decoder makes of them, dots this few per module print too unevenly to trust.
     if (known && f.dotsPerModule < MinDots) {
@@ -257,16 +265,27 @@ std::optional<ScanFinding> ScanCheck::checkSpot(const SymbolSpot &spot, const La
     }
 
     // The symbol with its quiet zone, as the printer prints it where the record's first label
-    // lies on the paper, turned upright again.
+    // lies on the paper, turned upright again. Modules far wider than a decoder needs are drawn
+    // at a resolution that gives them ReadDots: a large symbol costs no more than a small one, and
+    // zbar, which judges dark and light against a window of at most 256 dots, reads it at all.
+    std::optional<LabelRaster> coarse;
+    if (known && f.dotsPerModule >= 2 * ReadDots)
+        coarse.emplace(page, int(std::ceil(ReadDots * 25.4 / spot.moduleMm)), m_raster.wholeDots());
+    const LabelRaster &raster = coarse ? *coarse : m_raster;
+    const double pxPerMm = raster.dotsPerMm();
+    const double drawnDotsPerModule = spot.moduleMm * pxPerMm;
     const QMarginsF quiet = known ? spot.quietMm() : QMarginsF(1, 1, 1, 1);
     const QPointF labelMm = page.sheet.labelRect(label % std::max(page.sheet.labelsPerPage(), 1)).topLeft();
-    const QRect dots = m_raster.dotsOf(spot.toLabel.mapRect(spot.extentMm + quiet), labelMm);
+    const QRectF areaMm = spot.toLabel.mapRect(spot.extentMm + quiet);
+    const QRect dots = raster.dotsOf(areaMm, labelMm);
+    if (qint64(dots.width()) * dots.height() > MaxDrawnDots)
+        throw AppError(Msg::symbolTooLargeToCheck(f.object, areaMm.size(), raster.dpi(), dots.size(), MaxDrawnDots));
     thread_local GreySurface surface;
     const auto pictureDots = [&](GreySurface &s, const QRectF &box) {
         if (grey)
             grey->drawOnto(s, keepAspect(box, grey->size()));
     };
-    QImage drawn = m_raster.draw(surface, dots, labelMm, record, picture, m_art.get(), pictureDots);
+    QImage drawn = raster.draw(surface, dots, labelMm, record, picture, m_art.get(), pictureDots);
     const QRectF extentOnPaper = spot.toLabel.mapRect(spot.extentMm).translated(labelMm);
     QRect extent = GreyPicture::dotsUnder(QRectF(extentOnPaper.topLeft() * pxPerMm, extentOnPaper.size() * pxPerMm))
                        .translated(-dots.topLeft());
@@ -285,25 +304,22 @@ std::optional<ScanFinding> ScanCheck::checkSpot(const SymbolSpot &spot, const La
         return f;
     }
 
-    // Both decoders must read exactly the value; the second only when the first did.
-    const QImage alone = drawn.copy(zone);
-    const std::optional<SymbolReader::Read> first = SymbolReader::readWithZxing(alone, spot.symbology);
+    // Both decoders must read exactly the value, the second only when the first did, each from
+    // the drawn dots themselves. A two-dimensional symbol is given with a module around it, which
+    // its finder patterns need; more white only costs time, as both look at every dot given.
+    const bool linear = Symbologies::of(spot.symbology).linear;
+    const int margin = known ? int(std::ceil(drawnDotsPerModule)) + 1 : 4;
+    const QImage near =
+        linear ? part(drawn, zone) : part(drawn, extent.adjusted(-margin, -margin, margin, margin).intersected(drawn.rect()));
+    const std::optional<SymbolReader::Read> first = SymbolReader::readWithZxing(near, spot.symbology);
     if (!first || !first->is(spot.value)) {
         f.problem = first ? ScanFinding::WrongCode : ScanFinding::Unreadable;
         f.read = first ? QString::fromUtf8(first->text) : QString();
         return f;
     }
     if (SymbolReader::zbarReads(spot.symbology)) {
-        // zbar goes over every dot it is given: a two-dimensional symbol with a module around it,
-        // which its finder patterns need, scanned at least twice per module; it joins
-        // the finder patterns' crossings of neighbouring lines, and loses them when the lines
-        // lie more than four dots apart.
-        const bool linear = Symbologies::of(spot.symbology).linear;
-        const int margin = known ? int(std::ceil(f.dotsPerModule)) + 1 : 4;
-        const QImage near =
-            linear ? alone : drawn.copy(extent.adjusted(-margin, -margin, margin, margin).intersected(drawn.rect()));
-        const int every = linear ? std::max(1, extent.height() / 8) : std::clamp(int(f.dotsPerModule / 2), 1, 4);
-        const std::optional<SymbolReader::Read> second = SymbolReader::readWithZbar(near, spot.symbology, every);
+        const std::optional<SymbolReader::Read> second = SymbolReader::readWithZbar(
+            near, spot.symbology, SymbolReader::zbarLineSpacing(spot.symbology, drawnDotsPerModule, extent.height()));
         if (!second || !second->is(spot.value)) {
             f.problem = second ? ScanFinding::WrongCode : ScanFinding::Unreadable;
             f.read = second ? QString::fromUtf8(second->text) : QStringLiteral("ZXing");

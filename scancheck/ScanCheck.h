@@ -66,7 +66,9 @@ struct ScanResult
 // painter, and passes only when two decoders that share nothing with the encoder both read
 // exactly its value there, with its quiet zone free of anything dark, and with modules of at
 // least MinDots printer dots. Under GoodDots or GoodModuleMm it warns; texts cut on a record's
-// label warn too. Identical copies of a record are checked once, on every core.
+// label warn too. Identical copies of a record are checked once, on every core. Modules of
+// twice ReadDots printer dots or more are read from a drawing at ReadDots, so that the work per
+// symbol stays bounded; a symbol that would still take more than MaxDrawnDots is refused.
 class ScanCheck
 {
 public:
@@ -76,6 +78,10 @@ public:
     static constexpr double MinDots = 2;
     static constexpr double GoodDots = 3;
     static constexpr double GoodModuleMm = 0.25;
+    // Dots a module that read as surely as any more: wider modules are drawn this wide to be read.
+    static constexpr double ReadDots = 8;
+    // The most dots a symbol with its quiet zone is drawn in; a larger one is refused.
+    static constexpr qint64 MaxDrawnDots = 4096 * 4096;
     // Jobs of up to this many distinct records are checked unless the user says otherwise.
     static constexpr qint64 CheckedByDefault = 10'000;
 
@@ -96,8 +102,9 @@ public:
 
     // Whether the design draws any symbol; without one there is nothing to check.
     bool hasSymbols() const { return !m_symbols.isEmpty(); }
-    // Checks every label of the source. Throws AppError when the labels cannot be read; nullopt
-    // when the progress asked to stop. The progress is called on this thread.
+    // Checks every label of the source. Throws AppError when the labels cannot be read or a symbol
+    // is too large to check; nullopt when the progress asked to stop. The progress is called on
+    // this thread.
     std::optional<ScanResult> run(const LabelSource &labels, const Progress &progress = {}, int threads = 0) const;
     // One record, as the check sees it at the label's position (0-based in the job).
     QVector<ScanFinding> check(const LabelRecord &record, int label = 0) const;

@@ -3,6 +3,7 @@
 #include "label/PreparedReport.h"
 #include "label/Symbologies.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -42,6 +43,18 @@ std::optional<Read> readWithZxing(const QImage &dots, Symbology symbology)
 bool zbarReads(Symbology symbology)
 {
     return symbology != Symbology::DataMatrix;
+}
+
+int zbarLineSpacing(Symbology symbology, double dotsPerModule, int heightDots)
+{
+    // Bars are read across, eight times down their height. zbar takes a finder pattern for one
+    // only when its centre (three modules) is crossed by at least three lines, and by at least a
+    // fifth as many lines as it has dots, neighbouring lines lying within three quarters of a
+    // module of each other: a line every 0.6 modules, and every four dots at most, keeps that
+    // whatever the phase of the lines.
+    if (Symbologies::of(symbology).linear)
+        return std::max(1, heightDots / 8);
+    return std::clamp(int(dotsPerModule * 0.6), 1, 4);
 }
 
 namespace {

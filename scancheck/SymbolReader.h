@@ -26,5 +26,8 @@ std::optional<Read> readWithZxing(const QImage &dots, Symbology symbology);
 // read.
 std::optional<Read> readWithZbar(const QImage &dots, Symbology symbology, int dotsPerLine = 1);
 bool zbarReads(Symbology symbology);
+// The spacing of zbar's scan lines for a symbol of this many dots a module and height: as wide
+// as still crosses every finder pattern or bar often enough to be read.
+int zbarLineSpacing(Symbology symbology, double dotsPerModule, int heightDots);
 
 } // namespace SymbolReader

@@ -160,6 +160,7 @@ private slots:
     void directDrawingMatchesThePainter_data();
     void directDrawingMatchesThePainter();
     void copiesAreCheckedOnceInJobOrder();
+    void largeSymbolsStayBounded();
     void defaultResolution();
     void previewAsksBeforePrinting();
 };
@@ -561,6 +562,35 @@ void TestScanCheck::copiesAreCheckedOnceInJobOrder()
     // "Batal" stops it.
     QVERIFY(!check.run(
         labels, [](qint64, qint64) { return false; }, 2));
+}
+
+// The largest label a design may hold would take gigabytes of printer dots: a symbol with large
+// modules is read from fewer dots, and one that would still take too many is refused, naming it.
+void TestScanCheck::largeSymbolsStayBounded()
+{
+    LabelPage page;
+    page.sheet.pageSize = customPageSize(QSizeF(2000, 2000));
+    page.sheet.labelSize = QSizeF(2000, 2000);
+    page.objects << DesignObject::makePicture(QRectF(5, 5, 1990, 1990));
+    for (const auto drawing : {ScanCheck::Drawing::Grey, ScanCheck::Drawing::PrinterDots}) {
+        const std::optional<ScanResult> result =
+            ScanCheck(page, ScanCheck::MaxDpi, symbols(), drawing).run(LabelRows({record(QStringLiteral("BRG-001"))}), {}, 2);
+        QVERIFY(result);
+        QVERIFY2(result->findings.isEmpty(), qPrintable(describe(result->findings)));
+    }
+
+    // Bars of 0.25 mm, 2 m high.
+    page.objects = {DesignObject::makeBarcode(QRectF(5, 5, 100, 1990), Symbology::Code128, QStringLiteral("[INFO1]"))};
+    LabelRecord row = record(QStringLiteral("BRG-001"));
+    row.setValue(LabelColumn::Info1, QStringLiteral("RAK-07/BARIS-3/").leftJustified(33, QLatin1Char('x')));
+    try {
+        ScanCheck(page, 300, symbols()).run(LabelRows({row}), {}, 2);
+        QFAIL("checked");
+    } catch (const AppError &e) {
+        QVERIFY2(e.message().startsWith(Msg::barcodeObject(Symbologies::title(Symbology::Code128), QStringLiteral("[INFO1]")))
+                     && e.message().contains(Msg::number(ScanCheck::MaxDrawnDots)),
+                 qPrintable(e.message()));
+    }
 }
 
 void TestScanCheck::defaultResolution()

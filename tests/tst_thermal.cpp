@@ -365,6 +365,7 @@ void TestThermal::faults_data()
     QTest::addColumn<LabelPage>("page");
     QTest::addColumn<QString>("address");
     QTest::addColumn<double>("widthMm");
+    QTest::addColumn<int>("dpi");
     QTest::addColumn<QString>("message");
 
     // A port nobody listens on, and one whose listener takes no more connections.
@@ -374,14 +375,21 @@ void TestThermal::faults_data()
     closed.close();
     const QString full = QStringLiteral("127.0.0.1:%1").arg(m_busyPort);
 
-    QTest::newRow("refused") << rollPage() << refused << 104.0 << Msg::networkPrinterRefused(QStringLiteral("P"), refused);
-    QTest::newRow("silent") << rollPage() << full << 104.0
+    QTest::newRow("refused") << rollPage() << refused << 104.0 << 203 << Msg::networkPrinterRefused(QStringLiteral("P"), refused);
+    QTest::newRow("silent") << rollPage() << full << 104.0 << 203
                             << Msg::networkPrinterSilent(QStringLiteral("P"), full, NetworkPrinter::AnswerSeconds);
-    QTest::newRow("address not understood") << rollPage() << QStringLiteral("printer:port") << 104.0
+    QTest::newRow("address not understood") << rollPage() << QStringLiteral("printer:port") << 104.0 << 203
                                             << Msg::networkAddressInvalid(QStringLiteral("P"), QStringLiteral("printer:port"));
     QTest::newRow("label wider than the printer")
-        << twoAcrossPage() << refused << 54.0 << Msg::labelWiderThanPrinter(QStringLiteral("P"), 102, 54);
-    QTest::newRow("queue gone") << rollPage() << QString() << 104.0 << Msg::printerGone(QStringLiteral("P"));
+        << twoAcrossPage() << refused << 54.0 << 203 << Msg::labelWiderThanPrinter(QStringLiteral("P"), 102, 54);
+    QTest::newRow("queue gone") << rollPage() << QString() << 104.0 << 203 << Msg::printerGone(QStringLiteral("P"));
+    // The longest label a design may hold, at 600 dpi: gigabytes of dots, refused before drawing.
+    LabelPage longRoll = rollPage();
+    longRoll.sheet.pageSize = customPageSize(QSizeF(100, 2000));
+    longRoll.sheet.labelSize = QSizeF(100, 2000);
+    QTest::newRow("label too long to draw") << longRoll << refused << 104.0 << 600
+                                            << Msg::labelTooLargeForDots(QSizeF(100, 2000), 600 / 25.4, QSize(2363, 47245),
+                                                                         DotRows::MaxDots);
 }
 
 void TestThermal::faults()
@@ -389,11 +397,12 @@ void TestThermal::faults()
     QFETCH(LabelPage, page);
     QFETCH(QString, address);
     QFETCH(double, widthMm);
+    QFETCH(int, dpi);
     QFETCH(QString, message);
     if (address.isEmpty() && PrintQueue::queueState(QStringLiteral("P")) != PrintQueue::QueueState::Missing)
         QSKIP("needs a running CUPS that knows no printer P");
     const PreparedReport report(page, labels({QStringLiteral("F-1")}));
-    PrinterLanguage zpl = language(PrinterLanguage::Zpl, 203);
+    PrinterLanguage zpl = language(PrinterLanguage::Zpl, dpi);
     zpl.address = address;
     zpl.widthMm = widthMm;
     const DirectOutput::Request request{QStringLiteral("P"), zpl, QStringLiteral("t"), 1, {}, {}};
