@@ -215,17 +215,18 @@ bool ChildProcess::start(const QString &program, const QStringList &arguments, c
 
     // The child writes into a pipe of its own unless it writes to files; both of the pipe's ends
     // close here on exec, the copies made for the child's output and error stay open there.
-    int ends[2];
-    if (::pipe2(ends, O_CLOEXEC) != 0)
+    const QByteArray output = QFile::encodeName(outputFile);
+    const QByteArray errors = QFile::encodeName(errorFile);
+    int ends[2] = {-1, -1};
+    if (output.isEmpty() && ::pipe2(ends, O_CLOEXEC) != 0)
         return false;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, ends[1], STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, ends[1], STDERR_FILENO);
     posix_spawn_file_actions_addchdir_np(&actions, folder.constData());
-    const QByteArray output = QFile::encodeName(outputFile);
-    const QByteArray errors = QFile::encodeName(errorFile);
-    if (!output.isEmpty()) {
+    if (output.isEmpty()) {
+        posix_spawn_file_actions_adddup2(&actions, ends[1], STDOUT_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, ends[1], STDERR_FILENO);
+    } else {
         // Opened by the child after its chdir: an absolute path, made so by the caller.
         posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
         posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -248,12 +249,15 @@ bool ChildProcess::start(const QString &program, const QStringList &arguments, c
     const int error = posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), envp.empty() ? environ : envp.data());
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
-    ::close(ends[1]);
+    if (ends[1] >= 0)
+        ::close(ends[1]);
     if (error != 0) {
-        ::close(ends[0]);
+        if (ends[0] >= 0)
+            ::close(ends[0]);
         return false;
     }
-    ::fcntl(ends[0], F_SETFL, ::fcntl(ends[0], F_GETFL) | O_NONBLOCK);
+    if (ends[0] >= 0)
+        ::fcntl(ends[0], F_SETFL, ::fcntl(ends[0], F_GETFL) | O_NONBLOCK);
     m_handle->output = ends[0];
     m_handle->pid = pid;
     m_handle->ended = false;

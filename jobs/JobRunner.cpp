@@ -103,7 +103,8 @@ JobAnswer JobRunner::preview(const Job &job, JobCaller &caller)
     m_report.LoadFromFile(m_files.designOrStarter(job.design));
     JobAnswer answer;
     try {
-        const int chosen = ProgramFiles::printerIndex(m_printers, job.printer);
+        // With no printer installed the window has none to name: the settings' one is still refused.
+        const int chosen = ProgramFiles::printerIndex(m_printers, printerAskedFor(job));
         if (chosen >= 0 && chosen != m_printers.PrinterIndex())
             m_report.ChangePrinter(m_printers.PrinterIndex(), chosen, m_printers);
     } catch (const AppError &e) {
@@ -125,16 +126,20 @@ QString JobRunner::loadDesign(const Job &job)
     return design;
 }
 
+QString JobRunner::printerAskedFor(const Job &job)
+{
+    if (!job.printer.isEmpty())
+        return job.printer;
+    try {
+        return ProgramFiles::printerIn(ProgramFiles::loadSettings());
+    } catch (const AppError &) {
+        return {}; // no usable settings file: no printer chosen, as the window goes on without one
+    }
+}
+
 QString JobRunner::printerFor(const Job &job, const PrinterLanguages &languages) const
 {
-    QString name = job.printer;
-    if (name.isEmpty()) {
-        try {
-            name = ProgramFiles::printerIn(ProgramFiles::loadSettings());
-        } catch (const AppError &) {
-            // No usable settings file: no printer chosen, as the window goes on without one.
-        }
-    }
+    const QString name = printerAskedFor(job);
     // A label printer on the network is a printer too, though the system does not know it.
     for (const QString &network : languages.networkPrinters())
         if (!name.isEmpty() && network.compare(name, Qt::CaseInsensitive) == 0)
@@ -173,23 +178,26 @@ JobAnswer JobRunner::printLabels(const Job &job, JobCaller &caller)
             return {JobAnswer::Stopped};
         return {JobAnswer::Done, Msg::pdfSaved(job.file), {}, {}, job.file};
     }
-    if (job.kind == Job::Raw || calibration.languages().of(printer).direct()) {
-        JobAnswer answer = printDirect(job, *prepared, title, printer, calibration, caller);
-        if (!calibration.languagesProblem().isEmpty())
-            answer.warnings.prepend(calibration.languagesProblem());
-        return answer;
-    }
+    const bool direct = job.kind == Job::Raw || calibration.languages().of(printer).direct();
+    JobAnswer answer = direct ? printDirect(job, *prepared, title, printer, calibration, caller)
+                              : printThroughDriver(*prepared, title, printer, calibration, caller);
+    // A language file that cannot be read leaves every printer on its driver: said first.
+    if (!calibration.languagesProblem().isEmpty())
+        answer.warnings.prepend(calibration.languagesProblem());
+    return answer;
+}
+
+JobAnswer JobRunner::printThroughDriver(const PreparedReport &labels, const QString &title, const QString &printer,
+                                        const PrinterCalibration &calibration, JobCaller &caller)
+{
     const std::optional<ReportOutput::PrintResult> result = ReportOutput::print(
-        *prepared, {printer, title, 1, {}, calibration.offsets().offset(printer)}, caller.progress(Msg::sendingToPrinter()));
+        labels, {printer, title, 1, {}, calibration.offsets().offset(printer)}, caller.progress(Msg::sendingToPrinter()));
     if (!result)
         return {JobAnswer::Stopped};
     QString sent = Msg::sentToPrinter(result->pages, result->labels, result->printer, result->copies);
     if (!result->note.isEmpty())
         sent += QLatin1Char(' ') + result->note;
-    JobAnswer answer{JobAnswer::Done, sent};
-    if (!calibration.languagesProblem().isEmpty())
-        answer.warnings << calibration.languagesProblem();
-    return answer;
+    return {JobAnswer::Done, sent};
 }
 
 JobAnswer JobRunner::printDirect(const Job &job, const PreparedReport &labels, const QString &title, const QString &printer,

@@ -50,6 +50,10 @@ private:
     // The design of the job, which must have a page to print on; returns its path.
     QString loadDesign(const Job &job);
     QString printerFor(const Job &job, const PrinterLanguages &languages) const;
+    // The printer the job names, else the one the settings file keeps; empty when neither does.
+    static QString printerAskedFor(const Job &job);
+    JobAnswer printThroughDriver(const PreparedReport &labels, const QString &title, const QString &printer,
+                                 const PrinterCalibration &calibration, JobCaller &caller);
     // The labels in a label printer's language, to the printer or (Raw) to a file.
     JobAnswer printDirect(const Job &job, const PreparedReport &labels, const QString &title, const QString &printer,
                           const PrinterCalibration &calibration, JobCaller &caller);
