@@ -122,7 +122,7 @@ void ObjectEditor::addArrangeCommands(QMenu *menu, QToolBar *bar)
         {QStringLiteral("Rata tengah tegak"), DesignEditor::Align::VCenter},
         {QStringLiteral("Rata bawah"), DesignEditor::Align::Bottom}};
     for (const auto &[text, align] : aligns)
-        addCommand(menu, nullptr, text, QKeySequence(), [this, align] { m_editor.alignSelection(align); });
+        addCommand(menu, nullptr, text, QKeySequence(), [this, align = align] { m_editor.alignSelection(align); });
     addCommand(menu, bar, QStringLiteral("Tengahkan di label"), QKeySequence(),
                [this] { m_editor.centreOnLabel(Qt::Horizontal | Qt::Vertical); });
     addCommand(menu, nullptr, QStringLiteral("Tengahkan mendatar di label"), QKeySequence(),

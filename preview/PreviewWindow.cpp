@@ -161,7 +161,7 @@ PreviewWindow::PreviewWindow(PreparedReport report, const QString &title, Servic
         action->setObjectName(text);
         action->setCheckable(true);
         pages->widgetForAction(action)->setAccessibleName(text);
-        connect(action, &QAction::toggled, this, [this, member](bool on) {
+        connect(action, &QAction::toggled, this, [this, member = member](bool on) {
             PrintMarks marks = m_report.printMarks();
             marks.*member = on;
             setPrintMarks(marks);

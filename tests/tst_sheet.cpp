@@ -45,7 +45,7 @@ QStringList pageLines(const LineBuffer &page)
 
 } // namespace
 
-class TestSheet : public QObject
+class TestHtmlSheet : public QObject
 {
     Q_OBJECT
 private slots:
@@ -67,7 +67,7 @@ private slots:
     void dialogDefaultsAndUpDowns();
 };
 
-void TestSheet::exampleSheetByteForByte()
+void TestHtmlSheet::exampleSheetByteForByte()
 {
     SheetFixture f;
     f.seed({{"A003", "Box 3"}, {"A001", "Box 1"}, {"A004", "Box 4"}, {"A002", "Box 2"}});
@@ -107,7 +107,7 @@ void TestSheet::exampleSheetByteForByte()
     QVERIFY(f.page().contains("<img src=\"colimg/A001.png\" height=\"120\" ><BR>Box 1</font>\r\n"));
 }
 
-void TestSheet::rowsAndFillers_data()
+void TestHtmlSheet::rowsAndFillers_data()
 {
     QTest::addColumn<int>("records");
     QTest::addColumn<QString>("columns");
@@ -120,7 +120,7 @@ void TestSheet::rowsAndFillers_data()
     QTest::newRow("typed 8, beyond the up-down") << 9 << "8" << 2 << 7;
 }
 
-void TestSheet::rowsAndFillers()
+void TestHtmlSheet::rowsAndFillers()
 {
     QFETCH(int, records);
     QFETCH(QString, columns);
@@ -146,7 +146,7 @@ void TestSheet::rowsAndFillers()
     QVERIFY(!lines.contains("</BODY>"));
 }
 
-void TestSheet::cellContent_data()
+void TestHtmlSheet::cellContent_data()
 {
     QTest::addColumn<QVector<bool>>("ticked");
     QTest::addColumn<QString>("ending");
@@ -155,7 +155,7 @@ void TestSheet::cellContent_data()
     QTest::newRow("all") << QVector<bool>{true, true, true, true} << "X.png\" ><BR>one<BR><BR>three<BR>four</font>";
 }
 
-void TestSheet::cellContent()
+void TestHtmlSheet::cellContent()
 {
     QFETCH(QVector<bool>, ticked);
     QFETCH(QString, ending);
@@ -165,7 +165,7 @@ void TestSheet::cellContent()
     QVERIFY(SheetWriter::cellContent(settings, {"X", {"one", "", "three", "four"}}).endsWith(ending));
 }
 
-void TestSheet::controlCharactersBecomeReplacementCharacters()
+void TestHtmlSheet::controlCharactersBecomeReplacementCharacters()
 {
     SheetSettings settings;
     settings.info = {true, false, false, false};
@@ -177,7 +177,7 @@ void TestSheet::controlCharactersBecomeReplacementCharacters()
     QVERIFY(cell.contains(QStringLiteral("src=\"") + PictureNames::sourceFor(code) + "\"")); // the link as it was
 }
 
-void TestSheet::unsafeCodesStayInTheImageFolder()
+void TestHtmlSheet::unsafeCodesStayInTheImageFolder()
 {
     SheetFixture f;
     f.seed({{"a<b&c", "1 < 2 & \"q\""}, {"../x"}, {"dir/name"}, {"Box 1"}});
@@ -200,7 +200,7 @@ void TestSheet::unsafeCodesStayInTheImageFolder()
     QVERIFY(!QFile::exists(f.folder.file("x.png")));
 }
 
-void TestSheet::columnCountIsCheckedFirst_data()
+void TestHtmlSheet::columnCountIsCheckedFirst_data()
 {
     QTest::addColumn<QString>("columns");
     QTest::addColumn<QString>("message");
@@ -216,7 +216,7 @@ void TestSheet::columnCountIsCheckedFirst_data()
                               << "Jumlah Kolom harus antara 1 dan 255";
 }
 
-void TestSheet::columnCountIsCheckedFirst()
+void TestHtmlSheet::columnCountIsCheckedFirst()
 {
     QFETCH(QString, columns);
     QFETCH(QString, message);
@@ -235,7 +235,7 @@ void TestSheet::columnCountIsCheckedFirst()
     QVERIFY(QDir(f.folder.file("colimg")).isEmpty());
 }
 
-void TestSheet::filterAndEmptyList()
+void TestHtmlSheet::filterAndEmptyList()
 {
     SheetFixture f;
     f.start();
@@ -265,7 +265,7 @@ void TestSheet::filterAndEmptyList()
     QCOMPARE(f.dialogs.informations, QStringList{Msg::sheetNotOpened(QDir::toNativeSeparators(f.folder.file("tagsheet.html")))});
 }
 
-void TestSheet::imageFolderIsNeverCreated()
+void TestHtmlSheet::imageFolderIsNeverCreated()
 {
     WorkingFolder folder;
     const ImageFolder images(folder.path());
@@ -279,7 +279,7 @@ void TestSheet::imageFolderIsNeverCreated()
 
 // What the folder holds for a code before a sheet stores its picture: the same picture is left
 // alone (its time stays), anything else ends up as the new picture, with no file left beside it.
-void TestSheet::storedPictureReplacesOnlyWhatDiffers_data()
+void TestHtmlSheet::storedPictureReplacesOnlyWhatDiffers_data()
 {
     QTest::addColumn<QByteArray>("before");
     QTest::addColumn<bool>("leftAlone");
@@ -290,7 +290,7 @@ void TestSheet::storedPictureReplacesOnlyWhatDiffers_data()
     QTest::newRow("empty") << QByteArray() << false;
 }
 
-void TestSheet::storedPictureReplacesOnlyWhatDiffers()
+void TestHtmlSheet::storedPictureReplacesOnlyWhatDiffers()
 {
     QFETCH(QByteArray, before);
     QFETCH(bool, leftAlone);
@@ -310,7 +310,7 @@ void TestSheet::storedPictureReplacesOnlyWhatDiffers()
     QCOMPARE(QDir(images.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(file).fileName()});
 }
 
-void TestSheet::fontList_data()
+void TestHtmlSheet::fontList_data()
 {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QStringList>("names");
@@ -320,7 +320,7 @@ void TestSheet::fontList_data()
     QTest::newRow("empty file") << QByteArray() << QStringList();
 }
 
-void TestSheet::fontList()
+void TestHtmlSheet::fontList()
 {
     QFETCH(QByteArray, file);
     QFETCH(QStringList, names);
@@ -333,7 +333,7 @@ void TestSheet::fontList()
     QCOMPARE(dialog.cmbhuruf->currentText(), names.isEmpty() ? QStringLiteral("cmbhuruf") : names.first());
 }
 
-void TestSheet::dialogDefaultsAndUpDowns()
+void TestHtmlSheet::dialogDefaultsAndUpDowns()
 {
     WorkingFolder folder; // no font.txt
     TFormWebParam dialog;
@@ -372,5 +372,5 @@ void TestSheet::dialogDefaultsAndUpDowns()
     QCOMPARE(dialog.settings().columns, QStringLiteral("2")); // kept after closing
 }
 
-QTEST_MAIN(TestSheet)
+QTEST_MAIN(TestHtmlSheet)
 #include "tst_sheet.moc"

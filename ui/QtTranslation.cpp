@@ -2,8 +2,9 @@
 
 #include <QCoreApplication>
 
-QtTranslation::QtTranslation(QCoreApplication &app) : m_app(app)
+QtTranslation::QtTranslation(QCoreApplication &app)
 {
+    Q_UNUSED(app);
     // Without the catalogue Qt speaks English: worse, but the program still works.
     m_loaded = m_translator.load(catalogue()) && QCoreApplication::installTranslator(&m_translator);
 }

@@ -11,6 +11,7 @@ class QCoreApplication;
 class QtTranslation
 {
 public:
+    // Asks for the application only to be sure it exists while the translator is installed.
     explicit QtTranslation(QCoreApplication &app);
     ~QtTranslation();
     QtTranslation(const QtTranslation &) = delete;
@@ -21,7 +22,6 @@ public:
     static QString catalogue();
 
 private:
-    QCoreApplication &m_app;
     QTranslator m_translator;
     bool m_loaded = false;
 };
