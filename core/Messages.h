@@ -516,7 +516,9 @@ inline QString qrModulesSmall(double moduleMm)
 // Printer dots across one module, "1,6"; "?" when the picture is no plain QR symbol.
 inline QString dotsPerModule(double dots)
 {
-    return dots > 0 ? QLocale(QLocale::Indonesian, QLocale::Indonesia).toString(dots, 'f', 1) : QStringLiteral("?");
+    // Rounded down: 1.97 dots fail the floor of 2 and must not read "2,0".
+    return dots > 0 ? QLocale(QLocale::Indonesian, QLocale::Indonesia).toString(std::floor(dots * 10) / 10, 'f', 1)
+                    : QStringLiteral("?");
 }
 // A stored picture that does not decode stops a print: the record is named so it can be mended.
 inline QString recordPictureNotReadable(const QString &code, const QString &why)

@@ -186,12 +186,12 @@ void TestCommandLine::jobs()
     } else if (tag == QLatin1String("check tiny")) {
         // The failing records on standard output, one a line: code, object, dots per module, why.
         QCOMPARE(result.out,
-                 QStringLiteral("BRG-001, gambar QR: 0,8 titik per modul, terlalu kecil untuk printer ini\n"
-                                "BRG-002, gambar QR: 0,8 titik per modul, terlalu kecil untuk printer ini\n"
-                                "LAIN-9, gambar QR: 0,8 titik per modul, terlalu kecil untuk printer ini\n"));
+                 QStringLiteral("BRG-001, gambar QR: 0,7 titik per modul, terlalu kecil untuk printer ini\n"
+                                "BRG-002, gambar QR: 0,7 titik per modul, terlalu kecil untuk printer ini\n"
+                                "LAIN-9, gambar QR: 0,7 titik per modul, terlalu kecil untuk printer ini\n"));
     } else if (tag == QLatin1String("check tiny at 1200 dpi")) {
         // Warnings alone are listed too.
-        QCOMPARE(result.out.count(QStringLiteral("gambar QR: 4,5 titik per modul, terbaca, tetapi modulnya kecil")), 3);
+        QCOMPARE(result.out.count(QStringLiteral("gambar QR: 4,4 titik per modul, terbaca, tetapi modulnya kecil")), 3);
     } else if (tag.startsWith(QLatin1String("export"))) {
         const QStringList lines =
             QString::fromUtf8(TestFiles::read(shell(QStringLiteral("out.csv")))).split(QStringLiteral("\r\n"));
