@@ -30,8 +30,23 @@
 
 extern char **environ;
 #endif
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace Platform {
+
+void keepFreedMemory()
+{
+#ifdef __GLIBC__
+    static const bool set = [] {
+        mallopt(M_MMAP_THRESHOLD, 32 << 20);
+        mallopt(M_TRIM_THRESHOLD, 64 << 20);
+        return true;
+    }();
+    Q_UNUSED(set);
+#endif
+}
 
 bool syncToDisk(QFileDevice &file)
 {

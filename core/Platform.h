@@ -15,6 +15,12 @@ bool syncToDisk(QFileDevice &file);
 // Renames a file over another, replacing it in one step.
 bool replaceFile(const QString &from, const QString &to);
 
+// Keeps memory that the program frees for its next use instead of handing it back to the system
+// at once (up to tens of MiB), once set for the whole process. Work that takes and frees large
+// buffers for every page or label asks for it: faulting the pages in again each time cost a third
+// of writing a PDF and a fifth of the QR check, whose decoders do so on every worker thread.
+void keepFreedMemory();
+
 // Whether standard error is a terminal, where progress may be redrawn on one line.
 bool standardErrorIsTerminal();
 

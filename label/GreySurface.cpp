@@ -1,6 +1,24 @@
 #include "label/GreySurface.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+void cutAtHalfGrey(uchar *dots, size_t count)
+{
+    // Eight dots at a time: a dot's top bit says on which side of half it lies, and 255 times
+    // that bit is the dot printed or not, with no carry into its neighbour.
+    constexpr std::uint64_t lowBits = 0x0101010101010101u;
+    size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        std::uint64_t eight;
+        std::memcpy(&eight, dots + i, 8);
+        eight = ((eight >> 7) & lowBits) * 255u;
+        std::memcpy(dots + i, &eight, 8);
+    }
+    for (; i < count; ++i)
+        dots[i] = dots[i] < 128 ? 0 : 255;
+}
 
 void GreySurface::reset(const QSize &size)
 {
@@ -21,4 +39,9 @@ QImage GreySurface::image()
 QImage GreySurface::dots()
 {
     return QImage(m_dots.data(), m_size.width(), m_size.height(), m_stride, QImage::Format_Grayscale8);
+}
+
+void GreySurface::cutAtHalfGrey()
+{
+    ::cutAtHalfGrey(m_dots.data(), size_t(m_stride) * size_t(m_size.height()));
 }

@@ -2,7 +2,12 @@
 
 #include <QImage>
 #include <QSize>
+#include <cstddef>
 #include <vector>
+
+// Cuts dots at half grey, as a print head prints a dot or none: darker than half prints (0), the
+// rest stays white (255).
+void cutAtHalfGrey(uchar *dots, size_t count);
 
 // A part of a label drawn in grey, one byte a dot and the rows packed one after another: the
 // layout decoders read fastest, and one that pictures can be scaled into without a painter.
@@ -19,6 +24,8 @@ public:
     QImage image();
     // The dots that show the label, sharing them.
     QImage dots();
+    // Every dot, the padding included, cut at half grey.
+    void cutAtHalfGrey();
 
 private:
     std::vector<uchar> m_dots;

@@ -21,15 +21,6 @@ bool isUprightRecordPicture(const DesignObject &o)
         && o.field.compare(LabelFields::pictureFieldName(), Qt::CaseInsensitive) == 0;
 }
 
-// A print head prints a dot or none: half grey is the line between them.
-void threshold(GreySurface &surface)
-{
-    for (int y = 0; y < surface.size().height(); ++y) {
-        uchar *row = surface.row(y);
-        std::transform(row, row + surface.size().width(), row, [](uchar dot) { return dot < 128 ? uchar(0) : uchar(255); });
-    }
-}
-
 } // namespace
 
 bool objectReaches(const DesignObject &o, const QRectF &areaMm, double mmPerDot)
@@ -90,6 +81,6 @@ QImage LabelRaster::draw(GreySurface &surface, const QRect &dots, const QPointF 
         pictureDots(surface, QRectF((labelMm + o.rect.topLeft()) * pxPerMm - origin, o.rect.size() * pxPerMm));
     }
     paint();
-    threshold(surface);
+    surface.cutAtHalfGrey();
     return surface.dots();
 }

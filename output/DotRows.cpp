@@ -2,6 +2,7 @@
 
 #include "core/AppError.h"
 #include "core/Messages.h"
+#include "label/GreySurface.h"
 #include "label/PagedDocument.h"
 #include "label/PreparedReport.h"
 
@@ -17,16 +18,6 @@ constexpr double SameEdgeMm = 0.001;
 int dotsCovering(double mm, double dotsPerMm)
 {
     return std::max(1, int(std::ceil(mm * dotsPerMm - 1e-6)));
-}
-
-// One threshold, half grey: a dot is printed or not, never dithered.
-void threshold(QImage &grey)
-{
-    for (int y = 0; y < grey.height(); ++y) {
-        uchar *dot = grey.scanLine(y);
-        for (int x = 0; x < grey.width(); ++x)
-            dot[x] = dot[x] < 128 ? 0 : 255;
-    }
 }
 
 QString sizeProblemOf(const QSize &dots, const QSizeF &mm, double dotsPerMm)
@@ -74,7 +65,9 @@ QImage DotRows::paint(const PagedDocument &document, int page, const QRectF &vis
     painter.translate(0, -topDot);
     document.paintPage(painter, page, {m_dotsPerMm, m_dotsPerMm * 25.4 / 72, false, true}, visibleMm);
     painter.end();
-    threshold(dots);
+    // One threshold, never dithered.
+    for (int y = 0; y < dots.height(); ++y)
+        cutAtHalfGrey(dots.scanLine(y), size_t(dots.width()));
     return dots;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/AppError.h"
 #include "core/Messages.h"
+#include "core/Platform.h"
 #include "core/SafeFile.h"
 #include "label/LabelDesign.h"
 #include "label/PagedDocument.h"
@@ -16,36 +17,19 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QTemporaryDir>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 namespace ReportOutput {
 namespace {
 
 constexpr int pdfResolution = 1200;
 
-// The PDF writer compresses each page and each image with buffers of a few hundred KiB that it
-// frees at once. By default glibc hands such memory back to the system and the next page faults
-// it in again, which made writing labels a third slower once the writer's own tables no longer
-// grew at the top of the heap. Memory freed stays with the process up to these sizes.
-void keepFreedBuffers()
-{
-#ifdef __GLIBC__
-    static const bool set = [] {
-        mallopt(M_MMAP_THRESHOLD, 32 << 20);
-        mallopt(M_TRIM_THRESHOLD, 64 << 20);
-        return true;
-    }();
-    Q_UNUSED(set);
-#endif
-}
-
 // Paints the pages first .. last; `shift` (device units) moves all of it.
 bool paintPages(const PagedDocument &document, QPagedPaintDevice &device, std::pair<int, int> pages, const QPointF &shift,
                 const Progress &progress)
 {
-    keepFreedBuffers();
+    // The writer compresses each page and image with buffers of a few hundred KiB that it frees at
+    // once: handed back to the system, the next page would fault them in again.
+    Platform::keepFreedMemory();
     QPainter painter;
     if (!painter.begin(&device))
         throw AppError(Msg::printingNotStarted());

@@ -2,6 +2,7 @@
 
 #include "core/AppError.h"
 #include "core/Messages.h"
+#include "core/Platform.h"
 #include "label/GreySurface.h"
 #include "label/LabelArt.h"
 #include "label/LabelFields.h"
@@ -305,10 +306,12 @@ std::optional<ScanFinding> ScanCheck::checkSpot(const SymbolSpot &spot, const La
     }
 
     // Both decoders must read exactly the value, the second only when the first did, each from
-    // the drawn dots themselves. A two-dimensional symbol is given with a module around it, which
-    // its finder patterns need; more white only costs time, as both look at every dot given.
+    // the drawn dots themselves. A two-dimensional symbol is given with a few dots of white
+    // around it (one more for the rounding of its extent): the decoders need white only to see
+    // where its outer modules begin and end, and the quiet zone was judged above. More white only
+    // costs time, as both look at every dot given; a module's worth cost a tenth of the check.
     const bool linear = Symbologies::of(spot.symbology).linear;
-    const int margin = known ? int(std::ceil(drawnDotsPerModule)) + 1 : 4;
+    constexpr int margin = 3;
     const QImage near =
         linear ? part(drawn, zone) : part(drawn, extent.adjusted(-margin, -margin, margin, margin).intersected(drawn.rect()));
     const std::optional<SymbolReader::Read> first = SymbolReader::readWithZxing(near, spot.symbology);
@@ -381,6 +384,7 @@ QVector<ScanFinding> ScanCheck::check(const LabelRecord &record, int label) cons
 
 std::optional<ScanResult> ScanCheck::run(const LabelSource &labels, const Progress &progress, int threads) const
 {
+    Platform::keepFreedMemory(); // the decoders take and free an image's worth for every symbol
     ScanResult result;
     result.dpi = m_raster.dpi();
     QThreadPool pool;
