@@ -689,9 +689,16 @@ inline QString networkPrinterSilent(const QString &printer, const QString &addre
         .arg(printer, address)
         .arg(seconds);
 }
+inline QString networkPrinterDropped(const QString &printer, const QString &address)
+{
+    return QStringLiteral("Printer \"%1\" di %2 memutus sambungan di tengah pengiriman.").arg(printer, address);
+}
+// What went before a network printer failed: handed to the network, not known to have arrived.
 inline QString labelsSentBefore(qint64 labels)
 {
-    return QStringLiteral("Sebelumnya %1 label sudah terkirim utuh; sisanya tidak.").arg(number(labels));
+    return QStringLiteral("Sebelumnya paling banyak %1 label terkirim utuh, sisanya tidak; periksa label terakhir yang keluar "
+                          "dari printer.")
+        .arg(number(labels));
 }
 // "300 label (120 gambar label, 45 kB ZPL) dikirim ke printer Z."
 inline QString sentDirect(qint64 labels, int images, qint64 bytes, const QString &language, const QString &printer, int copies)

@@ -3,6 +3,8 @@
 #include "output/DotRows.h"
 
 #include <QByteArrayView>
+#include <algorithm>
+#include <cmath>
 
 quint16 crc16Ccitt(QByteArrayView bytes)
 {
@@ -50,13 +52,22 @@ public:
         // qCompress puts the length before the zlib stream; the printer reads the stream alone.
         const QByteArray z64 = qCompress(packed).mid(4).toBase64();
         const QByteArray total = number(int(packed.size()));
-        QByteArray out = "^XA\n^PW" + number(m_dots.width()) + "^LL" + number(m_dots.height()) + "^LH"
+        QByteArray out = "^XA\n^PW" + number(printWidth()) + "^LL" + number(m_dots.height()) + "^LH"
             + number(std::max(m_home.x(), 0)) + ',' + number(std::max(m_home.y(), 0));
         if (m_language.speed > 0)
             out += "^PR" + number(m_language.speed);
         out += "\n^FO0,0^GFA," + total + ',' + total + ',' + number(bytesPerRow) + ",:Z64:" + z64 + ':'
             + QByteArray::number(crc16Ccitt(z64), 16).rightJustified(4, '0').toUpper() + "^FS\n^PQ" + number(copies) + "\n^XZ\n";
         return out;
+    }
+
+private:
+    // The label's width and its home's move to the right, as far as the head reaches: a print
+    // width of the label alone would cut off what the calibration moved past it.
+    int printWidth() const
+    {
+        const int head = int(std::floor(m_language.widthMm * m_language.dotsPerMm() + 1e-6));
+        return std::max(m_dots.width(), std::min(m_dots.width() + std::max(m_home.x(), 0), head));
     }
 };
 

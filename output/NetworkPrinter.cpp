@@ -4,7 +4,9 @@
 #include "core/Messages.h"
 
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTcpSocket>
+#include <QTimer>
 
 namespace {
 
@@ -86,18 +88,29 @@ void NetworkPrinter::fail()
         throw AppError(Msg::networkPrinterNotFound(m_printer, m_address.host));
     case QAbstractSocket::SocketTimeoutError:
         throw AppError(Msg::networkPrinterSilent(m_printer, m_address.text(), AnswerSeconds));
+    case QAbstractSocket::RemoteHostClosedError:
+        throw AppError(Msg::networkPrinterDropped(m_printer, m_address.text()));
     default:
-        throw AppError(Msg::printingFailed(m_printer, why));
+        // The network layer's own words end without a stop; more may follow them.
+        throw AppError(Msg::printingFailed(m_printer, why.endsWith(QLatin1Char('.')) ? why : why + QLatin1Char('.')));
     }
 }
 
 bool NetworkPrinter::connect(const StillWanted &stillWanted)
 {
     m_socket = std::make_unique<QTcpSocket>();
-    m_socket->connectToHost(m_address.host, m_address.port);
+    // Waited for in slices by an event loop of its own: a blocking wait that runs out gives the
+    // attempt up, which would call a printer that answers after the first slice silent.
+    QEventLoop loop;
+    QObject::connect(m_socket.get(), &QAbstractSocket::connected, &loop, &QEventLoop::quit);
+    QObject::connect(m_socket.get(), &QAbstractSocket::errorOccurred, &loop, &QEventLoop::quit);
+    QTimer slice;
+    QObject::connect(&slice, &QTimer::timeout, &loop, &QEventLoop::quit);
+    slice.start(SliceMs);
     QElapsedTimer waited;
     waited.start();
-    while (!m_socket->waitForConnected(SliceMs)) {
+    m_socket->connectToHost(m_address.host, m_address.port);
+    while (m_socket->state() != QAbstractSocket::ConnectedState) {
         if (m_socket->state() == QAbstractSocket::UnconnectedState)
             fail();
         if (waited.elapsed() >= AnswerSeconds * 1000) {
@@ -108,6 +121,7 @@ bool NetworkPrinter::connect(const StillWanted &stillWanted)
             m_socket->abort();
             return false;
         }
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
     }
     return true;
 }

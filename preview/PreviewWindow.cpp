@@ -360,9 +360,21 @@ void PreviewWindow::printReport()
 
 void PreviewWindow::printDirect(const PrintChoice &choice, const QString &checked, PrinterCalibration &calibration)
 {
-    const std::optional<DirectOutput::Result> result =
-        DirectOutput::print(m_report, {choice.printer, choice.language, m_title, choice.copies, choice.pages, choice.offsetMm},
-                            progress(Msg::sendingToPrinter()));
+    std::optional<DirectOutput::Result> result;
+    try {
+        result = DirectOutput::print(m_report,
+                                     {choice.printer, choice.language, m_title, choice.copies, choice.pages, choice.offsetMm},
+                                     progress(Msg::sendingToPrinter()));
+    } catch (const AppError &e) {
+        // A printer that did not take the job keeps what was chosen for it, its address above
+        // all, to be mended at the next try; the error is what the user sees.
+        try {
+            calibration.keepLanguage(choice.printer, choice.language, {});
+        } catch (const AppError &notKept) {
+            throw AppError(e.message() + QLatin1Char(' ') + notKept.message());
+        }
+        throw;
+    }
     if (!result) {
         m_status->setText(Msg::printingStopped());
         return;

@@ -134,7 +134,8 @@ PrintDialog::PrintDialog(PrintSetup setup, Dialogs::TestPrint testPrint, QWidget
     for (QSpinBox *box : {m_darkness, m_speed})
         connect(box, &QSpinBox::valueChanged, this, &PrintDialog::languageChanged);
     connect(m_width, &QDoubleSpinBox::valueChanged, this, &PrintDialog::languageChanged);
-    connect(m_address, &QLineEdit::editingFinished, this, &PrintDialog::languageChanged);
+    // Judged as it is typed: "Cetak" turns on as soon as the address is there.
+    connect(m_address, &QLineEdit::textChanged, this, &PrintDialog::languageChanged);
     connect(m_addNetwork, &QPushButton::clicked, this, [this] {
         bool ok = false;
         const QString name = QInputDialog::getText(this, QStringLiteral("Printer jaringan baru"), QStringLiteral("Nama printer:"),
@@ -206,8 +207,8 @@ QGroupBox *PrintDialog::buildLanguage()
     m_address = addRow(form, QStringLiteral("Alamat jaringan"), new QLineEdit, "address");
     m_address->setPlaceholderText(QStringLiteral("kosong: lewat antrean printer"));
     auto *hint = new QLabel(QStringLiteral("ZPL dan TSPL mengirim tiap label sebagai titik-titik printer, sekali untuk "
-                                           "semua salinannya. Alamat jaringan: nama atau IP printer, boleh dengan :port "
-                                           "(bawaan 9100)."));
+                                           "label yang sama berturut-turut (jumlah cetak data), dengan jumlahnya. Alamat "
+                                           "jaringan: nama atau IP printer, boleh dengan :port (bawaan 9100)."));
     hint->setWordWrap(true);
     form->addRow(hint);
     m_addNetwork = new QPushButton(QStringLiteral("Printer jaringan baru..."));

@@ -19,6 +19,7 @@
 
 #include <QBuffer>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -26,6 +27,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QTimer>
 #include <ZXing/ReadBarcode.h>
 #include <cmath>
 
@@ -241,6 +243,7 @@ private slots:
     void tsplReadBack();
     void faults_data();
     void faults();
+    void aLateAnswerIsWaitedFor();
     void stopSendsOnlyWholeLabels();
     void languagesKeptPerPrinter();
     void previewShowsAndSendsTheDots();
@@ -295,7 +298,10 @@ void TestThermal::zplAsRendered_data()
     QTest::newRow("quantity 3") << roll << 203 << QPointF() << QStringList{a, a, a} << QList<Format>{{{a}, 3}};
     QTest::newRow("two across, rows repeated")
         << twoAcrossPage() << 203 << QPointF() << QStringList{a, a, a, a, b} << QList<Format>{{{a, a}, 2}, {{b, QString()}, 1}};
-    QTest::newRow("offset right and down") << roll << 203 << QPointF(2, 1.5) << QStringList{b} << QList<Format>{{{b}, 1}};
+    // A frame at the label's edge: moved right, it must still print whole.
+    LabelPage framed = roll;
+    framed.objects << DesignObject::makeFrame(QRectF(QPointF(0.5, 0.5), roll.sheet.labelSize - QSizeF(1, 1)));
+    QTest::newRow("offset right and down") << framed << 203 << QPointF(2, 1.5) << QStringList{b} << QList<Format>{{{b}, 1}};
     QTest::newRow("offset left and up") << roll << 300 << QPointF(-1, -1) << QStringList{b} << QList<Format>{{{b}, 1}};
 }
 
@@ -326,9 +332,11 @@ void TestThermal::zplAsRendered()
     const DotRows rows(page.sheet, dpi / 25.4);
     const QPoint home = homeDots(offsetMm, dpi);
     const QPoint shown(std::max(home.x(), 0), std::max(home.y(), 0));
-    // The renderer centres a print width narrower than its label: the label is as wide as that.
+    // The renderer centres a print width narrower than its label: the label is as wide as that,
+    // the label's own width and its home's move to the right.
     const int dotsPerMm = dpi == 203 ? 8 : 12;
-    const QList<QImage> images = rendered(zpl, QSizeF(rows.dots()) / dotsPerMm + QSizeF(0, 4), dotsPerMm);
+    const QSize printed = rows.dots() + QSize(shown.x(), 0);
+    const QList<QImage> images = rendered(zpl, QSizeF(printed) / dotsPerMm + QSizeF(0, 4), dotsPerMm);
     QCOMPARE(images.size(), formats.size());
     int page0 = 0;
     for (int i = 0; i < formats.size(); ++i) {
@@ -410,12 +418,55 @@ void TestThermal::faults()
     const QString before = DirectOutput::problem(page.sheet, QStringLiteral("P"), zpl);
     if (!before.isEmpty())
         QCOMPARE(before, message);
+    QElapsedTimer waited;
+    waited.start();
     try {
         DirectOutput::print(report, request);
         QFAIL("printed");
     } catch (const AppError &e) {
         QCOMPARE(e.message(), message);
     }
+    // Silence is said only once the printer had the whole time to answer.
+    if (message == Msg::networkPrinterSilent(QStringLiteral("P"), address, NetworkPrinter::AnswerSeconds))
+        QVERIFY(waited.elapsed() >= NetworkPrinter::AnswerSeconds * 1000);
+}
+
+void TestThermal::aLateAnswerIsWaitedFor()
+{
+    // A listener whose one place is taken: the kernel lets the printer's connection wait until
+    // the place is freed (300 ms on), then takes it when the connection asks again (about 1 s).
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    QVERIFY(::bind(listener, reinterpret_cast<sockaddr *>(&address), length) == 0);
+    QVERIFY(::listen(listener, 0) == 0);
+    QVERIFY(::getsockname(listener, reinterpret_cast<sockaddr *>(&address), &length) == 0);
+    ::fcntl(listener, F_SETFL, O_NONBLOCK);
+    QList<int> sockets{listener};
+    const int filler = ::socket(AF_INET, SOCK_STREAM, 0);
+    QVERIFY(::connect(filler, reinterpret_cast<sockaddr *>(&address), length) == 0);
+    sockets << filler;
+    QTimer accepting;
+    connect(&accepting, &QTimer::timeout, this, [&] {
+        for (int peer; (peer = ::accept(listener, nullptr, nullptr)) >= 0;)
+            sockets << peer;
+    });
+    QTimer::singleShot(300, &accepting, [&] { accepting.start(50); });
+
+    const PreparedReport report(rollPage(), labels({QStringLiteral("L-1")}));
+    PrinterLanguage zpl = language(PrinterLanguage::Zpl, 203);
+    zpl.address = QStringLiteral("127.0.0.1:%1").arg(ntohs(address.sin_port));
+    QElapsedTimer waited;
+    waited.start();
+    const std::optional<DirectOutput::Result> result =
+        DirectOutput::print(report, {QStringLiteral("P"), zpl, QStringLiteral("t"), 1, {}, {}});
+    QVERIFY(waited.elapsed() >= 300);
+    QVERIFY(result && result->complete);
+    QCOMPARE(result->sent, 1);
+    for (const int socket : sockets)
+        ::close(socket);
 }
 
 void TestThermal::stopSendsOnlyWholeLabels()
