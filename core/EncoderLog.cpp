@@ -6,11 +6,11 @@ Q_LOGGING_CATEGORY(encoderLog, "sigilora.encoder", QtInfoMsg)
 
 namespace EncoderLog {
 
-void said(const QString &record, const QString &encoderLines)
+void said(const QString &record, const QString &encoderLines, const QString &symbology)
 {
     const QString lines = encoderLines.trimmed();
     if (!lines.isEmpty())
-        qCInfo(encoderLog).noquote() << Msg::encoderSaid(record, lines);
+        qCInfo(encoderLog).noquote() << Msg::encoderSaid(record, lines, symbology);
 }
 
 } // namespace EncoderLog

@@ -10,6 +10,7 @@ Q_DECLARE_LOGGING_CATEGORY(encoderLog)
 namespace EncoderLog {
 
 // Logs what the encoder said about a record; nothing when it said nothing.
-void said(const QString &record, const QString &encoderLines);
+// The symbol is named by its symbology when it is not the record's QR picture.
+void said(const QString &record, const QString &encoderLines, const QString &symbology = QStringLiteral("QR"));
 
 } // namespace EncoderLog

@@ -950,9 +950,14 @@ inline QString recordAtLine(qint64 line, const QString &code)
                           : QStringLiteral("baris %1, %2").arg(number(line), recordWithCode(code));
 }
 // What the encoder said about a record, in its own words after the record.
-inline QString encoderSaid(const QString &record, const QString &said)
+inline QString encoderSaid(const QString &record, const QString &said, const QString &symbology = QStringLiteral("QR"))
 {
-    return QStringLiteral("Encoder QR, %1: %2").arg(record, said);
+    return QStringLiteral("Encoder %1, %2: %3").arg(symbology, record, said);
+}
+// Why a barcode object's value has no symbol, in the encoder's own words.
+inline QString encoderRefused(const QString &said)
+{
+    return QStringLiteral("ditolak encoder (%1)").arg(said);
 }
 inline QString encoderWithoutBatches(const QString &encoder)
 {
@@ -977,11 +982,18 @@ inline QString readAsWindows1252(qint64 line)
     return QStringLiteral("File ini bukan UTF-8 (mulai baris %1), jadi dibaca sebagai teks Windows-1252.").arg(number(line));
 }
 // The import's end: the fixed sentence, then what was stored and how the file was read.
-inline QString importFinished(qint64 stored, qint64 windows1252Line)
+inline QString valuesCut(qint64 values, qint64 firstLine)
+{
+    return QStringLiteral("%1 nilai lebih dari 255 byte disimpan terpotong menjadi 255 byte; yang pertama di baris %2.")
+        .arg(number(values), number(firstLine));
+}
+inline QString importFinished(qint64 stored, qint64 windows1252Line, qint64 cutValues = 0, qint64 firstCutLine = 0)
 {
     QString text = importDone() + QLatin1Char('\n') + rowsStored(stored);
     if (windows1252Line > 0)
         text += QLatin1Char('\n') + readAsWindows1252(windows1252Line);
+    if (cutValues > 0)
+        text += QLatin1Char('\n') + valuesCut(cutValues, firstCutLine);
     return text;
 }
 inline QString importStoppedAt(qint64 line, const QString &code, qint64 storedBefore)

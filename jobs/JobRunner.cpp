@@ -75,7 +75,8 @@ JobAnswer JobRunner::importCsv(const Job &job, JobCaller &caller)
     CsvImport import(m_store);
     if (!import.run(m_grid, caller.progress(Msg::importing())))
         return {JobAnswer::Stopped, Msg::importCancelled(import.stored(), import.lastStored())};
-    return {JobAnswer::Done, Msg::importFinished(import.stored(), m_grid.windows1252Line())};
+    return {JobAnswer::Done,
+            Msg::importFinished(import.stored(), m_grid.windows1252Line(), import.cutValues(), import.firstCutLine())};
 }
 
 JobAnswer JobRunner::exportCsv(const Job &job)

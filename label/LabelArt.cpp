@@ -1,5 +1,6 @@
 #include "label/LabelArt.h"
 
+#include "core/Messages.h"
 #include "label/EmbeddedImage.h"
 #include "label/LabelFields.h"
 #include "label/PictureCache.h"
@@ -49,11 +50,15 @@ void LabelArt::prepare(const LabelPage &page, const QVector<LabelRecord> &rows)
         m_symbols.clear();
     ++m_rendering;
     const auto done = qScopeGuard([this] { --m_rendering; });
-    m_renderer->renderEach(wanted, [&](int index, const std::optional<QByteArray> &png) {
+    m_renderer->renderEach(wanted, [&](int index, const std::optional<QByteArray> &png, const QString &encoderSaid) {
         Symbol symbol;
         if (png)
             symbol.image = printablePicture(QImage::fromData(*png, "PNG"));
         symbol.state = symbol.image.isNull() ? State::Failed : State::Ready;
+        // Limits the value rules do not foresee (a Code 128 of too many symbol characters): the
+        // encoder's first line says which.
+        if (symbol.state == State::Failed && !encoderSaid.trimmed().isEmpty())
+            symbol.why = Msg::encoderRefused(encoderSaid.trimmed().section(QLatin1Char('\n'), 0, 0).trimmed());
         m_symbols.insert(key(wanted[index].symbology, wanted[index].value), symbol);
         ++m_rendered;
     });

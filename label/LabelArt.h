@@ -26,8 +26,9 @@ public:
         QString value;
         QString record; // the code of the first record that shows it, to name in what the encoder says
     };
-    // png is none when the encoder made no picture: the value cannot be encoded.
-    using Deliver = std::function<void(int index, const std::optional<QByteArray> &png)>;
+    // png is none when the encoder made no picture: the value cannot be encoded, and what the
+    // encoder said (its own words) tells why.
+    using Deliver = std::function<void(int index, const std::optional<QByteArray> &png, const QString &encoderSaid)>;
 
     virtual ~SymbolRenderer() = default;
     // Delivers every request; throws AppError when the encoder cannot run at all.

@@ -26,7 +26,8 @@ void EncoderSymbols::renderEach(const QVector<Request> &requests, const Deliver 
     m_pool.run(
         values, [&](int index) { return options(requests[index].symbology); },
         [&](const EncodedCode &result) {
-            EncoderLog::said(Msg::recordWithCode(requests[result.index].record), result.encoderLines);
-            deliver(result.index, result.png);
+            const Request &request = requests[result.index];
+            EncoderLog::said(Msg::recordWithCode(request.record), result.encoderLines, Symbologies::title(request.symbology));
+            deliver(result.index, result.png, result.encoderLines);
         });
 }

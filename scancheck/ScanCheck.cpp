@@ -231,8 +231,9 @@ void ScanCheck::spotsOf(const LabelRecord &record, const std::optional<GreyPictu
             symbol.state == LabelArt::State::Ready ? SymbolPixels::measure(symbol.image) : std::nullopt;
         if (!pixels) {
             none(index,
-                 symbol.state == LabelArt::State::NotRendered ? Msg::symbolNotDrawn()
-                                                              : Msg::symbolNotEncodable(Symbologies::title(o.symbology), value));
+                 symbol.state == LabelArt::State::NotRendered
+                     ? Msg::symbolNotDrawn()
+                     : Msg::symbolNotEncodable(Symbologies::title(o.symbology), value, symbol.why));
             continue;
         }
         spot.symbology = o.symbology;
@@ -320,7 +321,7 @@ std::optional<ScanFinding> ScanCheck::checkSpot(const SymbolSpot &spot, const La
         f.read = first ? QString::fromUtf8(first->text) : QString();
         return f;
     }
-    if (SymbolReader::zbarReads(spot.symbology)) {
+    if (SymbolReader::zbarReads(spot.symbology, spot.value)) {
         const std::optional<SymbolReader::Read> second = SymbolReader::readWithZbar(
             near, spot.symbology, SymbolReader::zbarLineSpacing(spot.symbology, drawnDotsPerModule, extent.height()));
         if (!second || !second->is(spot.value)) {

@@ -40,8 +40,10 @@ std::optional<Read> readWithZxing(const QImage &dots, Symbology symbology)
                 QByteArray(reinterpret_cast<const char *>(bytes.data()), qsizetype(bytes.size()))};
 }
 
-bool zbarReads(Symbology symbology)
+bool zbarReads(Symbology symbology, const QByteArray &value)
 {
+    if (symbology == Symbology::Code128)
+        return std::all_of(value.begin(), value.end(), [](char c) { return uchar(c) < 0x80; });
     return symbology != Symbology::DataMatrix;
 }
 

@@ -25,7 +25,9 @@ std::optional<Read> readWithZxing(const QImage &dots, Symbology symbology);
 // Lines are scanned every dotsPerLine dots across and down; none for a symbology zbar does not
 // read.
 std::optional<Read> readWithZbar(const QImage &dots, Symbology symbology, int dotsPerLine = 1);
-bool zbarReads(Symbology symbology);
+// Whether zbar can read such a symbol carrying value (UTF-8): no DataMatrix, and no Code 128
+// with characters beyond ASCII, which it reads as the ASCII characters below them.
+bool zbarReads(Symbology symbology, const QByteArray &value);
 // The spacing of zbar's scan lines for a symbol of this many dots a module and height: as wide
 // as still crosses every finder pattern or bar often enough to be read.
 int zbarLineSpacing(Symbology symbology, double dotsPerModule, int heightDots);

@@ -34,6 +34,18 @@ LabelRecord recordOf(const CsvGrid &grid, int row)
     return record;
 }
 
+// How many of a data row's fields are longer than their column holds.
+int cutFields(const CsvGrid &grid, int row)
+{
+    int cut = 0;
+    for (int field = CodeField; field < CodeField + 6; ++field) {
+        // A UTF-16 unit takes at most three bytes: most values are measured without converting.
+        const QString value = grid.cell(field, row);
+        cut += value.size() > LabelTextMaxBytes / 3 && value.toUtf8().size() > LabelTextMaxBytes;
+    }
+    return cut;
+}
+
 } // namespace
 
 QString CsvImport::problemOf(const CsvGrid &grid, int row)
@@ -74,6 +86,8 @@ bool CsvImport::importRows(const CsvGrid &grid, const Progress &progress)
 {
     m_stored = 0;
     m_lastStored.clear();
+    m_cutValues = 0;
+    m_firstCutLine = 0;
     const int rows = grid.dataRowCount();
     // Rows are checked first: pictures are rendered, and rows stored, up to the first that
     // cannot be.
@@ -110,6 +124,11 @@ bool CsvImport::importRows(const CsvGrid &grid, const Progress &progress)
             LabelRecord record = recordOf(grid, row);
             record.picture = picture; // rendered afresh from the code, as for every record written
             writer.add(record, row);
+            if (const int cut = cutFields(grid, row); cut > 0) {
+                m_cutValues += cut;
+                if (m_firstCutLine == 0)
+                    m_firstCutLine = grid.lineOf(row);
+            }
             ++delivered;
         };
         if (PictureRenderer *renderer = m_store.renderer()) {

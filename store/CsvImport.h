@@ -32,6 +32,10 @@ public:
     // The last row that run() stored, by its line and code; empty when none was. After a cancel,
     // where the import stopped.
     QString lastStored() const { return m_lastStored; }
+    // Values of the last run() longer than their column, stored cut to it, and the line of the
+    // first (0 for none).
+    qint64 cutValues() const { return m_cutValues; }
+    qint64 firstCutLine() const { return m_firstCutLine; }
 
     // Why a data row cannot be imported; empty when it can. Throws the grid's range error for a
     // file whose widest line lacks a field.
@@ -43,4 +47,6 @@ private:
     LabelStore &m_store;
     qint64 m_stored = 0;
     QString m_lastStored;
+    qint64 m_cutValues = 0;
+    qint64 m_firstCutLine = 0;
 };

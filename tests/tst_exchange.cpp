@@ -180,9 +180,11 @@ void TestExchange::longCodeIsCutBeforeItIsRendered()
     const QByteArray code(300, 'L');
     const QByteArray csv = "h\n1," + code + ",1,first,,,\n";
     QCOMPARE(importing(f, csv), QString());
-    QCOMPARE(importing(f, QByteArray(csv).replace("first", "again")), QString()); // found again, not a second record
+    // Cut, and said so: the code and a 256-byte INFO2 of line 3.
+    QCOMPARE(importing(f, QByteArray(csv).replace("first", "again") + "2,M,1,," + QByteArray(256, 'i') + ",,\n"), QString());
+    QCOMPARE(f.dialogs.informations.last(), Msg::importFinished(2, 0, 2, 2));
     const auto rows = StoredRows::read(f.database());
-    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows.size(), 2);
     const QString stored = rows.firstKey();
     QCOMPARE(stored, QString::fromLatin1(code.left(255)));
     QCOMPARE(rows[stored].text[2], QStringLiteral("again"));

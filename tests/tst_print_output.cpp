@@ -998,7 +998,7 @@ void TestPrintOutput::symbolsOfAPageOutliveARepaintThatNeedsOthers()
         void renderEach(const QVector<Request> &requests, const Deliver &deliver) override
         {
             for (int i = 0; i < requests.size(); ++i) {
-                deliver(i, StoredPicture::pngBytes(QrLabels::storedPicture(requests[i].value)));
+                deliver(i, StoredPicture::pngBytes(QrLabels::storedPicture(requests[i].value)), QString());
                 if (i == 0 && meanwhile)
                     std::exchange(meanwhile, {})();
             }

@@ -2,6 +2,7 @@
 #include "core/Messages.h"
 #include "label/DesignFile.h"
 #include "label/GreySurface.h"
+#include "label/LabelFields.h"
 #include "label/PreparedReport.h"
 #include "label/Symbologies.h"
 #include "output/EncoderSymbols.h"
@@ -254,11 +255,17 @@ void TestScanCheck::barcodeObjects_data()
     QTest::newRow("Code 128 turned") << barcode({20, 1, 10, 23}, Symbology::Code128, "[INFO1]", 90) << fine;
     // Its bars lie 4 mm from the QR picture, the white of the symbol's own margin nearer.
     QTest::newRow("Code 128 beside the picture") << barcode({17, 2, 30, 10}, Symbology::Code128, "[INFO1]") << fine;
+    // zbar reads letters beyond ASCII in a Code 128 as the ASCII below them: ZXing alone judges.
+    QTest::newRow("Code 128 beyond ASCII") << barcode({18, 2, 30, 10}, Symbology::Code128, "Caf\u00e9") << fine;
     QTest::newRow("EAN-13, check digit added") << barcode({18, 2, 30, 12}, Symbology::Ean13, "590123412345") << fine;
     QTest::newRow("DataMatrix") << barcode({20, 2, 10, 10}, Symbology::DataMatrix, "[QRCODE]") << fine;
     QTest::newRow("QR of a field") << barcode({20, 2, 10, 10}, Symbology::Qr, "[INFO1] [QRCODE]") << fine;
     // The box printed in its place stays clear of the QR picture's quiet zone.
     QTest::newRow("EAN-13 of letters") << barcode({20, 2, 28, 12}, Symbology::Ean13, "[QRCODE]") << int(ScanFinding::NoSymbol);
+    QTest::newRow("Code 128 longer than the encoder takes")
+        << barcode({2, 26, 46, 3}, Symbology::Code128, QString(61, QLatin1Char('A'))) << int(ScanFinding::NoSymbol);
+    QTest::newRow("EAN-13, wrong check digit")
+        << barcode({20, 2, 28, 12}, Symbology::Ean13, "5901234123458") << int(ScanFinding::NoSymbol);
     // Its modules lie 1.6 mm from the picture's: enough for its own quiet zone, not for the
     // picture's, which is named.
     QTest::newRow("QR within the picture's quiet zone")
@@ -286,6 +293,13 @@ void TestScanCheck::barcodeObjects()
     QCOMPARE(findings[0].object,
              problem == ScanFinding::NoQuietZone ? Msg::qrPictureObject()
                                                  : Msg::barcodeObject(Symbologies::title(object.symbology), object.text));
+    // A value refused says why, by the symbology's rules or the encoder's own words, as the box
+    // printed in its place does.
+    if (problem == ScanFinding::NoSymbol) {
+        const QString refused =
+            Msg::symbolNotEncodable(Symbologies::title(object.symbology), LabelFields::expand(object.text, row));
+        QVERIFY2(findings[0].reason().startsWith(refused + QStringLiteral(": ")), qPrintable(findings[0].reason()));
+    }
 }
 
 // The designer judges a text box on its placeholders; the check on each record's own values.
