@@ -13,7 +13,8 @@ DesignRuler::DesignRuler(DesignCanvas &canvas, Qt::Orientation orientation, QWid
         setFixedHeight(Thickness);
     else
         setFixedWidth(Thickness);
-    // The canvas moves under the ruler when it scrolls, and grows when it zooms.
+    // The canvas moves under the ruler when it scrolls, grows when it zooms, and is drawn anew
+    // when the zoom or the label changes within the room the scroll area gives it.
     m_canvas.installEventFilter(this);
 }
 
@@ -30,7 +31,8 @@ void DesignRuler::setMarker(double mm)
 
 bool DesignRuler::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == &m_canvas && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+    if (watched == &m_canvas
+        && (event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::Paint))
         update();
     return QWidget::eventFilter(watched, event);
 }
