@@ -30,6 +30,8 @@
 #include <QTimer>
 #include <ZXing/ReadBarcode.h>
 #include <cmath>
+#include <optional>
+#include <tuple>
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -226,6 +228,30 @@ Tspl readTspl(const QByteArray &bytes)
     return job;
 }
 
+// A listener on the loopback whose one place for waiting connections is taken by `fillers`
+// connections it never accepts: the kernel lets further connections wait unanswered. Its sockets
+// (the listener first) and its port; none when it could not be made.
+std::optional<std::pair<QList<int>, quint16>> fullListener(int fillers)
+{
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (::bind(listener, reinterpret_cast<sockaddr *>(&address), length) != 0 || ::listen(listener, 0) != 0
+        || ::getsockname(listener, reinterpret_cast<sockaddr *>(&address), &length) != 0)
+        return std::nullopt;
+    ::fcntl(listener, F_SETFL, O_NONBLOCK);
+    QList<int> sockets{listener};
+    for (int i = 0; i < fillers; ++i) {
+        const int filler = ::socket(AF_INET, SOCK_STREAM, 0);
+        ::fcntl(filler, F_SETFL, O_NONBLOCK);
+        ::connect(filler, reinterpret_cast<sockaddr *>(&address), length);
+        sockets << filler;
+    }
+    return std::pair(sockets, ntohs(address.sin_port));
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(LabelPage)
@@ -257,22 +283,9 @@ private:
 
 void TestThermal::initTestCase()
 {
-    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    QVERIFY(::bind(listener, reinterpret_cast<sockaddr *>(&address), length) == 0);
-    QVERIFY(::listen(listener, 0) == 0);
-    QVERIFY(::getsockname(listener, reinterpret_cast<sockaddr *>(&address), &length) == 0);
-    m_busyPort = ntohs(address.sin_port);
-    m_busy << listener;
-    for (int i = 0; i < 3; ++i) {
-        const int filler = ::socket(AF_INET, SOCK_STREAM, 0);
-        ::fcntl(filler, F_SETFL, O_NONBLOCK);
-        ::connect(filler, reinterpret_cast<sockaddr *>(&address), length);
-        m_busy << filler;
-    }
+    const auto busy = fullListener(3);
+    QVERIFY(busy);
+    std::tie(m_busy, m_busyPort) = *busy;
 }
 
 void TestThermal::cleanupTestCase()
@@ -435,19 +448,11 @@ void TestThermal::aLateAnswerIsWaitedFor()
 {
     // A listener whose one place is taken: the kernel lets the printer's connection wait until
     // the place is freed (300 ms on), then takes it when the connection asks again (about 1 s).
-    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    QVERIFY(::bind(listener, reinterpret_cast<sockaddr *>(&address), length) == 0);
-    QVERIFY(::listen(listener, 0) == 0);
-    QVERIFY(::getsockname(listener, reinterpret_cast<sockaddr *>(&address), &length) == 0);
-    ::fcntl(listener, F_SETFL, O_NONBLOCK);
-    QList<int> sockets{listener};
-    const int filler = ::socket(AF_INET, SOCK_STREAM, 0);
-    QVERIFY(::connect(filler, reinterpret_cast<sockaddr *>(&address), length) == 0);
-    sockets << filler;
+    const auto busy = fullListener(1);
+    QVERIFY(busy);
+    QList<int> sockets = busy->first;
+    const quint16 port = busy->second;
+    const int listener = sockets.first();
     QTimer accepting;
     connect(&accepting, &QTimer::timeout, this, [&] {
         for (int peer; (peer = ::accept(listener, nullptr, nullptr)) >= 0;)
@@ -457,7 +462,7 @@ void TestThermal::aLateAnswerIsWaitedFor()
 
     const PreparedReport report(rollPage(), labels({QStringLiteral("L-1")}));
     PrinterLanguage zpl = language(PrinterLanguage::Zpl, 203);
-    zpl.address = QStringLiteral("127.0.0.1:%1").arg(ntohs(address.sin_port));
+    zpl.address = QStringLiteral("127.0.0.1:%1").arg(port);
     QElapsedTimer waited;
     waited.start();
     const std::optional<DirectOutput::Result> result =
