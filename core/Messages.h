@@ -404,6 +404,11 @@ inline QString noPrinterInstalled()
 {
     return QStringLiteral("Tidak ada printer yang terpasang");
 }
+inline QString noPrinterButNetwork()
+{
+    return noPrinterInstalled()
+        + QStringLiteral(". Printer label di jaringan dapat ditambahkan dengan \"Printer jaringan baru...\".");
+}
 inline QString printerNotInstalled(const QString &printer)
 {
     return QStringLiteral("Printer \"%1\" tidak terpasang.").arg(printer);

@@ -300,8 +300,7 @@ void PreviewWindow::printReport()
     // A calibration file that cannot be read is said once, in the dialog, and printing goes on.
     PrinterCalibration calibration(m_services.printing.offsetsFile ? m_services.printing.offsetsFile() : QString(),
                                    m_services.printing.languagesFile ? m_services.printing.languagesFile() : QString());
-    if (printers.isEmpty() && calibration.languages().networkPrinters().isEmpty())
-        throw AppError(Msg::noPrinterInstalled());
+    // Without any printer the dialog opens all the same: a label printer on the network is added there.
     PrintSetup setup;
     setup.printers = printers;
     setup.printer = m_services.printing.preferred ? m_services.printing.preferred() : QString();

@@ -282,7 +282,9 @@ void PrintDialog::updateProblem()
     const QString printer = m_printer->currentText();
     const PrinterLanguage chosen = language();
     QString problem;
-    if (!chosen.direct())
+    if (m_printer->count() == 0)
+        problem = Msg::noPrinterButNetwork();
+    else if (!chosen.direct())
         problem = paperProblem();
     else if (chosen.address.isEmpty() && SystemPrinter::indexIgnoringCase(m_setup.printers, printer) < 0)
         problem = Msg::networkAddressMissing(printer);

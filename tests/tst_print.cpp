@@ -696,12 +696,10 @@ void TestPrint::previewPagesZoomsPrintsAndSaves()
             window.grab().save(dir + QStringLiteral("/preview-window.png"));
         }
 
-        try {
-            window.printReport();
-            QFAIL("printed without a printer");
-        } catch (const AppError &e) {
-            QCOMPARE(e.message(), QStringLiteral("Tidak ada printer yang terpasang"));
-        }
+        // Without a printer the dialog opens all the same, to add one on the network; cancelled,
+        // nothing is printed.
+        window.printReport();
+        QCOMPARE(window.statusText(), QString());
         QVERIFY(window.savePdf().isEmpty()); // cancelled
         QCOMPARE(window.savePdf(), db.folder.file(QStringLiteral("saved.pdf")));
     });

@@ -543,10 +543,27 @@ void TestThermal::languagesKeptPerPrinter()
     dialog.addNetworkPrinter(QStringLiteral("Gudang 2"));
     QCOMPARE(dialog.choice().printer, QStringLiteral("Gudang 2"));
     QCOMPARE(dialog.problemText(), Msg::networkAddressMissing(QStringLiteral("Gudang 2")));
-    dialog.addressBox()->setText(QStringLiteral("127.0.0.1"));
-    emit dialog.addressBox()->editingFinished();
+    dialog.addressBox()->setText(QStringLiteral("127.0.0.1")); // judged as it is typed
     QCOMPARE(dialog.choice().language.address, QStringLiteral("127.0.0.1"));
     QVERIFY(dialog.printButton()->isEnabled());
+
+    // Without any printer the dialog still opens, to add a label printer on the network.
+    FakeDialogs dialogs;
+    QStringList seen; // the dialog's problem, and whether Cetak is on before and after the address
+    dialogs.printAnswer = [&](QWidget *, const PrintSetup &none, const Dialogs::TestPrint &) {
+        PrintDialog empty(none, {});
+        seen << empty.problemText() << QString::number(empty.printButton()->isEnabled());
+        empty.addNetworkPrinter(QStringLiteral("Gudang 3"));
+        empty.addressBox()->setText(QStringLiteral("127.0.0.1"));
+        seen << QString::number(empty.printButton()->isEnabled());
+        return std::optional<PrintChoice>();
+    };
+    PreviewWindow::Services services;
+    services.printing = {[] { return QStringList(); }, [] { return QString(); }, {}, {}};
+    services.dialogs = &dialogs;
+    PreviewWindow preview(PreparedReport(rollPage(), labels({QStringLiteral("N-1")})), QStringLiteral("n"), services);
+    preview.printReport();
+    QCOMPARE(seen, (QStringList{Msg::noPrinterButNetwork(), QStringLiteral("0"), QStringLiteral("1")}));
 }
 
 void TestThermal::previewShowsAndSendsTheDots()
