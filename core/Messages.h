@@ -989,7 +989,8 @@ inline QString readAsWindows1252(qint64 line)
 // The import's end: the fixed sentence, then what was stored and how the file was read.
 inline QString valuesCut(qint64 values, qint64 firstLine)
 {
-    return QStringLiteral("%1 nilai lebih dari 255 byte disimpan terpotong menjadi 255 byte; yang pertama di baris %2.")
+    return QStringLiteral("%1 nilai lebih dari 255 byte disimpan terpotong (paling banyak 255 byte, utuh per huruf); yang "
+                          "pertama di baris %2.")
         .arg(number(values), number(firstLine));
 }
 inline QString importFinished(qint64 stored, qint64 windows1252Line, qint64 cutValues = 0, qint64 firstCutLine = 0)

@@ -9,6 +9,7 @@
 #include "store/PictureRenderer.h"
 
 #include <QScopeGuard>
+#include <iterator>
 
 namespace {
 
@@ -28,21 +29,18 @@ LabelRecord recordOf(const CsvGrid &grid, int row)
 {
     LabelRecord record;
     record.setValue(LabelColumn::Code, grid.cell(CodeField, row));
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < int(std::size(FieldColumns)); ++i)
         record.setValue(FieldColumns[i], grid.cell(CodeField + 1 + i, row));
     record.setValue(LabelColumn::Info5, QString());
     return record;
 }
 
-// How many of a data row's fields are longer than their column holds.
-int cutFields(const CsvGrid &grid, int row)
+// How many of a data row's fields the record holds cut to their column.
+int cutFields(const CsvGrid &grid, int row, const LabelRecord &record)
 {
-    int cut = 0;
-    for (int field = CodeField; field < CodeField + 6; ++field) {
-        // A UTF-16 unit takes at most three bytes: most values are measured without converting.
-        const QString value = grid.cell(field, row);
-        cut += value.size() > LabelTextMaxBytes / 3 && value.toUtf8().size() > LabelTextMaxBytes;
-    }
+    int cut = record.code().size() != grid.cell(CodeField, row).size();
+    for (int i = 0; i < int(std::size(FieldColumns)); ++i)
+        cut += record.textOf(FieldColumns[i]).size() != grid.cell(CodeField + 1 + i, row).size();
     return cut;
 }
 
@@ -124,7 +122,7 @@ bool CsvImport::importRows(const CsvGrid &grid, const Progress &progress)
             LabelRecord record = recordOf(grid, row);
             record.picture = picture; // rendered afresh from the code, as for every record written
             writer.add(record, row);
-            if (const int cut = cutFields(grid, row); cut > 0) {
+            if (const int cut = cutFields(grid, row, record); cut > 0) {
                 m_cutValues += cut;
                 if (m_firstCutLine == 0)
                     m_firstCutLine = grid.lineOf(row);
